@@ -1,0 +1,48 @@
+#include "app/session.hpp"
+
+#include "game/registry.hpp"
+#include "platform/assets/classes.hpp"
+
+namespace kb {
+
+namespace {
+
+std::unique_ptr<Registry> make_registry() {
+  auto r = std::make_unique<Registry>();
+  register_platform_classes(*r);
+  register_game_classes(*r);
+  return r;
+}
+
+}  // namespace
+
+Session::Session(const SessionOptions& /*options*/)
+    : registry_(make_registry()), scene_(std::make_unique<Scene>(*registry_)), loop_(*scene_) {
+  scene_->emplace_service<Input>();
+}
+
+void Session::load(const std::filesystem::path& scene_file) {
+  load_scene(*scene_, scene_file, load_options_);
+}
+
+void Session::load_json(const std::string& json_text, const std::string& name) {
+  nlohmann::json doc;
+  try {
+    doc = nlohmann::json::parse(json_text);
+  } catch (const nlohmann::json::parse_error& e) {
+    throw LoadError(name + ": not valid JSON: " + e.what());
+  }
+  load_scene_json(*scene_, doc, name, ".", load_options_);
+}
+
+void Session::run(int frames, float frame_time) {
+  for (int i = 0; i < frames; ++i) loop_.frame(frame_time);
+}
+
+GameObject* Session::object(const std::string& name) const {
+  for (const auto& o : scene_->objects())
+    if (o->name() == name) return o.get();
+  return nullptr;
+}
+
+}  // namespace kb

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/assets/loader.hpp"
+#include "platform/input/input.hpp"
+#include "platform/loop/loop.hpp"
+#include "platform/scene/scene.hpp"
+#include "platform/script/reflect.hpp"
+
+namespace kb {
+
+struct SessionOptions {
+  // Where the saved progress lives; empty keeps it in memory only.
+  std::filesystem::path save_dir;
+};
+
+// One running game without a window: the registry of classes, the scene with its services,
+// and the loop. Tests, the headless runner and the front end all drive one of these.
+class Session {
+ public:
+  explicit Session(const SessionOptions& options = {});
+
+  void load(const std::filesystem::path& scene_file);
+  void load_json(const std::string& json_text, const std::string& name = "fixture.json");
+
+  // Runs n frames of frame_time seconds each.
+  void run(int frames, float frame_time = 1.0f / 60.0f);
+  void frame(float frame_time = 1.0f / 60.0f) { loop_.frame(frame_time); }
+
+  Scene& scene() { return *scene_; }
+  Loop& loop() { return loop_; }
+  Input& input() { return scene_->service<Input>(); }
+  // The live object with this name (active or not), or null.
+  GameObject* object(const std::string& name) const;
+
+ private:
+  std::unique_ptr<Registry> registry_;
+  std::unique_ptr<Scene> scene_;
+  Loop loop_;
+  LoadOptions load_options_;
+};
+
+}  // namespace kb

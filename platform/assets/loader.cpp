@@ -1,0 +1,358 @@
+#include "platform/assets/loader.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <sstream>
+
+namespace kb {
+
+using nlohmann::json;
+
+// ---- LoadContext ----
+
+void LoadContext::fail(const std::string& field, const std::string& message) const {
+  std::ostringstream out;
+  out << file_;
+  if (current_) out << ": object '" << current_->path() << "'";
+  if (!field.empty()) out << ": field '" << field << "'";
+  out << ": " << message;
+  throw LoadError(out.str());
+}
+
+void LoadContext::add_id(const std::string& id, GameObject& object) {
+  if (!ids_.emplace(id, &object).second) fail("id", "the id '" + id + "' is used twice");
+}
+
+GameObject* LoadContext::by_id(const std::string& id) const {
+  auto it = ids_.find(id);
+  if (it != ids_.end()) return it->second;
+  return parent ? parent->by_id(id) : nullptr;
+}
+
+GameObject* LoadContext::resolve(const json& ref, const std::string& field) const {
+  if (ref.is_null()) return nullptr;
+  if (!ref.is_string()) fail(field, "expected an object reference (a string), got " + ref.dump());
+  const std::string text = ref.get<std::string>();
+  static const std::string kPrefix = "prefab:";
+  if (text.rfind(kPrefix, 0) == 0) {
+    GameObject* t = find_prefab ? find_prefab(text.substr(kPrefix.size())) : nullptr;
+    if (!t) fail(field, "no prefab named '" + text.substr(kPrefix.size()) + "'");
+    return t;
+  }
+  std::size_t slash = text.find('/');
+  GameObject* object = by_id(text.substr(0, slash));
+  if (!object) fail(field, "no object with id '" + text.substr(0, slash) + "'");
+  while (slash != std::string::npos) {
+    const std::size_t next = text.find('/', slash + 1);
+    const std::string name = text.substr(slash + 1, next - slash - 1);
+    GameObject* child = object->find_child(name);
+    if (!child) fail(field, "'" + object->path() + "' has no child named '" + name + "'");
+    object = child;
+    slash = next;
+  }
+  return object;
+}
+
+// ---- JSON values ----
+
+float json_float(const json& j, const LoadContext& ctx, const std::string& field) {
+  if (!j.is_number()) ctx.fail(field, "expected a number, got " + j.dump());
+  return j.get<float>();
+}
+
+int json_int(const json& j, const LoadContext& ctx, const std::string& field) {
+  if (j.is_number_integer()) return j.get<int>();
+  if (j.is_number_float()) {
+    const double d = j.get<double>();
+    if (std::floor(d) == d && std::abs(d) < 2147483647.0) return static_cast<int>(d);
+  }
+  ctx.fail(field, "expected a whole number, got " + j.dump());
+}
+
+bool json_bool(const json& j, const LoadContext& ctx, const std::string& field) {
+  if (!j.is_boolean()) ctx.fail(field, "expected true or false, got " + j.dump());
+  return j.get<bool>();
+}
+
+std::string json_string(const json& j, const LoadContext& ctx, const std::string& field) {
+  if (!j.is_string()) ctx.fail(field, "expected a string, got " + j.dump());
+  return j.get<std::string>();
+}
+
+Vec3 json_vec3(const json& j, const LoadContext& ctx, const std::string& field) {
+  if (!j.is_array() || j.size() < 2 || j.size() > 3)
+    ctx.fail(field, "expected a list of 2 or 3 numbers, got " + j.dump());
+  Vec3 v{json_float(j[0], ctx, field), json_float(j[1], ctx, field), 0};
+  if (j.size() == 3) v.z = json_float(j[2], ctx, field);
+  return v;
+}
+
+Vec2 json_vec2(const json& j, const LoadContext& ctx, const std::string& field) {
+  if (!j.is_array() || j.size() != 2)
+    ctx.fail(field, "expected a list of 2 numbers, got " + j.dump());
+  return {json_float(j[0], ctx, field), json_float(j[1], ctx, field)};
+}
+
+void set_field(Component& component, const FieldInfo& field, const json& value,
+               const LoadContext& ctx) {
+  void* address = field.address(component);
+  const std::string& name = field.name;
+  switch (field.kind) {
+    case FieldKind::Float:
+      *static_cast<float*>(address) = json_float(value, ctx, name);
+      break;
+    case FieldKind::Int:
+      *static_cast<int*>(address) = json_int(value, ctx, name);
+      break;
+    case FieldKind::Bool:
+      *static_cast<bool*>(address) = json_bool(value, ctx, name);
+      break;
+    case FieldKind::Vec2:
+      *static_cast<Vec2*>(address) = json_vec2(value, ctx, name);
+      break;
+    case FieldKind::Vec3:
+      *static_cast<Vec3*>(address) = json_vec3(value, ctx, name);
+      break;
+    case FieldKind::String:
+      *static_cast<std::string*>(address) = json_string(value, ctx, name);
+      break;
+    case FieldKind::Object:
+      *static_cast<GameObject**>(address) = ctx.resolve(value, name);
+      break;
+    case FieldKind::Transform: {
+      GameObject* o = ctx.resolve(value, name);
+      *static_cast<Transform**>(address) = o ? &o->transform() : nullptr;
+      break;
+    }
+    case FieldKind::ComponentRef: {
+      GameObject* o = ctx.resolve(value, name);
+      Component* c = o ? field.find_component(*o) : nullptr;
+      if (o && !c) ctx.fail(name, "'" + o->path() + "' has no component of the needed kind");
+      *static_cast<Component**>(address) = c;
+      break;
+    }
+    case FieldKind::ObjectArray: {
+      if (!value.is_array()) ctx.fail(name, "expected a list of object references");
+      auto& list = *static_cast<std::vector<GameObject*>*>(address);
+      list.clear();
+      for (const json& ref : value) list.push_back(ctx.resolve(ref, name));
+      break;
+    }
+  }
+}
+
+// ---- The loader ----
+
+namespace {
+
+const std::set<std::string> kObjectKeys = {"id",       "name",     "tag",   "active",
+                                           "position", "rotation", "scale", "components",
+                                           "children", "prefab",   "map"};
+
+json read_json_file(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw LoadError(file.string() + ": cannot open the file");
+  try {
+    return json::parse(in);
+  } catch (const json::parse_error& e) {
+    throw LoadError(file.string() + ": not valid JSON: " + e.what());
+  }
+}
+
+class FileLoader {
+ public:
+  FileLoader(Scene& scene, std::filesystem::path base_dir, const LoadOptions& options)
+      : scene_(scene), base_dir_(std::move(base_dir)), options_(options) {}
+
+  void load(const json& doc, const std::string& file_name) {
+    LoadContext& ctx = new_context(file_name, nullptr);
+    if (!doc.is_object()) ctx.fail("", "expected a JSON object at the top");
+    for (const auto& [key, value] : doc.items())
+      if (key != "prefab_files" && key != "prefabs" && key != "objects")
+        ctx.fail(key, "unknown top-level key");
+    if (doc.contains("prefab_files")) {
+      for (const json& f : doc["prefab_files"]) {
+        const std::filesystem::path path = base_dir_ / json_string(f, ctx, "prefab_files");
+        prefab_docs_.push_back(read_json_file(path));
+        add_prefab_specs(prefab_docs_.back(), path.string());
+      }
+    }
+    if (doc.contains("prefabs")) add_prefab_specs(doc, file_name);
+    std::vector<GameObject*> roots;
+    if (doc.contains("objects")) {
+      if (!doc["objects"].is_array()) ctx.fail("objects", "expected a list of objects");
+      for (const json& spec : doc["objects"]) roots.push_back(&build(spec, ctx, nullptr, false));
+    }
+    resolve_pending();
+    for (GameObject* root : roots) scene_.attach(*root);
+  }
+
+ private:
+  struct Pending {
+    Component* component;
+    const ClassInfo* info;
+    const json* spec;
+    LoadContext* ctx;
+    GameObject* object;
+  };
+  struct PrefabSpec {
+    const json* spec;
+    std::string file;
+  };
+
+  LoadContext& new_context(const std::string& file, const LoadContext* parent) {
+    contexts_.push_back(std::make_unique<LoadContext>(scene_, file));
+    LoadContext& ctx = *contexts_.back();
+    ctx.parent = parent;
+    ctx.find_prefab = [this](const std::string& name) { return prefab(name); };
+    return ctx;
+  }
+
+  void add_prefab_specs(const json& doc, const std::string& file) {
+    LoadContext probe(scene_, file);
+    if (!doc.contains("prefabs") || !doc["prefabs"].is_object())
+      probe.fail("prefabs", "expected an object of named prefabs");
+    for (const auto& [name, spec] : doc["prefabs"].items()) {
+      if (prefab_specs_.count(name)) probe.fail("prefabs", "prefab '" + name + "' defined twice");
+      prefab_specs_[name] = {&spec, file};
+    }
+  }
+
+  GameObject* prefab(const std::string& name) {
+    if (GameObject* t = scene_.find_template(name)) return t;
+    auto it = prefab_specs_.find(name);
+    if (it == prefab_specs_.end()) return nullptr;
+    if (!building_.insert(name).second)
+      throw LoadError(it->second.file + ": prefab '" + name + "' contains itself");
+    // A prefab is complete (fields and references set) before anything copies it.
+    LoadContext& ctx = new_context(it->second.file, nullptr);
+    std::vector<Pending> outer;
+    std::swap(outer, pending_);
+    GameObject& root = build(*it->second.spec, ctx, nullptr, true);
+    if (!it->second.spec->contains("name")) root.set_name(name);
+    resolve_pending();
+    std::swap(outer, pending_);
+    scene_.add_template_root(root, name);
+    building_.erase(name);
+    return &root;
+  }
+
+  GameObject& build(const json& spec, LoadContext& ctx, GameObject* parent, bool as_template) {
+    ctx.set_current(parent);
+    if (!spec.is_object()) ctx.fail("", "expected an object description, got " + spec.dump());
+    GameObject& object = create(spec, ctx, parent, as_template);
+    ctx.set_current(&object);
+    for (const auto& [key, value] : spec.items())
+      if (!kObjectKeys.count(key)) ctx.fail(key, "unknown key of an object");
+    if (spec.contains("id")) ctx.add_id(json_string(spec["id"], ctx, "id"), object);
+    apply_placement(spec, ctx, object);
+    if (spec.contains("components")) add_components(spec["components"], ctx, object);
+    if (spec.contains("children")) {
+      for (const json& child : spec["children"]) build(child, ctx, &object, as_template);
+      ctx.set_current(&object);
+    }
+    if (spec.contains("map")) build_map(spec["map"], ctx, object, as_template);
+    return object;
+  }
+
+  GameObject& create(const json& spec, LoadContext& ctx, GameObject* parent, bool as_template) {
+    if (spec.contains("prefab")) {
+      const std::string name = json_string(spec["prefab"], ctx, "prefab");
+      GameObject* tmpl = prefab(name);
+      if (!tmpl) ctx.fail("prefab", "no prefab named '" + name + "'");
+      return scene_.copy(*tmpl, parent, as_template);
+    }
+    const std::string name = spec.contains("name") ? json_string(spec["name"], ctx, "name") : "";
+    return as_template ? scene_.create_template(name, parent) : scene_.create(name, parent);
+  }
+
+  void apply_placement(const json& spec, LoadContext& ctx, GameObject& object) {
+    if (spec.contains("name")) object.set_name(json_string(spec["name"], ctx, "name"));
+    if (spec.contains("tag")) object.set_tag(json_string(spec["tag"], ctx, "tag"));
+    if (spec.contains("active")) object.set_active(json_bool(spec["active"], ctx, "active"));
+    Transform& t = object.transform();
+    if (spec.contains("position"))
+      t.set_local_position(json_vec3(spec["position"], ctx, "position"));
+    if (spec.contains("rotation"))
+      t.set_local_rotation(json_float(spec["rotation"], ctx, "rotation"));
+    if (spec.contains("scale")) t.set_local_scale(json_vec3(spec["scale"], ctx, "scale"));
+  }
+
+  void add_components(const json& list, LoadContext& ctx, GameObject& object) {
+    if (!list.is_array()) ctx.fail("components", "expected a list of components");
+    for (const json& c : list) {
+      if (!c.is_object() || !c.contains("class"))
+        ctx.fail("components", "each component needs a \"class\"");
+      const std::string cls = json_string(c["class"], ctx, "class");
+      const ClassInfo* info = scene_.registry().find(cls);
+      if (!info) ctx.fail("class", "unknown class '" + cls + "'");
+      // A prefab instance sets the fields of the component it already has.
+      Component* component = nullptr;
+      for (const auto& existing : object.components())
+        if (std::type_index(typeid(*existing)) == info->type) component = existing.get();
+      if (!component) component = &object.add(info->create());
+      pending_.push_back({component, info, &c, &ctx, &object});
+    }
+  }
+
+  void build_map(const json& ref, LoadContext& ctx, GameObject& object, bool as_template) {
+    const std::string file = json_string(ref, ctx, "map");
+    if (!options_.map_reader) ctx.fail("map", "no reader for maps is set up");
+    const std::filesystem::path path = base_dir_ / file;
+    map_docs_.push_back(options_.map_reader(path));
+    LoadContext& map_ctx = new_context(path.string(), &ctx);
+    for (const json& spec : map_docs_.back()) build(spec, map_ctx, &object, as_template);
+    ctx.set_current(&object);
+  }
+
+  void resolve_pending() {
+    for (const Pending& p : pending_) {
+      p.ctx->set_current(p.object);
+      for (const auto& [key, value] : p.spec->items()) {
+        if (key == "class") continue;
+        if (std::find(p.info->load_keys.begin(), p.info->load_keys.end(), key) !=
+            p.info->load_keys.end())
+          continue;
+        const FieldInfo* field = p.info->field(key);
+        if (!field) p.ctx->fail(key, "class " + p.info->name + " has no field '" + key + "'");
+        set_field(*p.component, *field, value, *p.ctx);
+      }
+      if (p.info->load) p.info->load(*p.component, *p.spec, *p.ctx);
+    }
+    pending_.clear();
+  }
+
+  Scene& scene_;
+  std::filesystem::path base_dir_;
+  const LoadOptions& options_;
+  std::vector<std::unique_ptr<LoadContext>> contexts_;
+  std::deque<json> prefab_docs_;  // a deque keeps the specs in place as it grows
+  std::deque<json> map_docs_;
+  std::unordered_map<std::string, PrefabSpec> prefab_specs_;
+  std::set<std::string> building_;
+  std::vector<Pending> pending_;
+};
+
+}  // namespace
+
+void load_scene_json(Scene& scene, const json& doc, const std::string& file_name,
+                     const std::filesystem::path& base_dir, const LoadOptions& options) {
+  FileLoader loader(scene, base_dir, options);
+  try {
+    loader.load(doc, file_name);
+  } catch (const LoadError&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw LoadError(file_name + ": " + e.what());
+  }
+}
+
+void load_scene(Scene& scene, const std::filesystem::path& file, const LoadOptions& options) {
+  load_scene_json(scene, read_json_file(file), file.string(), file.parent_path(), options);
+}
+
+}  // namespace kb

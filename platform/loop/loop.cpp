@@ -1,0 +1,65 @@
+#include "platform/loop/loop.hpp"
+
+#include <algorithm>
+
+#include "platform/script/script.hpp"
+
+namespace kb {
+
+void Loop::pause() {
+  paused_ = true;
+}
+
+void Loop::resume() {
+  // No catch-up burst after a pause: the owed steps are forgotten.
+  paused_ = false;
+  accumulator_ = 0;
+}
+
+void Loop::for_each_running(const std::function<void(Script&)>& call) {
+  // Scripts created during this pass join the list but wait for their start.
+  const auto& scripts = scene_.scripts();
+  for (std::size_t i = 0, n = scripts.size(); i < n; ++i) {
+    Script* s = scripts[i];
+    if (s->started() && s->object().active_in_scene() && !s->object().destroy_requested()) call(*s);
+  }
+}
+
+void Loop::fixed_steps(float dt) {
+  accumulator_ += dt;
+  steps_last_frame_ = 0;
+  while (accumulator_ >= kFixedStep && steps_last_frame_ < kMaxStepsPerFrame) {
+    scene_.start_pending();
+    for_each_running([](Script& s) { s.fixed_update(); });
+    for (System* system : scene_.systems()) system->fixed_step(kFixedStep);
+    accumulator_ -= kFixedStep;
+    ++steps_last_frame_;
+  }
+  // Steps beyond the clamp are dropped: a long hitch slows the game down.
+  if (steps_last_frame_ == kMaxStepsPerFrame) accumulator_ = std::min(accumulator_, kFixedStep);
+}
+
+void Loop::frame(float real_seconds) {
+  Time& time = scene_.time();
+  time.real_delta = real_seconds;
+  time.real += real_seconds;
+  if (paused_) {
+    time.delta = 0;
+    return;
+  }
+  const float dt = std::clamp(real_seconds, 0.0f, kMaxFrameTime);
+  time.delta = dt;
+  time.game += dt;
+
+  scene_.start_pending();
+  fixed_steps(dt);
+  scene_.start_pending();
+  for_each_running([](Script& s) { s.update(); });
+  scene_.scheduler().run_due(time.game);
+  for (System* system : scene_.systems()) system->advance(dt);
+  for_each_running([](Script& s) { s.late_update(); });
+  for (System* system : scene_.systems()) system->end_frame();
+  scene_.end_frame();
+}
+
+}  // namespace kb

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/scene/scene.hpp"
+
+namespace kb {
+
+// One frame of the game, in a fixed order of phases:
+//   input (done by the caller before frame()), start, fixed steps, update, delayed calls,
+//   animation, late update, end of frame.
+// The same frame times give the same game.
+class Loop {
+ public:
+  static constexpr float kFixedStep = 1.0f / 60.0f;
+  static constexpr int kMaxStepsPerFrame = 6;
+  static constexpr float kMaxFrameTime = 0.1f;
+
+  explicit Loop(Scene& scene) : scene_(scene) {}
+
+  // Runs one frame that took `real_seconds` of wall-clock time.
+  void frame(float real_seconds);
+
+  // While paused, game time stands still and no script runs; real time goes on.
+  void pause();
+  void resume();
+  bool paused() const { return paused_; }
+
+  // Fraction of a fixed step left over, for drawing bodies between the last two steps.
+  float interpolation() const { return accumulator_ / kFixedStep; }
+  int steps_last_frame() const { return steps_last_frame_; }
+
+ private:
+  void fixed_steps(float dt);
+  void for_each_running(const std::function<void(class Script&)>& call);
+
+  Scene& scene_;
+  float accumulator_ = 0;
+  bool paused_ = false;
+  int steps_last_frame_ = 0;
+};
+
+}  // namespace kb

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cmath>
+
+namespace kb {
+
+struct Vec2 {
+  float x = 0;
+  float y = 0;
+
+  friend Vec2 operator+(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
+  friend Vec2 operator-(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
+  friend Vec2 operator*(Vec2 a, float s) { return {a.x * s, a.y * s}; }
+  friend bool operator==(Vec2, Vec2) = default;
+  float length() const { return std::sqrt(x * x + y * y); }
+};
+
+struct Vec3 {
+  float x = 0;
+  float y = 0;
+  float z = 0;
+
+  friend Vec3 operator+(Vec3 a, Vec3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
+  friend Vec3 operator-(Vec3 a, Vec3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+  friend bool operator==(Vec3, Vec3) = default;
+};
+
+inline constexpr float kDegToRad = 0.017453292519943295f;
+inline constexpr float kRadToDeg = 57.29578f;
+
+// The unit vector of a rotation about z given in degrees.
+inline Vec2 direction_of(float degrees) {
+  const float r = degrees * kDegToRad;
+  return {std::cos(r), std::sin(r)};
+}
+
+inline Vec2 rotate(Vec2 v, float degrees) {
+  const Vec2 d = direction_of(degrees);
+  return {v.x * d.x - v.y * d.y, v.x * d.y + v.y * d.x};
+}
+
+// Wraps an angle in degrees into [-180, 180).
+inline float wrap_degrees(float degrees) {
+  float a = std::fmod(degrees + 180.0f, 360.0f);
+  if (a < 0) a += 360.0f;
+  return a - 180.0f;
+}
+
+}  // namespace kb

@@ -1,0 +1,372 @@
+#include "platform/scene/scene.hpp"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/script/reflect.hpp"
+#include "platform/script/script.hpp"
+
+namespace kb {
+
+Scene& Component::scene() const {
+  return object_->scene();
+}
+
+// ---- Transform ----
+
+Vec3 Transform::position() const {
+  const GameObject* parent = owner_->parent();
+  if (!parent) return local_position_;
+  const Transform& pt = parent->transform();
+  const Vec3 ps = pt.world_scale();
+  const Vec2 offset = rotate({local_position_.x * ps.x, local_position_.y * ps.y}, pt.rotation());
+  const Vec3 pp = pt.position();
+  return {pp.x + offset.x, pp.y + offset.y, pp.z + local_position_.z * ps.z};
+}
+
+void Transform::set_position(Vec3 world) {
+  const GameObject* parent = owner_->parent();
+  if (!parent) {
+    set_local_position(world);
+    return;
+  }
+  const Transform& pt = parent->transform();
+  const Vec3 ps = pt.world_scale();
+  const Vec3 pp = pt.position();
+  const Vec2 offset = rotate({world.x - pp.x, world.y - pp.y}, -pt.rotation());
+  auto safe_div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+  set_local_position(
+      {safe_div(offset.x, ps.x), safe_div(offset.y, ps.y), safe_div(world.z - pp.z, ps.z)});
+}
+
+float Transform::rotation() const {
+  const GameObject* parent = owner_->parent();
+  return parent ? parent->transform().rotation() + local_rotation_ : local_rotation_;
+}
+
+void Transform::set_rotation(float world_degrees) {
+  const GameObject* parent = owner_->parent();
+  set_local_rotation(parent ? world_degrees - parent->transform().rotation() : world_degrees);
+}
+
+void Transform::set_local_position(Vec3 p) {
+  local_position_ = p;
+  notify_set();
+}
+
+void Transform::set_local_rotation(float degrees) {
+  local_rotation_ = degrees;
+  notify_set();
+}
+
+void Transform::set_local_scale(Vec3 s) {
+  local_scale_ = s;
+  notify_set();
+}
+
+Vec3 Transform::world_scale() const {
+  const GameObject* parent = owner_->parent();
+  if (!parent) return local_scale_;
+  const Vec3 ps = parent->transform().world_scale();
+  return {ps.x * local_scale_.x, ps.y * local_scale_.y, ps.z * local_scale_.z};
+}
+
+void Transform::move_along_x(float distance) {
+  const Vec2 d = right() * distance;
+  const Vec3 p = position();
+  set_position({p.x + d.x, p.y + d.y, p.z});
+}
+
+void Transform::set_world_from_body(Vec2 position, float degrees) {
+  const GameObject* parent = owner_->parent();
+  if (!parent) {
+    local_position_.x = position.x;
+    local_position_.y = position.y;
+    local_rotation_ = degrees;
+    return;
+  }
+  const Transform& pt = parent->transform();
+  const Vec3 ps = pt.world_scale();
+  const Vec3 pp = pt.position();
+  const Vec2 offset = rotate({position.x - pp.x, position.y - pp.y}, -pt.rotation());
+  local_position_.x = ps.x == 0 ? 0 : offset.x / ps.x;
+  local_position_.y = ps.y == 0 ? 0 : offset.y / ps.y;
+  local_rotation_ = degrees - pt.rotation();
+}
+
+void Transform::notify_set() {
+  std::vector<GameObject*> stack{owner_};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    for (const auto& c : o->components()) c->on_transform_set();
+    stack.insert(stack.end(), o->children().begin(), o->children().end());
+  }
+}
+
+// ---- GameObject ----
+
+GameObject::GameObject(Scene& scene, std::string name)
+    : scene_(&scene), name_(std::move(name)), transform_(*this) {}
+
+GameObject::~GameObject() = default;
+
+void GameObject::set_active(bool active) {
+  if (active_self_ == active) return;
+  active_self_ = active;
+  refresh_activity(parent_ ? parent_->active_in_scene_ : true);
+}
+
+void GameObject::refresh_activity(bool parent_active) {
+  const bool now = parent_active && active_self_;
+  if (now == active_in_scene_) return;
+  active_in_scene_ = now;
+  if (live_)
+    for (const auto& c : components_) c->on_active_changed(now);
+  for (GameObject* child : children_) child->refresh_activity(now);
+}
+
+void GameObject::set_parent(GameObject* parent) {
+  if (parent_) {
+    auto& siblings = parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  }
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+  refresh_activity(parent_ ? parent_->active_in_scene_ : true);
+}
+
+GameObject* GameObject::find_child(const std::string& child_name) const {
+  for (GameObject* c : children_)
+    if (c->name_ == child_name) return c;
+  return nullptr;
+}
+
+Component& GameObject::add(std::unique_ptr<Component> component) {
+  component->object_ = this;
+  components_.push_back(std::move(component));
+  Component& added = *components_.back();
+  if (live_) {
+    if (auto* s = dynamic_cast<Script*>(&added)) {
+      scene_->scripts_.push_back(s);
+      scene_->pending_start_.push_back(s);
+    }
+    added.on_attach();
+  }
+  return added;
+}
+
+std::string GameObject::path() const {
+  return parent_ ? parent_->path() + "/" + name_ : name_;
+}
+
+// ---- CloneMap ----
+
+GameObject* CloneMap::object(GameObject* original) const {
+  if (!original) return nullptr;
+  auto it = objects_.find(original);
+  return it == objects_.end() ? original : it->second;
+}
+
+Component* CloneMap::component(Component* original) const {
+  if (!original) return nullptr;
+  auto it = objects_.find(&original->object());
+  if (it == objects_.end()) return original;
+  const auto& from = original->object().components();
+  const auto& to = it->second->components();
+  for (std::size_t i = 0; i < from.size() && i < to.size(); ++i)
+    if (from[i].get() == original) return to[i].get();
+  return original;
+}
+
+void CloneMap::add(GameObject* from, GameObject* to) {
+  objects_[from] = to;
+}
+
+// ---- Scene ----
+
+Scene::Scene(const Registry& registry) : registry_(&registry) {}
+
+Scene::~Scene() {
+  for (auto& o : objects_)
+    if (o->live_)
+      for (const auto& c : o->components_) c->on_detach();
+  // Children before parents is not needed: objects hold no ownership of each other.
+  services_.clear();
+}
+
+void Scene::throw_missing_service(const char* name) {
+  throw std::logic_error(std::string("scene has no service ") + name);
+}
+
+GameObject& Scene::make_object(std::string name, GameObject* parent, bool is_template) {
+  auto object = std::make_unique<GameObject>(*this, std::move(name));
+  GameObject& ref = *object;
+  ref.is_template_ = is_template;
+  (is_template ? templates_ : objects_).push_back(std::move(object));
+  if (parent) ref.set_parent(parent);
+  return ref;
+}
+
+GameObject& Scene::create(std::string name, GameObject* parent) {
+  return make_object(std::move(name), parent, false);
+}
+
+GameObject& Scene::create_template(std::string name, GameObject* parent) {
+  return make_object(std::move(name), parent, true);
+}
+
+void Scene::add_template_root(GameObject& root, const std::string& name) {
+  template_roots_[name] = &root;
+}
+
+GameObject* Scene::find_template(const std::string& name) const {
+  auto it = template_roots_.find(name);
+  return it == template_roots_.end() ? nullptr : it->second;
+}
+
+void Scene::attach(GameObject& root) {
+  attach_tree(root);
+}
+
+void Scene::attach_tree(GameObject& object) {
+  if (object.is_template_ || object.live_) return;
+  object.live_ = true;
+  for (const auto& c : object.components_) {
+    if (auto* s = dynamic_cast<Script*>(c.get())) {
+      scripts_.push_back(s);
+      pending_start_.push_back(s);
+    }
+  }
+  for (const auto& c : object.components_) c->on_attach();
+  for (GameObject* child : object.children_) attach_tree(*child);
+}
+
+GameObject& Scene::copy_tree(const GameObject& original, GameObject* parent, CloneMap& map,
+                             bool as_template) {
+  GameObject& copy = make_object(original.name_, nullptr, as_template);
+  copy.tag_ = original.tag_;
+  copy.active_self_ = original.active_self_;
+  copy.active_in_scene_ = original.active_self_;
+  copy.transform_.local_position_ = original.transform_.local_position_;
+  copy.transform_.local_rotation_ = original.transform_.local_rotation_;
+  copy.transform_.local_scale_ = original.transform_.local_scale_;
+  if (parent) copy.set_parent(parent);
+  map.add(const_cast<GameObject*>(&original), &copy);
+  for (const auto& c : original.components_) {
+    auto component = registry_->of(*c).copy(*c);
+    component->object_ = &copy;
+    copy.components_.push_back(std::move(component));
+  }
+  for (const GameObject* child : original.children_) copy_tree(*child, &copy, map, as_template);
+  return copy;
+}
+
+namespace {
+
+void remap_fields(const Registry& registry, GameObject& object, const CloneMap& map) {
+  for (const auto& c : object.components()) {
+    for (const FieldInfo& f : registry.of(*c).fields) {
+      void* address = f.address(*c);
+      switch (f.kind) {
+        case FieldKind::Object: {
+          auto& p = *static_cast<GameObject**>(address);
+          p = map.object(p);
+          break;
+        }
+        case FieldKind::Transform: {
+          auto& p = *static_cast<Transform**>(address);
+          if (p) p = &map.object(&p->object())->transform();
+          break;
+        }
+        case FieldKind::ComponentRef: {
+          auto& p = *static_cast<Component**>(address);
+          p = map.component(p);
+          break;
+        }
+        case FieldKind::ObjectArray:
+          for (auto& p : *static_cast<std::vector<GameObject*>*>(address)) p = map.object(p);
+          break;
+        default:
+          break;
+      }
+    }
+    c->remap(map);
+  }
+  for (GameObject* child : object.children()) remap_fields(registry, *child, map);
+}
+
+}  // namespace
+
+GameObject& Scene::copy(const GameObject& original, GameObject* parent, bool as_template) {
+  CloneMap map;
+  GameObject& root = copy_tree(original, parent, map, as_template);
+  remap_fields(*registry_, root, map);
+  return root;
+}
+
+GameObject& Scene::instantiate(const GameObject& original, Vec3 position, float rotation) {
+  GameObject& root = copy(original, nullptr, false);
+  root.transform_.local_position_ = position;
+  root.transform_.local_rotation_ = rotation;
+  attach_tree(root);
+  return root;
+}
+
+void Scene::destroy(GameObject& object) {
+  if (object.destroy_requested_ || object.is_template_) return;
+  object.destroy_requested_ = true;
+  to_destroy_.push_back(&object);
+}
+
+GameObject* Scene::find_with_tag(const std::string& tag) const {
+  for (const auto& o : objects_)
+    if (o->live_ && o->active_in_scene_ && o->tag_ == tag) return o.get();
+  return nullptr;
+}
+
+GameObject* Scene::find_with_name(const std::string& name) const {
+  for (const auto& o : objects_)
+    if (o->live_ && o->active_in_scene_ && o->name_ == name) return o.get();
+  return nullptr;
+}
+
+void Scene::start_pending() {
+  // A start may create objects whose scripts join the list: walk it by index.
+  std::vector<Script*> waiting;
+  for (std::size_t i = 0; i < pending_start_.size(); ++i) {
+    Script* s = pending_start_[i];
+    if (s->object().destroy_requested()) continue;
+    if (s->object().active_in_scene())
+      s->run_start();
+    else
+      waiting.push_back(s);
+  }
+  pending_start_ = std::move(waiting);
+}
+
+void Scene::mark_destroyed(GameObject& object) {
+  object.destroy_requested_ = true;
+  for (GameObject* child : object.children_) mark_destroyed(*child);
+}
+
+void Scene::end_frame() {
+  if (to_destroy_.empty()) return;
+  for (GameObject* o : to_destroy_) mark_destroyed(*o);
+  for (GameObject* o : to_destroy_)
+    if (o->parent_ && !o->parent_->destroy_requested_) o->set_parent(nullptr);
+  to_destroy_.clear();
+  scheduler_.drop_destroyed();
+  auto gone = [](Script* s) { return s->object().destroy_requested(); };
+  scripts_.erase(std::remove_if(scripts_.begin(), scripts_.end(), gone), scripts_.end());
+  pending_start_.erase(std::remove_if(pending_start_.begin(), pending_start_.end(), gone),
+                       pending_start_.end());
+  for (auto& o : objects_)
+    if (o->destroy_requested_)
+      for (const auto& c : o->components_) c->on_detach();
+  objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
+                                [](const auto& o) { return o->destroy_requested_; }),
+                 objects_.end());
+}
+
+}  // namespace kb

@@ -1,0 +1,267 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/scene/math.hpp"
+#include "platform/script/scheduler.hpp"
+
+namespace kb {
+
+class GameObject;
+class Scene;
+class Script;
+class Registry;
+class CloneMap;
+
+// A part of a scene object: a script, a 2D body, a sprite, an animation player...
+// Components are copied when their object is cloned; a component that holds references to
+// other objects outside the reflected fields remaps them in remap().
+class Component {
+ public:
+  Component() = default;
+  Component(const Component&) : object_(nullptr) {}
+  Component& operator=(const Component&) = delete;
+  virtual ~Component() = default;
+
+  GameObject& object() const { return *object_; }
+  Scene& scene() const;
+
+  // The object joined the live scene (after loading or cloning), or left it (destroyed).
+  virtual void on_attach() {}
+  virtual void on_detach() {}
+  // The object's activity in the scene changed (itself or a parent was switched).
+  virtual void on_active_changed(bool /*active*/) {}
+  // A script or the loader set the object's transform (or a parent's).
+  virtual void on_transform_set() {}
+  // After a clone: references into the template now point at the clone's own objects.
+  virtual void remap(const CloneMap& /*map*/) {}
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  GameObject* object_ = nullptr;
+};
+
+// Placement of a scene object: local position, rotation about z in degrees and local scale,
+// relative to the parent (the world for a top-level object).
+class Transform {
+ public:
+  explicit Transform(GameObject& owner) : owner_(&owner) {}
+
+  GameObject& object() const { return *owner_; }
+
+  Vec3 position() const;
+  void set_position(Vec3 world);
+  float rotation() const;
+  void set_rotation(float world_degrees);
+  Vec3 local_position() const { return local_position_; }
+  void set_local_position(Vec3 p);
+  float local_rotation() const { return local_rotation_; }
+  void set_local_rotation(float degrees);
+  Vec3 local_scale() const { return local_scale_; }
+  void set_local_scale(Vec3 s);
+  Vec3 world_scale() const;
+  // The world direction of the object's own x axis, a unit vector.
+  Vec2 right() const { return direction_of(rotation()); }
+  void move_along_x(float distance);
+
+  // Used by the physics room to write where the body ended up, without echoing it back.
+  void set_world_from_body(Vec2 position, float degrees);
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  void notify_set();
+
+  GameObject* owner_;
+  Vec3 local_position_;
+  float local_rotation_ = 0;
+  Vec3 local_scale_{1, 1, 1};
+};
+
+class GameObject {
+ public:
+  GameObject(Scene& scene, std::string name);
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+  ~GameObject();
+
+  const std::string& name() const { return name_; }
+  void set_name(std::string name) { name_ = std::move(name); }
+  const std::string& tag() const { return tag_; }
+  void set_tag(std::string tag) { tag_ = std::move(tag); }
+  bool compare_tag(const std::string& tag) const { return tag_ == tag; }
+
+  bool active_self() const { return active_self_; }
+  // Itself and every parent active.
+  bool active_in_scene() const { return active_in_scene_; }
+  void set_active(bool active);
+
+  GameObject* parent() const { return parent_; }
+  const std::vector<GameObject*>& children() const { return children_; }
+  void set_parent(GameObject* parent);
+  GameObject* find_child(const std::string& name) const;
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+
+  Scene& scene() const { return *scene_; }
+  bool is_template() const { return is_template_; }
+  bool live() const { return live_; }
+  bool destroy_requested() const { return destroy_requested_; }
+
+  template <class C>
+  C* get() const {
+    for (const auto& c : components_)
+      if (auto* p = dynamic_cast<C*>(c.get())) return p;
+    return nullptr;
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  Component& add(std::unique_ptr<Component> component);
+  template <class C, class... A>
+  C& add(A&&... args) {
+    return static_cast<C&>(add(std::make_unique<C>(std::forward<A>(args)...)));
+  }
+
+  // A path of names from the top-level object, for messages.
+  std::string path() const;
+
+ private:
+  friend class Scene;
+  void refresh_activity(bool parent_active);
+
+  Scene* scene_;
+  std::string name_;
+  std::string tag_;
+  bool active_self_ = true;
+  bool active_in_scene_ = true;
+  bool is_template_ = false;
+  bool live_ = false;
+  bool destroy_requested_ = false;
+  GameObject* parent_ = nullptr;
+  std::vector<GameObject*> children_;
+  Transform transform_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+// Maps the objects and components of a template tree to those of its clone.
+class CloneMap {
+ public:
+  GameObject* object(GameObject* original) const;
+  Component* component(Component* original) const;
+  template <class C>
+  C* component(C* original) const {
+    return static_cast<C*>(component(static_cast<Component*>(original)));
+  }
+  void add(GameObject* from, GameObject* to);
+
+ private:
+  std::unordered_map<const GameObject*, GameObject*> objects_;
+};
+
+// Time as the scripts see it. delta is the frame time, clamped; game time stops while paused.
+struct Time {
+  float delta = 0;
+  float fixed_delta = 1.0f / 60.0f;
+  double game = 0;
+  double real = 0;
+  float real_delta = 0;
+};
+
+// Extra per-frame work that the loop drives: the physics step, the animation players.
+class System {
+ public:
+  virtual ~System() = default;
+  virtual void fixed_step(float /*dt*/) {}
+  virtual void advance(float /*dt*/) {}
+  virtual void end_frame() {}
+};
+
+// The one running scene: its live objects in load order, its templates, its services.
+class Scene {
+ public:
+  explicit Scene(const Registry& registry);
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+  ~Scene();
+
+  const Registry& registry() const { return *registry_; }
+  Scheduler& scheduler() { return scheduler_; }
+  Time& time() { return time_; }
+  const Time& time() const { return time_; }
+
+  // A new live object (top level, or under parent). Components join it with add().
+  GameObject& create(std::string name, GameObject* parent = nullptr);
+  // A new template object: not live, never updated, only cloned.
+  GameObject& create_template(std::string name, GameObject* parent = nullptr);
+  // Makes a created tree live: its components are attached, its scripts wait for start.
+  void attach(GameObject& root);
+
+  // A copy of a tree, not yet live; references inside it point at the copy's own objects.
+  GameObject& copy(const GameObject& original, GameObject* parent, bool as_template);
+  // A copy of a template (or live) tree as a new top-level live object.
+  GameObject& instantiate(const GameObject& original, Vec3 position, float rotation);
+  // Carried out at the end of the frame, with every child.
+  void destroy(GameObject& object);
+
+  GameObject* find_with_tag(const std::string& tag) const;
+  GameObject* find_with_name(const std::string& name) const;
+  GameObject* find_template(const std::string& name) const;
+  void add_template_root(GameObject& root, const std::string& name);
+
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+  const std::vector<Script*>& scripts() const { return scripts_; }
+
+  // Starts every waiting script whose object is active in the scene.
+  void start_pending();
+  // Carries out the destroys requested this frame.
+  void end_frame();
+
+  template <class S, class... A>
+  S& emplace_service(A&&... args) {
+    auto holder = std::make_shared<S>(std::forward<A>(args)...);
+    S& ref = *holder;
+    services_[std::type_index(typeid(S))] = holder;
+    if constexpr (std::is_base_of_v<System, S>) systems_.push_back(&ref);
+    return ref;
+  }
+  template <class S>
+  S* find_service() const {
+    auto it = services_.find(std::type_index(typeid(S)));
+    return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
+  }
+  template <class S>
+  S& service() const {
+    if (S* s = find_service<S>()) return *s;
+    throw_missing_service(typeid(S).name());
+  }
+  const std::vector<System*>& systems() const { return systems_; }
+
+ private:
+  friend class GameObject;
+  [[noreturn]] static void throw_missing_service(const char* name);
+  GameObject& make_object(std::string name, GameObject* parent, bool is_template);
+  GameObject& copy_tree(const GameObject& original, GameObject* parent, CloneMap& map,
+                        bool as_template);
+  void attach_tree(GameObject& object);
+  void mark_destroyed(GameObject& object);
+
+  const Registry* registry_;
+  Time time_;
+  Scheduler scheduler_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<std::unique_ptr<GameObject>> templates_;
+  std::unordered_map<std::string, GameObject*> template_roots_;
+  std::vector<Script*> scripts_;
+  std::vector<Script*> pending_start_;
+  std::vector<GameObject*> to_destroy_;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+  std::vector<System*> systems_;
+};
+
+}  // namespace kb

@@ -1,0 +1,69 @@
+#include "platform/script/reflect.hpp"
+
+#include <stdexcept>
+
+namespace kb {
+
+const char* to_string(FieldKind kind) {
+  switch (kind) {
+    case FieldKind::Float:
+      return "a number";
+    case FieldKind::Int:
+      return "a whole number";
+    case FieldKind::Bool:
+      return "true or false";
+    case FieldKind::Vec2:
+      return "a list of 2 numbers";
+    case FieldKind::Vec3:
+      return "a list of 3 numbers";
+    case FieldKind::String:
+      return "a string";
+    case FieldKind::Object:
+      return "an object reference";
+    case FieldKind::Transform:
+      return "an object reference (transform)";
+    case FieldKind::ComponentRef:
+      return "an object reference (component)";
+    case FieldKind::ObjectArray:
+      return "a list of object references";
+  }
+  return "?";
+}
+
+const FieldInfo* ClassInfo::field(const std::string& field_name) const {
+  for (const FieldInfo& f : fields)
+    if (f.name == field_name) return &f;
+  return nullptr;
+}
+
+void Registry::insert(ClassInfo info) {
+  if (by_name_.count(info.name)) throw std::logic_error("class registered twice: " + info.name);
+  classes_.push_back(std::make_unique<ClassInfo>(std::move(info)));
+  const ClassInfo* p = classes_.back().get();
+  by_name_[p->name] = p;
+  by_type_[p->type] = p;
+}
+
+const ClassInfo* Registry::find(const std::string& name) const {
+  auto it = by_name_.find(name);
+  return it == by_name_.end() ? nullptr : it->second;
+}
+
+const ClassInfo* Registry::find(std::type_index type) const {
+  auto it = by_type_.find(type);
+  return it == by_type_.end() ? nullptr : it->second;
+}
+
+const ClassInfo& Registry::of(const Component& component) const {
+  if (const ClassInfo* info = find(std::type_index(typeid(component)))) return *info;
+  throw std::logic_error(std::string("component class not registered: ") +
+                         typeid(component).name());
+}
+
+std::vector<std::string> Registry::names() const {
+  std::vector<std::string> out;
+  for (const auto& c : classes_) out.push_back(c->name);
+  return out;
+}
+
+}  // namespace kb

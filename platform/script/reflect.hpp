@@ -1,0 +1,144 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <nlohmann/json_fwd.hpp>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/scene/scene.hpp"
+
+namespace kb {
+
+class LoadContext;
+
+enum class FieldKind {
+  Float,
+  Int,
+  Bool,
+  Vec2,
+  Vec3,
+  String,
+  Object,        // GameObject*
+  Transform,     // Transform*
+  ComponentRef,  // a component of the referenced object, by type
+  ObjectArray,   // std::vector<GameObject*>
+};
+
+const char* to_string(FieldKind kind);
+
+struct FieldInfo {
+  std::string name;
+  FieldKind kind;
+  std::function<void*(Component&)> address;
+  // For ComponentRef: the component of that type on an object, or null.
+  std::function<Component*(const GameObject&)> find_component;
+  std::string component_type;
+};
+
+struct ClassInfo {
+  std::string name;
+  std::type_index type = typeid(void);
+  std::function<std::unique_ptr<Component>()> create;
+  std::function<std::unique_ptr<Component>(const Component&)> copy;
+  std::vector<FieldInfo> fields;
+  std::unordered_map<std::string, std::function<void(Component&)>> methods;
+  // Components with a shape that fields cannot describe (colliders, clips) read their own JSON,
+  // after every object of the file exists.
+  std::function<void(Component&, const nlohmann::json&, LoadContext&)> load;
+  // Keys of the component's JSON that load() reads, so the loader does not call them unknown.
+  std::vector<std::string> load_keys;
+
+  const FieldInfo* field(const std::string& field_name) const;
+};
+
+template <class T>
+class ClassBuilder {
+ public:
+  explicit ClassBuilder(ClassInfo& info) : info_(info) {}
+
+  ClassBuilder& field(const char* name, float T::*m) { return add(name, FieldKind::Float, m); }
+  ClassBuilder& field(const char* name, int T::*m) { return add(name, FieldKind::Int, m); }
+  ClassBuilder& field(const char* name, bool T::*m) { return add(name, FieldKind::Bool, m); }
+  ClassBuilder& field(const char* name, Vec2 T::*m) { return add(name, FieldKind::Vec2, m); }
+  ClassBuilder& field(const char* name, Vec3 T::*m) { return add(name, FieldKind::Vec3, m); }
+  ClassBuilder& field(const char* name, std::string T::*m) {
+    return add(name, FieldKind::String, m);
+  }
+  ClassBuilder& field(const char* name, GameObject* T::*m) {
+    return add(name, FieldKind::Object, m);
+  }
+  ClassBuilder& field(const char* name, Transform* T::*m) {
+    return add(name, FieldKind::Transform, m);
+  }
+  ClassBuilder& field(const char* name, std::vector<GameObject*> T::*m) {
+    return add(name, FieldKind::ObjectArray, m);
+  }
+  template <class C>
+  requires std::is_base_of_v<Component, C> ClassBuilder& field(const char* name, C* T::*m) {
+    add(name, FieldKind::ComponentRef, m);
+    info_.fields.back().find_component = [](const GameObject& o) -> Component* {
+      return o.get<C>();
+    };
+    info_.fields.back().component_type = typeid(C).name();
+    return *this;
+  }
+
+  template <auto M>
+  ClassBuilder& method(const char* name) {
+    info_.methods[name] = [](Component& c) { (static_cast<T&>(c).*M)(); };
+    return *this;
+  }
+
+  ClassBuilder& loader(std::function<void(T&, const nlohmann::json&, LoadContext&)> fn,
+                       std::vector<std::string> keys) {
+    info_.load = [fn](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+      fn(static_cast<T&>(c), j, ctx);
+    };
+    info_.load_keys = std::move(keys);
+    return *this;
+  }
+
+ private:
+  template <class M>
+  ClassBuilder& add(const char* name, FieldKind kind, M T::*m) {
+    info_.fields.push_back(
+        {name, kind, [m](Component& c) -> void* { return &(static_cast<T&>(c).*m); }, {}, {}});
+    return *this;
+  }
+
+  ClassInfo& info_;
+};
+
+// The one explicit list of component classes that content files may name.
+class Registry {
+ public:
+  // T::reflect(ClassBuilder<T>&) lists the fields and methods, if T has one.
+  template <class T>
+  void add(const std::string& name) {
+    ClassInfo info;
+    info.name = name;
+    info.type = typeid(T);
+    info.create = [] { return std::make_unique<T>(); };
+    info.copy = [](const Component& c) { return std::make_unique<T>(static_cast<const T&>(c)); };
+    ClassBuilder<T> builder(info);
+    if constexpr (requires { T::reflect(builder); }) T::reflect(builder);
+    insert(std::move(info));
+  }
+
+  const ClassInfo* find(const std::string& name) const;
+  const ClassInfo* find(std::type_index type) const;
+  const ClassInfo& of(const Component& component) const;
+  std::vector<std::string> names() const;
+
+ private:
+  void insert(ClassInfo info);
+
+  std::vector<std::unique_ptr<ClassInfo>> classes_;
+  std::unordered_map<std::string, const ClassInfo*> by_name_;
+  std::unordered_map<std::type_index, const ClassInfo*> by_type_;
+};
+
+}  // namespace kb

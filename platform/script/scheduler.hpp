@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace kb {
+
+class Script;
+class GameObject;
+
+// Delayed calls by method name. They are never cancelled, run whether the object is active or
+// not, and are dropped only when the object is destroyed. Calls due at the same time run in
+// the order they were requested; a call requested during a pass waits for the next pass.
+class Scheduler {
+ public:
+  using Call = std::function<void()>;
+
+  void request(Script& script, double due, Call call);
+  // Runs every call due at `now` that was requested before this pass began.
+  void run_due(double now);
+  // Drops the calls of scripts whose object is being destroyed.
+  void drop_destroyed();
+  std::size_t pending() const { return calls_.size(); }
+
+ private:
+  struct Entry {
+    Script* script;
+    Call call;
+  };
+  std::map<std::pair<double, std::uint64_t>, Entry> calls_;
+  std::uint64_t next_seq_ = 0;
+};
+
+}  // namespace kb

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+
+#include "platform/scene/scene.hpp"
+
+namespace kb {
+
+class Collider;
+
+// The base of every game script. The loop calls start once, when the object is first active
+// in the scene, and the other callbacks only while it is active and after its start.
+class Script : public Component {
+ public:
+  virtual void start() {}
+  virtual void update() {}
+  virtual void fixed_update() {}
+  virtual void late_update() {}
+  virtual void on_collision_begin(GameObject& /*other*/) {}
+  virtual void on_trigger_enter(Collider& /*other*/) {}
+  virtual void on_trigger_exit(Collider& /*other*/) {}
+
+  bool started() const { return started_; }
+  // Runs start() if the script has not started yet.
+  void run_start();
+
+  // Asks for method `name` of this script to run once, `delay` seconds of game time from now.
+  // An unknown name throws at the request, naming the class and the method.
+  void invoke(const std::string& name, float delay);
+
+  // The frame time as the scripts see it.
+  float delta_time() const;
+
+  // Convenience for the scripts: the transform of this script's object.
+  Transform& transform() const { return object().transform(); }
+
+ private:
+  bool started_ = false;
+};
+
+}  // namespace kb
