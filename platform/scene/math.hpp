@@ -25,6 +25,14 @@ struct Vec3 {
   friend bool operator==(Vec3, Vec3) = default;
 };
 
+struct Color {
+  float r = 1;
+  float g = 1;
+  float b = 1;
+  float a = 1;
+  friend bool operator==(Color, Color) = default;
+};
+
 inline constexpr float kDegToRad = 0.017453292519943295f;
 inline constexpr float kRadToDeg = 57.29578f;
 

@@ -1,0 +1,112 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/scene/scene.hpp"
+
+class b2Body;
+class b2Fixture;
+class b2World;
+
+namespace kb {
+
+class Body2D;
+
+// A shape on a body. Colliders live on the same object as their Body2D; an object with
+// colliders and no body gets a static one. Loaded fields use the names below.
+class Collider : public Component {
+ public:
+  enum class Shape { Circle, Box, Polygon };
+
+  Shape shape = Shape::Box;
+  float radius = 0.5f;          // circle
+  Vec2 size{1, 1};              // box: full width and height
+  Vec2 offset{0, 0};            // centre relative to the object
+  float angle = 0;              // box rotation relative to the object, degrees
+  std::vector<Vec2> points;     // polygon, counter-clockwise, relative to the object
+  float density = 1;
+  float friction = 0.2f;
+  float restitution = 0;
+  bool sensor = false;          // a trigger volume: reports enter and exit, never pushes
+  int category = 1;             // collision filtering bits
+  int mask = 0xFFFF;
+
+  Body2D* body() const;
+  b2Fixture* fixture() const { return fixture_; }
+
+ private:
+  friend class PhysicsWorld;
+  b2Fixture* fixture_ = nullptr;
+};
+
+// The 2D body of an object. It follows its object: disabled while the object is not active in
+// the scene, moved when a script sets the object's position, destroyed with it.
+class Body2D : public Component {
+ public:
+  enum class Type { Static, Dynamic, Kinematic };
+
+  Type type = Type::Dynamic;
+  float gravity_scale = 1;
+  float linear_damping = 0;
+  float angular_damping = 0;
+  bool fixed_rotation = false;
+  bool allow_sleep = true;      // bodies moved by setting their position must not sleep
+  bool continuous = false;      // Box2D's bullet flag: swept collision against other bodies
+
+  Vec2 velocity() const;
+  void set_velocity(Vec2 v);
+  // Degrees per second, counter-clockwise positive.
+  float angular_velocity() const;
+  void set_angular_velocity(float degrees_per_second);
+  float get_gravity_scale() const { return gravity_scale; }
+  void set_gravity_scale(float scale);
+  // A continuous force at the centre, integrated over the next step (not an impulse).
+  void add_force(Vec2 force);
+  float mass() const;
+  Vec2 position() const;
+
+  b2Body* handle() const { return body_; }
+  // Where the body was at the step before last, for drawing between steps.
+  Vec2 previous_position() const { return previous_position_; }
+  float previous_angle() const { return previous_angle_; }
+
+  void on_attach() override;
+  void on_detach() override;
+  void on_active_changed(bool active) override;
+  void on_transform_set() override;
+
+ private:
+  friend class PhysicsWorld;
+  b2Body* body_ = nullptr;
+  Vec2 previous_position_;
+  float previous_angle_ = 0;
+};
+
+// The Box2D world: steps it at the fixed rate, writes body placements back to their objects,
+// and dispatches the contacts found in the step to the scripts of both objects.
+class PhysicsWorld : public System {
+ public:
+  PhysicsWorld();
+  ~PhysicsWorld() override;
+
+  void set_gravity(Vec2 g);
+  Vec2 gravity() const;
+  int velocity_iterations = 8;
+  int position_iterations = 3;
+
+  void fixed_step(float dt) override;
+  b2World& world();
+
+  // Counters for tests and benchmarks.
+  std::uint64_t contacts_dispatched() const { return contacts_dispatched_; }
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  std::uint64_t contacts_dispatched_ = 0;
+};
+
+}  // namespace kb
