@@ -2,6 +2,7 @@
 
 #include "game/registry.hpp"
 #include "platform/assets/classes.hpp"
+#include "platform/store/memory_store.hpp"
 
 namespace kb {
 
@@ -19,6 +20,7 @@ std::unique_ptr<Registry> make_registry() {
 Session::Session(const SessionOptions& /*options*/)
     : registry_(make_registry()), scene_(std::make_unique<Scene>(*registry_)), loop_(*scene_) {
   scene_->emplace_service<Input>();
+  scene_->emplace_service<MemoryStore>();
 }
 
 void Session::load(const std::filesystem::path& scene_file) {
