@@ -20,7 +20,7 @@ std::unique_ptr<Registry> make_registry() {
 Session::Session(const SessionOptions& /*options*/)
     : registry_(make_registry()), scene_(std::make_unique<Scene>(*registry_)), loop_(*scene_) {
   scene_->emplace_service<Input>();
-  scene_->emplace_service<MemoryStore>();
+  scene_->emplace_service_as<Store, MemoryStore>();
 }
 
 void Session::load(const std::filesystem::path& scene_file) {

@@ -222,11 +222,18 @@ class Scene {
   // Carries out the destroys requested this frame.
   void end_frame();
 
+  // A service found by its own type, or by the interface it is registered as:
+  // emplace_service<MemoryStore>() is found as MemoryStore, emplace_service_as<Store,
+  // MemoryStore>() as Store.
   template <class S, class... A>
   S& emplace_service(A&&... args) {
+    return emplace_service_as<S, S>(std::forward<A>(args)...);
+  }
+  template <class Interface, class S, class... A>
+  S& emplace_service_as(A&&... args) {
     auto holder = std::make_shared<S>(std::forward<A>(args)...);
     S& ref = *holder;
-    services_[std::type_index(typeid(S))] = holder;
+    services_[std::type_index(typeid(Interface))] = std::shared_ptr<Interface>(holder, &ref);
     if constexpr (std::is_base_of_v<System, S>) systems_.push_back(&ref);
     return ref;
   }
