@@ -8,17 +8,20 @@ namespace kb {
 
 namespace {
 
-std::unique_ptr<Registry> make_registry() {
+std::unique_ptr<Registry> make_registry(const SessionOptions& options) {
   auto r = std::make_unique<Registry>();
   register_platform_classes(*r);
   register_game_classes(*r);
+  if (options.register_extra) options.register_extra(*r);
   return r;
 }
 
 }  // namespace
 
-Session::Session(const SessionOptions& /*options*/)
-    : registry_(make_registry()), scene_(std::make_unique<Scene>(*registry_)), loop_(*scene_) {
+Session::Session(const SessionOptions& options)
+    : registry_(make_registry(options)),
+      scene_(std::make_unique<Scene>(*registry_)),
+      loop_(*scene_) {
   scene_->emplace_service<Input>();
   scene_->emplace_service_as<Store, MemoryStore>();
 }

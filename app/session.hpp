@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,8 @@ namespace kb {
 struct SessionOptions {
   // Where the saved progress lives; empty keeps it in memory only.
   std::filesystem::path save_dir;
+  // Further component classes (test probes, benchmark scripts) beside the game's own.
+  std::function<void(Registry&)> register_extra;
 };
 
 // One running game without a window: the registry of classes, the scene with its services,
