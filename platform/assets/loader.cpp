@@ -4,6 +4,7 @@
 #include <cmath>
 #include <deque>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -182,6 +183,8 @@ class FileLoader {
       }
     }
     if (doc.contains("prefabs")) add_prefab_specs(doc, file_name);
+    // Every prefab is built, used or not, so that its faults show at load.
+    for (const auto& entry : prefab_specs_) prefab(entry.first);
     std::vector<GameObject*> roots;
     if (doc.contains("objects")) {
       if (!doc["objects"].is_array()) ctx.fail("objects", "expected a list of objects");
@@ -332,7 +335,7 @@ class FileLoader {
   std::vector<std::unique_ptr<LoadContext>> contexts_;
   std::deque<json> prefab_docs_;  // a deque keeps the specs in place as it grows
   std::deque<json> map_docs_;
-  std::unordered_map<std::string, PrefabSpec> prefab_specs_;
+  std::map<std::string, PrefabSpec> prefab_specs_;
   std::set<std::string> building_;
   std::vector<Pending> pending_;
 };

@@ -47,11 +47,12 @@ inline Vec2 rotate(Vec2 v, float degrees) {
   return {v.x * d.x - v.y * d.y, v.x * d.y + v.y * d.x};
 }
 
-// Wraps an angle in degrees into [-180, 180).
+// Wraps an angle in degrees into (-180, 180]: a half turn stays a positive half turn.
 inline float wrap_degrees(float degrees) {
-  float a = std::fmod(degrees + 180.0f, 360.0f);
-  if (a < 0) a += 360.0f;
-  return a - 180.0f;
+  float a = std::fmod(degrees, 360.0f);
+  if (a > 180.0f) a -= 360.0f;
+  if (a <= -180.0f) a += 360.0f;
+  return a;
 }
 
 }  // namespace kb

@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "tests/support/probe.hpp"
+
+namespace kb {
+namespace {
+
+struct BadFile {
+  const char* what;
+  const char* json;
+  const char* message;  // a part of the error that must be there
+};
+
+class LoaderErrorTest : public ::testing::TestWithParam<BadFile> {};
+
+TEST_P(LoaderErrorTest, StopsWithOneMessageNamingFileObjectAndField) {
+  Session session{test::probe_options()};
+  try {
+    session.load_json(GetParam().json, "bad.json");
+    FAIL() << "loaded without an error";
+  } catch (const LoadError& e) {
+    EXPECT_NE(std::string(e.what()).find(GetParam().message), std::string::npos) << e.what();
+    EXPECT_EQ(std::string(e.what()).rfind("bad.json", 0), 0u) << e.what();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LoaderErrorTest,
+    ::testing::Values(
+        BadFile{"parse", R"({"objects": [)", "not valid JSON"},
+        BadFile{"unknown class",
+                R"({"objects": [{"name": "a", "components": [{"class": "Nope"}]}]})",
+                "object 'a': field 'class': unknown class 'Nope'"},
+        BadFile{"unknown field",
+                R"({"objects": [{"name": "a", "components": [{"class": "Probe", "speed": 1}]}]})",
+                "object 'a': field 'speed': class Probe has no field 'speed'"},
+        BadFile{"wrong type",
+                R"({"objects": [{"name": "a", "components": [{"class": "Probe", "delay": "x"}]}]})",
+                "object 'a': field 'delay': expected a number"},
+        BadFile{"dangling reference",
+                R"({"objects": [{"name": "a", "components": [{"class": "Probe", "other": "b"}]}]})",
+                "object 'a': field 'other': no object with id 'b'"},
+        BadFile{"missing child",
+                R"({"objects": [{"id": "b", "name": "b"},
+                   {"name": "a", "components": [{"class": "Probe", "other": "b/c"}]}]})",
+                "field 'other': 'b' has no child named 'c'"},
+        BadFile{"unknown prefab", R"({"objects": [{"name": "a", "prefab": "Rock"}]})",
+                "field 'prefab': no prefab named 'Rock'"},
+        BadFile{
+            "prefab reference",
+            R"({"objects": [{"name": "a", "components": [{"class": "Probe", "other": "prefab:X"}]}]})",
+            "field 'other': no prefab named 'X'"},
+        BadFile{"unknown key", R"({"objects": [{"name": "a", "colour": 1}]})",
+                "object 'a': field 'colour': unknown key of an object"},
+        BadFile{"twice the same id", R"({"objects": [{"id": "a"}, {"id": "a"}]})",
+                "the id 'a' is used twice"},
+        BadFile{"list expected",
+                R"({"objects": [{"name": "a", "components": [{"class": "Probe", "list": "a"}]}]})",
+                "field 'list': expected a list of object references"},
+        BadFile{"self-containing prefab", R"({"prefabs": {"P": {"prefab": "P"}}})",
+                "prefab 'P' contains itself"}),
+    [](const auto& param_info) {
+      std::string name = param_info.param.what;
+      for (char& c : name)
+        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+      return name;
+    });
+
+TEST(Loader, AMissingFileIsALoadError) {
+  Session session;
+  EXPECT_THROW(session.load("no/such/scene.json"), LoadError);
+}
+
+TEST(Loader, PrefabInstancesTakeTheirOwnPlacementAndFields) {
+  Session session{test::probe_options()};
+  session.load_json(R"({
+    "prefabs": {"Turret": {"tag": "Gun", "components": [{"class": "Probe", "delay": 2}]}},
+    "objects": [{"name": "t1", "prefab": "Turret", "position": [5, 1],
+                 "components": [{"class": "Probe", "label": "one"}]}]})");
+  GameObject& t1 = *session.object("t1");
+  EXPECT_EQ(t1.tag(), "Gun");
+  EXPECT_EQ(t1.transform().position(), (Vec3{5, 1, 0}));
+  ASSERT_EQ(t1.components().size(), 1u);
+  EXPECT_EQ(t1.get<test::Probe>()->label, "one");
+  EXPECT_EQ(t1.get<test::Probe>()->delay, 2);
+}
+
+}  // namespace
+}  // namespace kb

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "tests/support/probe.hpp"
+
+namespace kb {
+namespace {
+
+using test::entries;
+using test::Probe;
+
+class LoopTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Probe::log().clear(); }
+  Session session{test::probe_options()};
+};
+
+TEST_F(LoopTest, OneFrameRunsItsPhasesInOrder) {
+  session.load_json(R"({"objects": [
+    {"name": "a", "components": [{"class": "Probe", "label": "a", "delay": 0}]},
+    {"name": "b", "components": [{"class": "Probe", "label": "b"}]}]})");
+  session.object("a")->get<Probe>()->invoke("Ping", 0);
+  session.frame(1.0f / 60.0f);
+  const std::vector<std::string> want = {"start:a",  "start:b", "fixed:a", "fixed:b", "update:a",
+                                         "update:b", "Ping:a",  "late:a",  "late:b"};
+  EXPECT_EQ(Probe::log(), want);
+}
+
+TEST_F(LoopTest, StartsOnceWhenFirstActiveInTheScene) {
+  session.load_json(R"({"objects": [{"name": "p", "active": false, "children": [
+    {"name": "c", "components": [{"class": "Probe", "label": "c"}]}]}]})");
+  session.run(3);
+  EXPECT_TRUE(entries("start").empty());
+  EXPECT_TRUE(entries("update").empty());
+  session.object("p")->set_active(true);
+  session.run(2);
+  session.object("p")->set_active(false);
+  session.run(2);
+  session.object("p")->set_active(true);
+  session.run(1);
+  EXPECT_EQ(entries("start").size(), 1u);
+  EXPECT_EQ(entries("update").size(), 3u);
+}
+
+TEST_F(LoopTest, FixedStepsFollowTheFrameTimeWithAClamp) {
+  session.load_json(R"({"objects": [{"name": "a", "components": [{"class": "Probe"}]}]})");
+  struct Case {
+    float frame_time;
+    int frames;
+    std::size_t steps;
+  };
+  // 1/60 s per step; a frame owes at most 6 steps and its time is clamped to 0.1 s.
+  for (Case c : {Case{1.0f / 30.0f, 3, 6}, Case{1.0f / 120.0f, 4, 2}, Case{0.5f, 2, 12}}) {
+    Probe::log().clear();
+    session.run(c.frames, c.frame_time);
+    EXPECT_NEAR(static_cast<double>(entries("fixed").size()), static_cast<double>(c.steps), 1)
+        << "frame time " << c.frame_time;
+  }
+  const double before = session.scene().time().game;
+  session.frame(0.5f);
+  EXPECT_NEAR(session.scene().time().game - before, 0.1, 1e-6);
+}
+
+TEST_F(LoopTest, PauseStopsGameTimeButNotRealTime) {
+  session.load_json(R"({"objects": [{"name": "a", "components": [{"class": "Probe"}]}]})");
+  session.run(1);
+  Probe::log().clear();
+  const double game = session.scene().time().game;
+  const double real = session.scene().time().real;
+  session.loop().pause();
+  session.run(10);
+  EXPECT_TRUE(Probe::log().empty());
+  EXPECT_DOUBLE_EQ(session.scene().time().game, game);
+  EXPECT_GT(session.scene().time().real, real);
+  session.loop().resume();
+  session.run(1);
+  EXPECT_EQ(entries("update").size(), 1u);
+}
+
+TEST_F(LoopTest, SameFrameTimesGiveTheSameGame) {
+  auto run = [] {
+    Probe::log().clear();
+    Session s{test::probe_options()};
+    s.load_json(R"({"objects": [{"name": "a", "components": [{"class": "Probe", "label": "a"}]},
+      {"name": "b", "components": [{"class": "Probe", "label": "b", "delay": 0.3}]}]})");
+    s.object("b")->get<Probe>()->invoke("PingLater", 0.25f);
+    for (int i = 0; i < 40; ++i) s.frame(i % 3 ? 0.016f : 0.033f);
+    return Probe::log();
+  };
+  EXPECT_EQ(run(), run());
+}
+
+}  // namespace
+}  // namespace kb
