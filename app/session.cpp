@@ -2,6 +2,7 @@
 
 #include "game/registry.hpp"
 #include "platform/assets/classes.hpp"
+#include "platform/assets/tiled.hpp"
 #include "platform/store/memory_store.hpp"
 
 namespace kb {
@@ -22,6 +23,7 @@ Session::Session(const SessionOptions& options)
     : registry_(make_registry(options)),
       scene_(std::make_unique<Scene>(*registry_)),
       loop_(*scene_) {
+  load_options_.map_reader = read_tiled_map;
   scene_->emplace_service<Input>();
   scene_->emplace_service_as<Store, MemoryStore>();
 }

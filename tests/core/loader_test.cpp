@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "tests/support/names.hpp"
 #include "tests/support/probe.hpp"
 
 namespace kb {
@@ -59,12 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "field 'list': expected a list of object references"},
         BadFile{"self-containing prefab", R"({"prefabs": {"P": {"prefab": "P"}}})",
                 "prefab 'P' contains itself"}),
-    [](const auto& param_info) {
-      std::string name = param_info.param.what;
-      for (char& c : name)
-        if (!isalnum(static_cast<unsigned char>(c))) c = '_';
-      return name;
-    });
+    [](const auto& param_info) { return test::test_name(param_info.param.what); });
 
 TEST(Loader, AMissingFileIsALoadError) {
   Session session;

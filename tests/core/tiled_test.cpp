@@ -1,0 +1,89 @@
+#include "platform/assets/tiled.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "tests/support/names.hpp"
+#include "tests/support/probe.hpp"
+
+namespace kb {
+namespace {
+
+const std::string kFixtures = std::string(KB_SOURCE_DIR) + "/tests/fixtures/";
+
+TEST(TiledMap, BecomesObjectsInUnitsWithYUp) {
+  Session s{test::probe_options()};
+  s.load_json(R"({"prefabs": {"Thing": {"components": [{"class": "Probe"}]}},
+    "objects": [{"id": "outside", "name": "outside"},
+                {"name": "level", "position": [100, 0], "map": ")" +
+              kFixtures + R"(small.tmj"}]})");
+  GameObject& floor = *s.object("floor");
+  EXPECT_EQ(floor.tag(), "Yer");
+  EXPECT_EQ(floor.parent()->name(), "ground");
+  EXPECT_EQ(floor.transform().position(), (Vec3{110, 0.5f, 0}));
+  EXPECT_EQ(floor.transform().local_scale(), (Vec3{20, 1, 1}));
+
+  // Rotated 90 degrees clockwise about its top-left corner (2, 2) in units.
+  Transform& ramp = s.object("ramp")->transform();
+  EXPECT_NEAR(ramp.position().x, 101.5f, 1e-4);
+  EXPECT_NEAR(ramp.position().y, 1, 1e-4);
+  EXPECT_FLOAT_EQ(ramp.rotation(), -90);
+
+  GameObject& spot = *s.object("spot");
+  EXPECT_FALSE(spot.active_in_scene());
+  EXPECT_EQ(spot.transform().position(), (Vec3{103, 5, 0}));
+  auto* probe = spot.get<test::Probe>();
+  ASSERT_NE(probe, nullptr);
+  EXPECT_EQ(probe->label, "hello");
+  EXPECT_EQ(probe->other, &floor);
+  EXPECT_FLOAT_EQ(probe->delay, 1.5f);
+  ASSERT_EQ(probe->list.size(), 2u);
+  EXPECT_EQ(probe->list[0], s.object("ramp"));
+  EXPECT_EQ(probe->list[1], s.object("outside"));
+}
+
+struct BadMap {
+  const char* what;
+  const char* text;
+  const char* message;
+};
+
+class TiledErrorTest : public ::testing::TestWithParam<BadMap> {};
+
+TEST_P(TiledErrorTest, NamesTheFileTheObjectAndTheField) {
+  const auto path = std::filesystem::temp_directory_path() / "kb_bad_map.tmj";
+  std::ofstream(path) << GetParam().text;
+  try {
+    read_tiled_map(path);
+    FAIL() << "read without an error";
+  } catch (const LoadError& e) {
+    EXPECT_NE(std::string(e.what()).find(GetParam().message), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("kb_bad_map.tmj"), std::string::npos) << e.what();
+  }
+}
+
+#define KB_MAP(layers)                                                                               \
+  R"({"type": "map", "tilewidth": 32, "tileheight": 32, "width": 4, "height": 4, "layers": )" layers \
+  "}"
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TiledErrorTest,
+    ::testing::Values(
+        BadMap{"not json", "{", "not valid JSON"},
+        BadMap{"not a map", R"({"type": "tileset"})", "not a Tiled map"},
+        BadMap{"tile layer", KB_MAP(R"([{"type": "tilelayer", "name": "t"}])"),
+               "object 't': field 'type': layer type 'tilelayer' is not supported"},
+        BadMap{"bad property",
+               KB_MAP(R"([{"type": "objectgroup", "name": "l", "objects": [{"id": 7, "name": "o",
+                 "x": 0, "y": 0, "properties": [{"name": "speed", "type": "int", "value": 1}]}]}])"),
+               "object 'o (id 7)': field 'speed': a property is named Class.field"},
+        BadMap{"gap in a list",
+               KB_MAP(R"([{"type": "objectgroup", "name": "l", "objects": [{"id": 7, "name": "o",
+                 "x": 0, "y": 0, "properties": [{"name": "Retry.guns[1]", "type": "object",
+                 "value": 3}]}]}])"),
+               "field 'Retry.guns': list indices must run 0, 1, 2"}),
+    [](const auto& param_info) { return test::test_name(param_info.param.what); });
+
+}  // namespace
+}  // namespace kb
