@@ -1,0 +1,96 @@
+#include "app/replay.hpp"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace kb {
+
+namespace {
+constexpr const char* kMarker = "knockball-replay";
+constexpr int kVersion = 1;
+}  // namespace
+
+void Replay::record(int step, const InputFrame& frame) {
+  const InputFrame held = at(step - 1);
+  if (frame.presses.empty() && held.horizontal == frame.horizontal &&
+      held.vertical == frame.vertical)
+    return;
+  changes_[step] = frame;
+  if (step + 1 > length_) length_ = step + 1;
+}
+
+InputFrame Replay::at(int step) const {
+  InputFrame out;
+  auto it = changes_.upper_bound(step);
+  if (it == changes_.begin()) return out;
+  --it;
+  out.horizontal = it->second.horizontal;
+  out.vertical = it->second.vertical;
+  if (it->first == step) out.presses = it->second.presses;
+  return out;
+}
+
+void Replay::write(std::ostream& out) const {
+  out << kMarker << ' ' << kVersion << '\n';
+  for (const auto& [step, f] : changes_) {
+    out << step << ' ' << f.horizontal << ' ' << f.vertical;
+    for (const auto& p : f.presses) out << ' ' << p;
+    out << '\n';
+  }
+  out << "end " << length_ << '\n';
+}
+
+void Replay::save(const std::filesystem::path& file) const {
+  std::ofstream out(file);
+  write(out);
+  if (!out.flush()) throw std::runtime_error(file.string() + ": cannot write the replay");
+}
+
+Replay Replay::read(std::istream& in, const std::string& name) {
+  Replay r;
+  std::string line;
+  int number = 0;
+  auto fail = [&](const std::string& why) {
+    throw std::runtime_error(name + ": line " + std::to_string(number) + ": " + why);
+  };
+  std::string marker;
+  int version = 0;
+  ++number;
+  if (!std::getline(in, line) || !(std::istringstream(line) >> marker >> version) ||
+      marker != kMarker)
+    fail("not a knockball replay");
+  if (version != kVersion) fail("replay version " + std::to_string(version) + " is not known");
+  bool ended = false;
+  int last = -1;
+  while (std::getline(in, line)) {
+    ++number;
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    if (line.rfind("end", 0) == 0) {
+      std::string word;
+      if (!(fields >> word >> r.length_) || r.length_ < last + 1) fail("bad end line");
+      ended = true;
+      continue;
+    }
+    int step = 0;
+    InputFrame f;
+    if (!(fields >> step >> f.horizontal >> f.vertical)) fail("expected: step horizontal vertical");
+    if (step <= last) fail("steps must increase");
+    if (f.horizontal < -1 || f.horizontal > 1 || f.vertical < -1 || f.vertical > 1)
+      fail("axes lie in -1..1");
+    for (std::string p; fields >> p;) f.presses.push_back(p);
+    r.changes_[step] = f;
+    last = step;
+  }
+  if (!ended) fail("no end line");
+  return r;
+}
+
+Replay Replay::load(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  if (!in) throw std::runtime_error(file.string() + ": cannot open the replay");
+  return read(in, file.string());
+}
+
+}  // namespace kb
