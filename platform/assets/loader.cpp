@@ -152,7 +152,7 @@ namespace {
 
 const std::set<std::string> kObjectKeys = {"id",       "name",     "tag",   "active",
                                            "position", "rotation", "scale", "components",
-                                           "children", "prefab",   "map"};
+                                           "children", "prefab",   "map",   "path"};
 
 json read_json_file(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -247,7 +247,8 @@ class FileLoader {
   GameObject& build(const json& spec, LoadContext& ctx, GameObject* parent, bool as_template) {
     ctx.set_current(parent);
     if (!spec.is_object()) ctx.fail("", "expected an object description, got " + spec.dump());
-    GameObject& object = create(spec, ctx, parent, as_template);
+    GameObject& object = spec.contains("path") ? existing(spec, ctx, parent)
+                                               : create(spec, ctx, parent, as_template);
     ctx.set_current(&object);
     for (const auto& [key, value] : spec.items())
       if (!kObjectKeys.count(key)) ctx.fail(key, "unknown key of an object");
@@ -260,6 +261,23 @@ class FileLoader {
     }
     if (spec.contains("map")) build_map(spec["map"], ctx, object, as_template);
     return object;
+  }
+
+  // A child entry with a "path" edits an object that a prefab already brought along.
+  GameObject& existing(const json& spec, LoadContext& ctx, GameObject* parent) {
+    const std::string path = json_string(spec["path"], ctx, "path");
+    if (!parent) ctx.fail("path", "only a child entry can name an existing object");
+    GameObject* object = parent;
+    for (std::size_t start = 0; start <= path.size();) {
+      const std::size_t end = std::min(path.find('/', start), path.size());
+      const std::string name = path.substr(start, end - start);
+      GameObject* child = object->find_child(name);
+      if (!child) ctx.fail("path", "'" + object->path() + "' has no child named '" + name + "'");
+      object = child;
+      start = end + 1;
+    }
+    if (spec.contains("prefab")) ctx.fail("prefab", "an edited object cannot take a prefab");
+    return *object;
   }
 
   GameObject& create(const json& spec, LoadContext& ctx, GameObject* parent, bool as_template) {

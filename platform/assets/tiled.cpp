@@ -71,8 +71,8 @@ class TiledReader {
     } else {
       fail(name, "type", "layer type '" + type + "' is not supported (use object layers)");
     }
-    apply_properties(layer, name, spec);
     spec["children"] = children;
+    apply_properties(layer, name, spec);
     return spec;
   }
 
@@ -137,9 +137,11 @@ class TiledReader {
   }
 
   void apply_properties(const json& o, const std::string& label, json& spec) const {
-    static const std::regex kField(R"(([A-Za-z_][A-Za-z0-9_]*)\.([^\[\]]+)(?:\[(\d+)\])?)");
-    std::map<std::string, json> by_class;
-    std::map<std::string, std::map<int, json>> lists;
+    static const std::regex kField(
+        R"((?:([^:]+):)?([A-Za-z_][A-Za-z0-9_]*)\.([^\[\]]+)(?:\[(\d+)\])?)");
+    // Components by (child path, class); the empty path is the object itself.
+    std::map<std::pair<std::string, std::string>, json> components;
+    std::map<std::pair<std::string, std::string>, std::map<std::string, std::map<int, json>>> lists;
     for (const json& p : o.value("properties", json::array())) {
       const std::string name = p.value("name", "");
       if (name == "tag" || name == "active") {
@@ -148,25 +150,39 @@ class TiledReader {
       }
       std::smatch m;
       if (!std::regex_match(name, m, kField))
-        fail(label, name, "a property is named Class.field, Class.field[i], tag or active");
-      json& component = by_class[m[1]];
-      component["class"] = m[1].str();
-      if (m[3].matched)
-        lists[m[1].str() + "." + m[2].str()][std::stoi(m[3])] = value(p, label);
+        fail(label, name,
+             "a property is named Class.field, Class.field[i], child/path:Class.field, tag or "
+             "active");
+      const auto key = std::make_pair(m[1].str(), m[2].str());
+      components[key]["class"] = m[2].str();
+      if (m[4].matched)
+        lists[key][m[3].str()][std::stoi(m[4])] = value(p, label);
       else
-        component[m[2].str()] = value(p, label);
+        components[key][m[3].str()] = value(p, label);
     }
-    for (auto& [key, items] : lists) {
-      const std::size_t dot = key.find('.');
-      json list = json::array();
-      int expected = 0;
-      for (auto& [index, item] : items) {
-        if (index != expected++) fail(label, key, "list indices must run 0, 1, 2, ... with no gap");
-        list.push_back(item);
+    for (auto& [key, fields] : lists) {
+      for (auto& [field, items] : fields) {
+        json list = json::array();
+        int expected = 0;
+        for (auto& [index, item] : items) {
+          if (index != expected++)
+            fail(label, key.second + "." + field, "list indices must run 0, 1, 2, ... with no gap");
+          list.push_back(item);
+        }
+        components[key][field] = list;
       }
-      by_class[key.substr(0, dot)][key.substr(dot + 1)] = list;
     }
-    for (auto& [cls, component] : by_class) spec["components"].push_back(component);
+    std::map<std::string, json> children;
+    for (auto& [key, component] : components) {
+      if (key.first.empty()) {
+        spec["components"].push_back(component);
+      } else {
+        json& child = children[key.first];
+        child["path"] = key.first;
+        child["components"].push_back(component);
+      }
+    }
+    for (auto& [path, child] : children) spec["children"].push_back(child);
   }
 
   std::filesystem::path file_;

@@ -58,6 +58,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"list expected",
                 R"({"objects": [{"name": "a", "components": [{"class": "Probe", "list": "a"}]}]})",
                 "field 'list': expected a list of object references"},
+        BadFile{"edit of a missing child",
+                R"({"prefabs": {"P": {}}, "objects": [{"name": "a", "prefab": "P",
+                   "children": [{"path": "Muzzle"}]}]})",
+                "object 'a': field 'path': 'a' has no child named 'Muzzle'"},
         BadFile{"self-containing prefab", R"({"prefabs": {"P": {"prefab": "P"}}})",
                 "prefab 'P' contains itself"}),
     [](const auto& param_info) { return test::test_name(param_info.param.what); });
@@ -70,15 +74,21 @@ TEST(Loader, AMissingFileIsALoadError) {
 TEST(Loader, PrefabInstancesTakeTheirOwnPlacementAndFields) {
   Session session{test::probe_options()};
   session.load_json(R"({
-    "prefabs": {"Turret": {"tag": "Gun", "components": [{"class": "Probe", "delay": 2}]}},
+    "prefabs": {"Turret": {"tag": "Gun", "components": [{"class": "Probe", "delay": 2}],
+                           "children": [{"name": "Gun", "children": [{"name": "Muzzle"}]}]}},
     "objects": [{"name": "t1", "prefab": "Turret", "position": [5, 1],
-                 "components": [{"class": "Probe", "label": "one"}]}]})");
+                 "components": [{"class": "Probe", "label": "one"}],
+                 "children": [{"path": "Gun/Muzzle", "active": false,
+                               "components": [{"class": "Probe", "label": "muzzle"}]}]}]})");
   GameObject& t1 = *session.object("t1");
   EXPECT_EQ(t1.tag(), "Gun");
   EXPECT_EQ(t1.transform().position(), (Vec3{5, 1, 0}));
   ASSERT_EQ(t1.components().size(), 1u);
   EXPECT_EQ(t1.get<test::Probe>()->label, "one");
   EXPECT_EQ(t1.get<test::Probe>()->delay, 2);
+  GameObject& muzzle = *t1.find_child("Gun")->find_child("Muzzle");
+  EXPECT_FALSE(muzzle.active_self());
+  EXPECT_EQ(muzzle.get<test::Probe>()->label, "muzzle");
 }
 
 }  // namespace

@@ -14,7 +14,8 @@ const std::string kFixtures = std::string(KB_SOURCE_DIR) + "/tests/fixtures/";
 
 TEST(TiledMap, BecomesObjectsInUnitsWithYUp) {
   Session s{test::probe_options()};
-  s.load_json(R"({"prefabs": {"Thing": {"components": [{"class": "Probe"}]}},
+  s.load_json(R"({"prefabs": {"Thing": {"components": [{"class": "Probe"}],
+                                          "children": [{"name": "Part"}]}},
     "objects": [{"id": "outside", "name": "outside"},
                 {"name": "level", "position": [100, 0], "map": ")" +
               kFixtures + R"(small.tmj"}]})");
@@ -41,6 +42,10 @@ TEST(TiledMap, BecomesObjectsInUnitsWithYUp) {
   ASSERT_EQ(probe->list.size(), 2u);
   EXPECT_EQ(probe->list[0], s.object("ramp"));
   EXPECT_EQ(probe->list[1], s.object("outside"));
+  // A field of an object that the prefab brings along.
+  auto* inner = spot.find_child("Part")->get<test::Probe>();
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(inner->label, "inner");
 }
 
 struct BadMap {
