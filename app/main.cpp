@@ -1,4 +1,5 @@
 #include <CLI/CLI.hpp>
+#include <cstdlib>
 #include <iostream>
 
 #include "app/headless.hpp"
@@ -15,6 +16,8 @@ int main(int argc, char** argv) {
       ->check(CLI::PositiveNumber);
   cli.add_option("--save-dir", options.save_dir, "folder of the saved progress");
   CLI11_PARSE(cli, argc, argv);
+  const char* env_save_dir = std::getenv("KNOCKBALL_SAVE_DIR");
+  if (options.save_dir.empty() && env_save_dir && *env_save_dir) options.save_dir = env_save_dir;
   if (!headless) {
     std::cerr << "knockball: the window front end is not built yet; run with --headless\n";
     return 1;

@@ -25,7 +25,10 @@ Session::Session(const SessionOptions& options)
       loop_(*scene_) {
   load_options_.map_reader = read_tiled_map;
   scene_->emplace_service<Input>();
-  scene_->emplace_service_as<Store, MemoryStore>();
+  if (options.save_dir.empty())
+    scene_->emplace_service_as<Store, MemoryStore>();
+  else
+    scene_->emplace_service_as<Store, FileStore>(options.save_dir / "save.dat", options.store_log);
 }
 
 void Session::load(const std::filesystem::path& scene_file) {

@@ -11,12 +11,15 @@
 #include "platform/loop/loop.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/script/reflect.hpp"
+#include "platform/store/file_store.hpp"
 
 namespace kb {
 
 struct SessionOptions {
-  // Where the saved progress lives; empty keeps it in memory only.
+  // Where the saved progress lives (save_dir/save.dat); empty keeps it in memory only.
   std::filesystem::path save_dir;
+  // Shows the store's messages (a save set aside, an unwritable folder); empty: stderr.
+  StoreLog store_log;
   // Further component classes (test probes, benchmark scripts) beside the game's own.
   std::function<void(Registry&)> register_extra;
 };

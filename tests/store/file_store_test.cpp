@@ -1,0 +1,193 @@
+#include <climits>
+#include <fstream>
+#include <iterator>
+
+#include "app/session.hpp"
+#include "game/progress/save_keys.hpp"
+#include "tests/store/store_fixture.hpp"
+
+namespace kb::test {
+namespace {
+
+std::string read_bytes(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void write_bytes(const std::filesystem::path& p, const std::string& bytes) {
+  std::ofstream(p, std::ios::binary) << bytes;
+}
+
+using FileStoreTest = StoreTest;
+
+TEST_F(FileStoreTest, KeysOfAnyBytesRoundTripWithTheirValues) {
+  const std::vector<std::pair<std::string, int>> cases = {
+      {kSaveData, 24},
+      {"savedata", 3},  // keys are case-sensitive
+      {"", -1},
+      {std::string("a\0b", 3), INT_MIN},
+      {"\n\r\t \"=\\", INT_MAX},
+      {"\xc3\xbc\xe6\x97\xa5 \xff\xfe", 0},
+      {std::string(5000, 'k'), 7},
+  };
+  {
+    FileStore store(file, log());
+    for (const auto& [key, value] : cases) store.write_int(key, value);
+    store.end_frame();
+  }
+  FileStore reloaded(file, log());
+  for (const auto& [key, value] : cases) EXPECT_EQ(reloaded.read_int(key, 99), value);
+  EXPECT_EQ(reloaded.read_int("SAVEDATA", 42), 42);
+  EXPECT_EQ(reloaded.read_int(kFirstAnim), 0);
+  EXPECT_TRUE(messages.empty());
+  EXPECT_EQ(folder_names(), std::vector<std::string>{"save.dat"});
+}
+
+TEST_F(FileStoreTest, WritesReachTheFileAtTheEndOfTheFrameOnlyWhenSomethingChanged) {
+  FileStore store(file, log());
+  store.write_int(kSaveData, 2);
+  EXPECT_FALSE(std::filesystem::exists(file));
+  store.end_frame();
+  EXPECT_EQ(FileStore(file).read_int(kSaveData), 2);
+
+  const auto stamp = std::filesystem::last_write_time(file);
+  std::filesystem::last_write_time(file, stamp - std::chrono::hours(1));
+  store.write_int(kSaveData, 2);  // the same value again: nothing to commit
+  store.end_frame();
+  EXPECT_EQ(std::filesystem::last_write_time(file), stamp - std::chrono::hours(1));
+
+  store.write_int(kSaveData, 3);
+  store.write_int(kSaveData, 4);
+  store.end_frame();
+  EXPECT_EQ(FileStore(file).read_int(kSaveData), 4);
+}
+
+TEST_F(FileStoreTest, UnsavedWritesAreCommittedWhenTheStoreCloses) {
+  FileStore(file, log()).write_int(kBallData, 8);
+  EXPECT_EQ(FileStore(file).read_int(kBallData), 8);
+}
+
+TEST_F(FileStoreTest, CorruptFileIsSetAsideWithOneMessageAndTheGameStartsEmpty) {
+  const std::string good = [&] {
+    FileStore store(file);
+    store.write_int(kSaveData, 7);
+    store.write_int(kBallData, 5);
+    store.end_frame();
+    return read_bytes(file);
+  }();
+  auto flipped = [&](std::size_t at) {
+    std::string b = good;
+    b[at] = static_cast<char>(b[at] ^ 0x01);
+    return b;
+  };
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"empty file", ""},
+      {"bad format marker", "XBSV" + good.substr(4)},
+      {"bad format marker", "{\"SaveData\": 7}"},
+      {"truncated header", good.substr(0, 10)},
+      {"unknown version", flipped(5)},
+      {"truncated", good.substr(0, good.size() - 1)},
+      {"unexpected bytes", good + '\0'},
+      {"checksum mismatch", flipped(good.size() - 2)},
+  };
+  for (const auto& [reason, bytes] : cases) {
+    SCOPED_TRACE(reason);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    messages.clear();
+    write_bytes(file, bytes);
+
+    FileStore store(file, log());
+    EXPECT_EQ(store.read_int(kSaveData), 0);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(file.string()), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find(reason), std::string::npos) << messages[0];
+    EXPECT_EQ(read_bytes(dir / "save.dat.corrupt-1"), bytes);
+    store.write_int(kSaveData, 2);
+    store.end_frame();
+    EXPECT_EQ(FileStore(file).read_int(kSaveData), 2);
+    EXPECT_EQ(messages.size(), 1u);
+  }
+  // A second bad file finds the first one's name taken and never overwrites it.
+  write_bytes(file, "junk");
+  FileStore again(file, log());
+  EXPECT_EQ(read_bytes(dir / "save.dat.corrupt-1"), cases.back().second);
+  EXPECT_EQ(read_bytes(dir / "save.dat.corrupt-2"), "junk");
+}
+
+// Fails the chosen calls; every other call goes to the real file system.
+class BrokenOps : public FileOps {
+ public:
+  bool fail_read = false;
+  bool fail_rename = false;
+  Read read_all(const std::string& path, std::string& out) override {
+    if (!fail_read) return FileOps::read_all(path, out);
+    errno = EACCES;
+    return Read::failed;
+  }
+  bool rename(const std::string& from, const std::string& to) override {
+    if (!fail_rename) return FileOps::rename(from, to);
+    errno = EROFS;
+    return false;
+  }
+};
+
+TEST_F(FileStoreTest, UnreadableFileIsSetAsideLikeACorruptOne) {
+  write_bytes(file, "whatever it holds");
+  BrokenOps ops;
+  ops.fail_read = true;
+  FileStore store(file, log(), ops);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find(std::strerror(EACCES)), std::string::npos) << messages[0];
+  EXPECT_EQ(folder_names(), std::vector<std::string>{"save.dat.corrupt-1"});
+}
+
+TEST_F(FileStoreTest, CorruptFileThatCannotBeMovedIsLeftAloneAndTheGameRunsInMemory) {
+  write_bytes(file, "junk");
+  BrokenOps ops;
+  ops.fail_rename = true;
+  {
+    FileStore store(file, log(), ops);
+    EXPECT_FALSE(store.persistent());
+    store.write_int(kSaveData, 3);
+    store.end_frame();
+    EXPECT_EQ(store.read_int(kSaveData), 3);
+  }
+  EXPECT_EQ(messages.size(), 1u);
+  EXPECT_EQ(read_bytes(file), "junk");
+  EXPECT_EQ(folder_names(), std::vector<std::string>{"save.dat"});
+}
+
+TEST_F(FileStoreTest, FolderThatCannotBeCreatedKeepsTheGameInMemoryWithOneWarning) {
+  write_bytes(dir / "a-file", "");
+  const auto inside_a_file = dir / "a-file" / "saves" / "save.dat";
+  {
+    FileStore store(inside_a_file, log());
+    EXPECT_FALSE(store.persistent());
+    for (int i = 1; i <= 3; ++i) {
+      store.write_int(kSaveData, i);
+      store.end_frame();
+    }
+    EXPECT_EQ(store.read_int(kSaveData), 3);
+  }
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find((dir / "a-file" / "saves").string()), std::string::npos);
+}
+
+TEST_F(FileStoreTest, SessionWithASaveFolderCommitsAtTheEndOfEachFrame) {
+  SessionOptions options;
+  options.save_dir = dir;
+  options.store_log = log();
+  {
+    Session session(options);
+    session.scene().service<Store>().write_int(kFirstAnim, 2);
+    session.run(1);
+    EXPECT_EQ(FileStore(file).read_int(kFirstAnim), 2);
+  }
+  Session next(options);
+  EXPECT_EQ(next.scene().service<Store>().read_int(kFirstAnim, 1), 2);
+  EXPECT_TRUE(messages.empty());
+}
+
+}  // namespace
+}  // namespace kb::test
