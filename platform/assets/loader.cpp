@@ -255,11 +255,12 @@ class FileLoader {
     if (spec.contains("id")) ctx.add_id(json_string(spec["id"], ctx, "id"), object);
     apply_placement(spec, ctx, object);
     if (spec.contains("components")) add_components(spec["components"], ctx, object);
+    // The map first: the object's own children entries may edit what the map brought.
+    if (spec.contains("map")) build_map(spec["map"], ctx, object, as_template);
     if (spec.contains("children")) {
       for (const json& child : spec["children"]) build(child, ctx, &object, as_template);
       ctx.set_current(&object);
     }
-    if (spec.contains("map")) build_map(spec["map"], ctx, object, as_template);
     return object;
   }
 
