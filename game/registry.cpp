@@ -1,6 +1,7 @@
 #include "game/registry.hpp"
 
 #include "game/camera/follow.hpp"
+#include "game/progress/save_system.hpp"
 
 namespace kb {
 
@@ -8,6 +9,8 @@ void register_game_classes(Registry& r) {
   // camera
   r.add<Follow>("Follow");
   r.add<LookAt>("LookAt");
+  // progress
+  r.add<SaveSystem>("SaveSystem");
 }
 
 }  // namespace kb

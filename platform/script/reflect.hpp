@@ -1,9 +1,12 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -86,9 +89,27 @@ class ClassBuilder {
     return *this;
   }
 
+  // One element of a member array, reflected under a name of its own ("level2", "level3"...),
+  // for scripts whose scene contract lists numbered fields.
+  template <class E, std::size_t N>
+  ClassBuilder& field(std::string name, std::array<E, N> T::*m, std::size_t index) {
+    info_.fields.push_back(
+        {std::move(name),
+         kind_of<E>(),
+         [m, index](Component& c) -> void* { return &(static_cast<T&>(c).*m).at(index); },
+         {},
+         {}});
+    return *this;
+  }
+
   template <auto M>
   ClassBuilder& method(const char* name) {
     info_.methods[name] = [](Component& c) { (static_cast<T&>(c).*M)(); };
+    return *this;
+  }
+  // A method built at registration, for families of numbered methods that share one body.
+  ClassBuilder& method(std::string name, std::function<void(T&)> fn) {
+    info_.methods[std::move(name)] = [fn = std::move(fn)](Component& c) { fn(static_cast<T&>(c)); };
     return *this;
   }
 
@@ -107,6 +128,28 @@ class ClassBuilder {
     info_.fields.push_back(
         {name, kind, [m](Component& c) -> void* { return &(static_cast<T&>(c).*m); }, {}, {}});
     return *this;
+  }
+
+  template <class E>
+  static constexpr FieldKind kind_of() {
+    if constexpr (std::is_same_v<E, float>)
+      return FieldKind::Float;
+    else if constexpr (std::is_same_v<E, int>)
+      return FieldKind::Int;
+    else if constexpr (std::is_same_v<E, bool>)
+      return FieldKind::Bool;
+    else if constexpr (std::is_same_v<E, Vec2>)
+      return FieldKind::Vec2;
+    else if constexpr (std::is_same_v<E, Vec3>)
+      return FieldKind::Vec3;
+    else if constexpr (std::is_same_v<E, std::string>)
+      return FieldKind::String;
+    else if constexpr (std::is_same_v<E, GameObject*>)
+      return FieldKind::Object;
+    else if constexpr (std::is_same_v<E, Transform*>)
+      return FieldKind::Transform;
+    else
+      static_assert(sizeof(E) == 0, "no field kind for this element type");
   }
 
   ClassInfo& info_;
