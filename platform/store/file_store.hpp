@@ -38,7 +38,6 @@ class FileStore : public Store, public System {
   bool commit();
   // False once the folder proved unusable: values live in memory for the rest of the run.
   bool persistent() const { return persistent_; }
-  const std::filesystem::path& file() const { return file_; }
 
  private:
   bool prepare_folder();

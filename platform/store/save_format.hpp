@@ -27,6 +27,4 @@ struct DecodedSave {
 };
 DecodedSave decode_save(std::string_view bytes);
 
-std::uint32_t crc32(std::string_view bytes);
-
 }  // namespace kb

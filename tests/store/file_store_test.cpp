@@ -4,6 +4,7 @@
 
 #include "app/session.hpp"
 #include "game/progress/save_keys.hpp"
+#include "platform/store/save_format.hpp"
 #include "tests/store/store_fixture.hpp"
 
 namespace kb::test {
@@ -113,6 +114,18 @@ TEST_F(FileStoreTest, CorruptFileIsSetAsideWithOneMessageAndTheGameStartsEmpty) 
   FileStore again(file, log());
   EXPECT_EQ(read_bytes(dir / "save.dat.corrupt-1"), cases.back().second);
   EXPECT_EQ(read_bytes(dir / "save.dat.corrupt-2"), "junk");
+}
+
+TEST(SaveFormat, EveryTruncationAndEveryFlippedBitIsCaught) {
+  const std::string good = encode_save({{"BallData", 8}, {std::string("\0", 1), -2}});
+  ASSERT_TRUE(decode_save(good).error.empty());
+  for (std::size_t size = 0; size < good.size(); ++size)
+    EXPECT_FALSE(decode_save(good.substr(0, size)).error.empty()) << size;
+  for (std::size_t bit = 0; bit < good.size() * 8; ++bit) {
+    std::string bad = good;
+    bad[bit / 8] = static_cast<char>(bad[bit / 8] ^ (1 << (bit % 8)));
+    EXPECT_FALSE(decode_save(bad).error.empty()) << "bit " << bit;
+  }
 }
 
 // Fails the chosen calls; every other call goes to the real file system.
