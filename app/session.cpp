@@ -3,6 +3,7 @@
 #include "game/registry.hpp"
 #include "platform/assets/classes.hpp"
 #include "platform/assets/tiled.hpp"
+#include "platform/physics/physics.hpp"
 #include "platform/store/memory_store.hpp"
 
 namespace kb {
@@ -24,6 +25,7 @@ Session::Session(const SessionOptions& options)
       scene_(std::make_unique<Scene>(*registry_)),
       loop_(*scene_) {
   load_options_.map_reader = read_tiled_map;
+  scene_->emplace_service<PhysicsWorld>();
   scene_->emplace_service<Input>();
   if (options.save_dir.empty())
     scene_->emplace_service_as<Store, MemoryStore>();
