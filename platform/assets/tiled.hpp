@@ -22,9 +22,9 @@ namespace kb {
 // - Custom properties "Class.field" set that field of the prefab's component of that class;
 //   "Class.field[0]", "Class.field[1]", ... make a list in index order (Tiled 1.8 has no list
 //   properties); "child/path:Class.field" sets a field on an object inside the prefab (the
-//   firing object of a turret). An object property refers to another object of the map; a string names an
-//   object of the scene by its id (the ball, a level's canvas). A property of a class type with
-//   members x, y (and z) gives a vector. "tag" and "active" set the object's own tag and flag.
+//   firing object of a turret). An object property refers to another object of the map; a string
+//   names an object of the scene by its id (the ball, a level's canvas). A property of a class type
+//   with members x, y (and z) gives a vector. "tag" and "active" set the object's own tag and flag.
 nlohmann::json read_tiled_map(const std::filesystem::path& file);
 
 }  // namespace kb

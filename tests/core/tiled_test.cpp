@@ -57,14 +57,16 @@ struct BadMap {
 class TiledErrorTest : public ::testing::TestWithParam<BadMap> {};
 
 TEST_P(TiledErrorTest, NamesTheFileTheObjectAndTheField) {
-  const auto path = std::filesystem::temp_directory_path() / "kb_bad_map.tmj";
+  // One file per case: the cases may run in parallel processes.
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("kb_bad_map_" + test::test_name(GetParam().what) + ".tmj");
   std::ofstream(path) << GetParam().text;
   try {
     read_tiled_map(path);
     FAIL() << "read without an error";
   } catch (const LoadError& e) {
     EXPECT_NE(std::string(e.what()).find(GetParam().message), std::string::npos) << e.what();
-    EXPECT_NE(std::string(e.what()).find("kb_bad_map.tmj"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find(path.string()), std::string::npos) << e.what();
   }
 }
 
