@@ -1,14 +1,38 @@
 #include "game/registry.hpp"
 
+#include "game/ball/ball_skin.hpp"
+#include "game/ball/cues.hpp"
 #include "game/camera/follow.hpp"
+#include "game/camera/level_camera.hpp"
+#include "game/hazards/contact_hazards.hpp"
+#include "game/hazards/straight_shots.hpp"
+#include "game/hazards/turrets.hpp"
 #include "game/progress/save_system.hpp"
 
 namespace kb {
 
 void register_game_classes(Registry& r) {
+  // ball
+  r.add<BallSpriteScript>("BallSpriteScript");
+  r.add<JumpAnimActive>("JumpAnimActive");
+  r.add<DownAnimActive>("DownAnimActive");
+  r.add<JumpFollow>("JumpFollow");
+  r.add<DownFollow>("DownFollow");
   // camera
   r.add<Follow>("Follow");
   r.add<LookAt>("LookAt");
+  r.add<CamFallow>("CamFallow");
+  r.add<CamFallow2>("CamFallow2");
+  // hazards
+  r.add<ShootingScript>("ShootingScript");
+  r.add<ShootingScript4>("ShootingScript4");
+  r.add<ShootingScript2>("ShootingScript2");
+  r.add<Level20Shooting>("Level20Shooting");
+  r.add<DestroyTuzak>("DestroyTuzak");
+  r.add<FireGun>("FireGun");
+  r.add<FireGun2>("FireGun2");
+  r.add<GucDalgasi>("GucDalgasi");
+  r.add<BoxTransport>("BoxTransport");
   // progress
   r.add<SaveSystem>("SaveSystem");
 }

@@ -1,0 +1,33 @@
+#include "game/hazards/turret_knockout.hpp"
+
+#include "game/hazards/hazard.hpp"
+#include "platform/physics/physics.hpp"
+
+namespace kb {
+
+namespace {
+
+constexpr float kExplosionSeconds = 2;
+
+}  // namespace
+
+void Destroy::on_collision_begin(GameObject& other) {
+  if (other.compare_tag(kBallTag)) knock_out();
+}
+
+void Destroy::on_trigger_enter(Collider& other) {
+  if (other.object().compare_tag(kPowerWaveTag)) knock_out();
+}
+
+void Destroy::knock_out() {
+  set_active_if_set(exp, true);
+  set_active_if_set(gun, false);
+  if (anim) anim->play("Explosion");
+  invoke("gecikme", kExplosionSeconds);
+}
+
+void Destroy::gecikme() {
+  set_active_if_set(exp, false);
+}
+
+}  // namespace kb
