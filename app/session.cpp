@@ -1,8 +1,10 @@
 #include "app/session.hpp"
 
 #include "game/registry.hpp"
+#include "platform/animation/animation.hpp"
 #include "platform/assets/classes.hpp"
 #include "platform/assets/tiled.hpp"
+#include "platform/audio/audio.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/store/memory_store.hpp"
 
@@ -31,6 +33,8 @@ Session::Session(const SessionOptions& options)
     scene_->emplace_service_as<Store, MemoryStore>();
   else
     scene_->emplace_service_as<Store, FileStore>(options.save_dir / "save.dat", options.store_log);
+  scene_->emplace_service<AnimationSystem>();
+  scene_->emplace_service<AudioListener>();
 }
 
 void Session::load(const std::filesystem::path& scene_file) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/scene/scene.hpp"
+#include "platform/script/reflect.hpp"
 
 namespace kb {
 
@@ -18,8 +19,13 @@ struct Track {
 
   GameObject* target = nullptr;  // by path below the player's object, or by reference
   Property property = Property::Position;
-  Interpolation interpolation = Interpolation::Linear;
-  std::vector<Key> keys;
+  Interpolation interpolation = Interpolation::Linear;  // active always steps
+  std::vector<Key> keys;                                // in time order
+
+  // The value at time t: the first key before it, the last after it.
+  std::vector<float> sample(float t) const;
+  // Writes the value at time t into the target.
+  void apply(float t) const;
 };
 
 // A method of the scripts on the player's object, called when the clip passes `time`.
@@ -35,7 +41,19 @@ struct Clip {
   std::vector<ClipEvent> events;
 };
 
-// Plays named clips on its object. Playing a clip restarts it; a finished clip stops writing.
+// Plays named clips on its object. Playing a clip restarts it; a finished clip writes its last
+// keys once and stops writing. In content:
+//   {"class": "AnimationPlayer", "play_on_active": "Intro", "clips": [{"name": "Intro",
+//    "length": 1.5, "tracks": [{"target": "child/path", "property": "position",
+//    "interpolation": "linear", "keys": [[0, x, y, z], [1.5, x, y, z]]}],
+//    "events": [{"time": 1, "method": "Name"}]}]}
+// A track's target is a path of child names below the player's object ("" or none: the object
+// itself), or else any object reference of the file. Properties: "active" ([t, 0|1]),
+// "position" and "scale" (local, [t, x, y] or [t, x, y, z]), "rotation" (local degrees),
+// "color" ([t, r, g, b] or [t, r, g, b, a], of the target's SpriteDisplay tint and TextLabel
+// colour) and "alpha". Interpolation "step" or "linear" (the default). Length defaults to the
+// last key or event. Events call the method on every component of the player's object that
+// has it, when the clip's time passes them; an event at 0 fires on the first advance.
 class AnimationPlayer : public Component {
  public:
   std::vector<Clip> clips;
@@ -43,7 +61,7 @@ class AnimationPlayer : public Component {
 
   // Unknown names play nothing (the scene's check reports them).
   void play(const std::string& clip);
-  bool is_playing() const { return current_ != nullptr; }
+  bool is_playing() const { return current_ >= 0; }
   const std::string& playing() const;
   const Clip* find(const std::string& clip) const;
 
@@ -51,13 +69,20 @@ class AnimationPlayer : public Component {
   void advance(float dt);
 
   void on_attach() override;
+  void on_detach() override;
   void on_active_changed(bool active) override;
   void remap(const CloneMap& map) override;
 
+  static void reflect(ClassBuilder<AnimationPlayer>& c);
+
  private:
-  const Clip* current_ = nullptr;
+  void fire_events(const Clip& clip, float from, float to, bool from_inclusive);
+
+  // An index, not a pointer: a clone's copy of the clips must not point into the original's.
+  int current_ = -1;
   float time_ = 0;
   bool fresh_ = false;
+  unsigned plays_ = 0;  // counts play() calls, so an event that plays a clip ends the old one
 };
 
 // Advances every active animation player once a frame, after the delayed calls.

@@ -1,12 +1,23 @@
 #include "platform/assets/classes.hpp"
 
+#include "platform/animation/animation.hpp"
+#include "platform/audio/audio.hpp"
 #include "platform/physics/physics.hpp"
+#include "platform/ui/ui.hpp"
 
 namespace kb {
 
 void register_platform_classes(Registry& r) {
   r.add<Body2D>("Body2D");
   r.add<Collider>("Collider");
+  r.add<AnimationPlayer>("AnimationPlayer");
+  r.add<Camera>("Camera");
+  r.add<ScreenCanvas>("ScreenCanvas");
+  r.add<RectPlacement>("RectPlacement");
+  r.add<SpriteDisplay>("SpriteDisplay");
+  r.add<TextLabel>("TextLabel");
+  r.add<Button>("Button");
+  r.add<SoundSource>("SoundSource");
 }
 
 }  // namespace kb

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/scene/scene.hpp"
+#include "platform/script/reflect.hpp"
 
 namespace kb {
 
@@ -12,6 +13,7 @@ namespace kb {
 class AudioListener {
  public:
   float volume() const { return volume_; }
+  // Clamped to 0..1.
   void set_volume(float v);
 
   struct Played {
@@ -34,9 +36,12 @@ class SoundSource : public Component {
   float volume = 1;
   bool play_on_active = true;
 
+  // Also callable by name ("play"), from buttons and clip events.
   void play();
   void on_attach() override;
   void on_active_changed(bool active) override;
+
+  static void reflect(ClassBuilder<SoundSource>& c);
 };
 
 }  // namespace kb
