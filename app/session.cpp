@@ -1,6 +1,7 @@
 #include "app/session.hpp"
 
 #include "game/registry.hpp"
+#include "platform/ads/ads.hpp"
 #include "platform/animation/animation.hpp"
 #include "platform/assets/classes.hpp"
 #include "platform/assets/tiled.hpp"
@@ -25,7 +26,8 @@ std::unique_ptr<Registry> make_registry(const SessionOptions& options) {
 Session::Session(const SessionOptions& options)
     : registry_(make_registry(options)),
       scene_(std::make_unique<Scene>(*registry_)),
-      loop_(*scene_) {
+      loop_(*scene_),
+      ads_settings_(options.ads_settings) {
   load_options_.map_reader = read_tiled_map;
   scene_->emplace_service<PhysicsWorld>();
   scene_->emplace_service<Input>();
@@ -35,9 +37,15 @@ Session::Session(const SessionOptions& options)
     scene_->emplace_service_as<Store, FileStore>(options.save_dir / "save.dat", options.store_log);
   scene_->emplace_service<AnimationSystem>();
   scene_->emplace_service<AudioListener>();
+  auto& adverts = scene_->emplace_service<Adverts>(scene_->time());
+  if (!ads_settings_.empty()) adverts.configure(read_ad_settings(ads_settings_));
 }
 
 void Session::load(const std::filesystem::path& scene_file) {
+  // The game's advert settings sit beside its scene: content/ads.json.
+  const auto beside = scene_file.parent_path() / "ads.json";
+  if (ads_settings_.empty() && std::filesystem::exists(beside))
+    scene_->service<Adverts>().configure(read_ad_settings(beside));
   load_scene(*scene_, scene_file, load_options_);
 }
 

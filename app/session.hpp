@@ -20,6 +20,9 @@ struct SessionOptions {
   std::filesystem::path save_dir;
   // Shows the store's messages (a save set aside, an unwritable folder); empty: stderr.
   StoreLog store_log;
+  // The advert settings file. Empty: the ads.json beside the scene file when there is one,
+  // else the test values.
+  std::filesystem::path ads_settings;
   // Further component classes (test probes, benchmark scripts) beside the game's own.
   std::function<void(Registry&)> register_extra;
 };
@@ -47,6 +50,7 @@ class Session {
   std::unique_ptr<Registry> registry_;
   std::unique_ptr<Scene> scene_;
   Loop loop_;
+  std::filesystem::path ads_settings_;
   LoadOptions load_options_;
 };
 

@@ -1,5 +1,7 @@
 #include "game/registry.hpp"
 
+#include "game/ads/reklam_kontrol.hpp"
+#include "game/ads/rewarded_skin_ads.hpp"
 #include "game/ball/ball_skin.hpp"
 #include "game/ball/cues.hpp"
 #include "game/camera/follow.hpp"
@@ -35,6 +37,12 @@ void register_game_classes(Registry& r) {
   r.add<BoxTransport>("BoxTransport");
   // progress
   r.add<SaveSystem>("SaveSystem");
+  // ads
+  r.add<BeachBallAds>("BeachBallAds");
+  r.add<ShieldBallAd>("ShieldBallAd");
+  r.add<WorldBallAd>("WorldBallAd");
+  r.add<BladeBallAds>("BladeBallAds");
+  r.add<ReklamKontrol>("ReklamKontrol");
 }
 
 }  // namespace kb

@@ -1,5 +1,6 @@
 #include "platform/assets/classes.hpp"
 
+#include "platform/ads/interstitial.hpp"
 #include "platform/animation/animation.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/physics/physics.hpp"
@@ -18,6 +19,7 @@ void register_platform_classes(Registry& r) {
   r.add<TextLabel>("TextLabel");
   r.add<Button>("Button");
   r.add<SoundSource>("SoundSource");
+  r.add<InterstitialService>("InterstitialService");
 }
 
 }  // namespace kb

@@ -43,6 +43,7 @@ void Loop::frame(float real_seconds) {
   Time& time = scene_.time();
   time.real_delta = real_seconds;
   time.real += real_seconds;
+  for (System* system : scene_.systems()) system->real_frame(real_seconds);
   if (paused_) {
     time.delta = 0;
     return;

@@ -180,6 +180,8 @@ class System {
   virtual void fixed_step(float /*dt*/) {}
   virtual void advance(float /*dt*/) {}
   virtual void end_frame() {}
+  // Every frame, paused or not, with the wall-clock frame time (adverts wait in real time).
+  virtual void real_frame(float /*real_dt*/) {}
 };
 
 // The one running scene: its live objects in load order, its templates, its services.
