@@ -209,6 +209,10 @@ TEST_F(AnimationTest, ClonesAnimateTheirOwnObjects) {
   EXPECT_TRUE(b.find_child("flash")->active_self());
   EXPECT_FLOAT_EQ(blast.find_child("ring")->transform().local_position().x, 0);
   EXPECT_TRUE(blast.find_child("flash")->active_self());
+  // A destroyed clone's player leaves the frame with it.
+  b.get<AnimationPlayer>()->play("Grow");
+  scene.destroy(b);
+  run_for(session, 0.25f);
 }
 
 struct BadClip {
