@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "app/session.hpp"
 #include "game/ads/rewarded_skin_ads.hpp"
 #include "platform/store/memory_store.hpp"
@@ -21,44 +23,18 @@ struct Member {
   const char* unit;
 };
 
+// clang-format off
 const Member kMembers[] = {
-    {"BeachBallAds",
-     "beachball",
-     "beachBallLock",
-     "BB",
-     "BeachBallAd",
-     "AdsData1",
-     {"X1"},
-     3,
-     "test-rewarded-beach-ball"},
-    {"ShieldBallAd",
-     "shieldball",
-     "shieldBallLock",
-     "SB",
-     "shieldBallAd",
-     "AdsData2",
-     {"3", "2", "1"},
-     5,
-     "test-rewarded-shield-ball"},
-    {"WorldBallAd",
-     "worldball",
-     "worldBallLock",
-     "WB",
-     "worldBallAd",
-     "AdsData3",
-     {"X3", "X2", "X1"},
-     5,
-     "test-rewarded-world-ball"},
-    {"BladeBallAds",
-     "bladeball",
-     "bladeBallLock",
-     "LB",
-     "bladeBallAd",
-     "AdsData4",
-     {"X5", "X4", "X3", "X2", "X1"},
-     7,
-     "test-rewarded-blade-ball"},
+    {"BeachBallAds", "beachball", "beachBallLock", "BB", "BeachBallAd", "AdsData1",
+     {"X1"}, 3, "test-rewarded-beach-ball"},
+    {"ShieldBallAd", "shieldball", "shieldBallLock", "SB", "shieldBallAd", "AdsData2",
+     {"3", "2", "1"}, 5, "test-rewarded-shield-ball"},
+    {"WorldBallAd", "worldball", "worldBallLock", "WB", "worldBallAd", "AdsData3",
+     {"X3", "X2", "X1"}, 5, "test-rewarded-world-ball"},
+    {"BladeBallAds", "bladeball", "bladeBallLock", "LB", "bladeBallAd", "AdsData4",
+     {"X5", "X4", "X3", "X2", "X1"}, 7, "test-rewarded-blade-ball"},
 };
+// clang-format on
 
 // Adverts load at once and can be closed at once, unless a test says otherwise.
 AdSettings instant_adverts() {
@@ -76,17 +52,16 @@ class Screen {
       : member_(m) {
     adverts().configure(std::move(settings));
     for (const auto& [key, value] : stored) store().write_int(key, value);
-    session_.load_json(std::string(R"({"objects": [
-      {"id": "label", "name": "label"},
+    auto doc = nlohmann::json::parse(R"({"objects": [
+      {"id": "label", "name": "label", "components": [{"class": "TextLabel"}]},
       {"id": "lock", "name": "lock"},
-      {"id": "noads", "name": "noads", "active": false},
-      {"name": "script", "components": [{"class": ")") +
-                       m.cls + R"(", ")" + m.lock_field + R"(": "lock", "noads": "noads"}]}]})");
+      {"id": "noads", "name": "noads", "active": false}]})");
+    const nlohmann::json script = {
+        {"class", m.cls}, {m.label_field, "label"}, {m.lock_field, "lock"}, {"noads", "noads"}};
+    doc["objects"].push_back({{"name", "script"}, {"components", nlohmann::json::array({script})}});
+    session_.load_json(doc.dump());
     script_ = session_.object("script")->get<RewardedSkinAds>();
-    // The label is a text label on its object, found through the member's own field name.
-    TextLabel& text = session_.object("label")->add<TextLabel>();
-    *static_cast<TextLabel**>(info().field(m.label_field)->address(*script_)) = &text;
-    label_ = &text;
+    label_ = session_.object("label")->get<TextLabel>();
   }
 
   Session& session() { return session_; }
