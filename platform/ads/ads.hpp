@@ -81,7 +81,7 @@ class Adverts : public System {
   bool showing() const { return network_.showing(); }
   RewardedVideo& rewarded_video() { return rewarded_video_; }
 
-  // The first interstitial service object that joined the scene and is still in it, or null.
+  // The interstitial service object of the scene, or null. A second one stays idle.
   InterstitialService* interstitial() const { return interstitial_; }
   void attach(InterstitialService& service);
   void detach(InterstitialService& service);
