@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/scene/scene.hpp"
@@ -22,6 +23,9 @@ struct Track {
   Interpolation interpolation = Interpolation::Linear;  // active always steps
   std::vector<Key> keys;                                // in time order
 
+  // How many numbers a key of the property holds, at least and at most: x and y, or x, y and z;
+  // r, g and b, or r, g, b and a; one for the others.
+  static std::pair<std::size_t, std::size_t> value_count(Property p);
   // The value at time t: the first key before it, the last after it.
   std::vector<float> sample(float t) const;
   // Writes the value at time t into the target.

@@ -119,20 +119,8 @@ class ClipReader {
     fail("unknown interpolation '" + name + "' (step or linear)");
   }
 
-  static std::pair<std::size_t, std::size_t> value_count(Track::Property p) {
-    switch (p) {
-      case Track::Property::Position:
-      case Track::Property::Scale:
-        return {2, 3};
-      case Track::Property::Color:
-        return {3, 4};
-      default:
-        return {1, 1};
-    }
-  }
-
   Track::Key key(const json& j, Track::Property p, const std::vector<Track::Key>& before) const {
-    const auto [least, most] = value_count(p);
+    const auto [least, most] = Track::value_count(p);
     if (!j.is_array() || j.size() < least + 1 || j.size() > most + 1)
       fail("a key is [time, " + std::to_string(least) +
            (least == most ? "" : " or " + std::to_string(most)) + " numbers], got " + j.dump());

@@ -1,9 +1,22 @@
 #include <algorithm>
+#include <utility>
 
 #include "platform/animation/animation.hpp"
 #include "platform/ui/ui.hpp"
 
 namespace kb {
+
+std::pair<std::size_t, std::size_t> Track::value_count(Property p) {
+  switch (p) {
+    case Property::Position:
+    case Property::Scale:
+      return {2, 3};
+    case Property::Color:
+      return {3, 4};
+    default:
+      return {1, 1};
+  }
+}
 
 std::vector<float> Track::sample(float t) const {
   if (keys.empty()) return {};
@@ -15,7 +28,7 @@ std::vector<float> Track::sample(float t) const {
   if (after == keys.end() || steps) return a.value;
   const Key& b = *after;
   const float f = (t - a.time) / (b.time - a.time);
-  std::vector<float> v(a.value.size());
+  std::vector<float> v(std::min(a.value.size(), b.value.size()));
   for (std::size_t i = 0; i < v.size(); ++i) v[i] = a.value[i] + (b.value[i] - a.value[i]) * f;
   return v;
 }
@@ -43,6 +56,8 @@ void for_each_color(GameObject& o, Fn fn) {
 void Track::apply(float t) const {
   if (!target || keys.empty()) return;
   const std::vector<float> v = sample(t);
+  // The loader checks the keys; a clip built in code with short keys writes nothing.
+  if (v.size() < value_count(property).first) return;
   Transform& tr = target->transform();
   switch (property) {
     case Property::Active:
