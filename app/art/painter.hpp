@@ -1,0 +1,111 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cmath>
+#include <span>
+#include <vector>
+
+#include "platform/scene/math.hpp"
+
+namespace kb::art {
+
+// A local drawing space placed on the screen: local (x, y), y up, maps to screen pixels,
+// y down. Sprite frames are conformal (one local unit is the same length along both axes),
+// so circles stay round however a sprite is rotated or sized.
+struct Affine {
+  float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+
+  SDL_FPoint apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+  // Screen pixels per local unit.
+  float scale() const { return std::sqrt(std::abs(a * d - b * c)); }
+  Affine then(const Affine& outer) const;
+};
+
+// How a colour changes over a shape: one colour, a linear ramp between two points or a
+// radial ramp from a centre. Coordinates are local.
+struct Paint {
+  enum class Kind { Solid, Linear, Radial };
+  Kind kind = Kind::Solid;
+  Color from;
+  Color to;
+  Vec2 p0;
+  Vec2 p1;
+  float radius = 1;
+
+  Paint(Color c) : from(c), to(c) {}  // NOLINT: a colour is a solid paint
+  static Paint linear(Vec2 p0, Color from, Vec2 p1, Color to);
+  static Paint vertical(float y0, Color bottom, float y1, Color top);
+  static Paint radial(Vec2 centre, float radius, Color inner, Color outer);
+  Color at(Vec2 p) const;
+};
+
+// Fills and strokes shapes with SDL_RenderGeometry, softening every edge by one pixel so that
+// shapes look smooth at any resolution. Geometry is batched until flush() or a texture change.
+class Painter {
+ public:
+  explicit Painter(SDL_Renderer* renderer) : renderer_(renderer) {}
+  Painter(const Painter&) = delete;
+  Painter& operator=(const Painter&) = delete;
+  ~Painter() { flush(); }
+
+  SDL_Renderer* renderer() const { return renderer_; }
+  void set_transform(const Affine& t) { transform_ = t; }
+  const Affine& transform() const { return transform_; }
+  void set_tint(Color tint) { tint_ = tint; }
+  Color tint() const { return tint_; }
+  // Points on a circle of this local radius, as many as keep its outline smooth on screen.
+  int segments_for(float radius) const;
+
+  // Shapes that are star-shaped around the average of their points (every convex shape).
+  void fill(std::span<const Vec2> points, const Paint& paint);
+  void stroke(std::span<const Vec2> points, float width, Color color, bool closed = true);
+
+  void circle(Vec2 centre, float radius, const Paint& paint);
+  void ring(Vec2 centre, float radius, float width, Color color);
+  void ellipse(Vec2 centre, float rx, float ry, float degrees, const Paint& paint);
+  void rounded_rect(Vec2 min, Vec2 max, float radius, const Paint& paint);
+  void rounded_outline(Vec2 min, Vec2 max, float radius, float width, Color color);
+  void line(Vec2 a, Vec2 b, float width, Color color);
+  // The region between a line of points (left to right) and a horizontal base below them,
+  // softened along the top only: hills, grass, flames.
+  void area_under(std::span<const Vec2> top, float base_y, const Paint& paint);
+  void triangle(Vec2 a, Vec2 b, Vec2 c, const Paint& paint);
+  // A filled shape with a dark edge around it: the house style of every sprite.
+  void outlined(std::span<const Vec2> points, const Paint& paint, float width, Color edge);
+
+  // Screen-space textured triangles (text), drawn in order with the rest.
+  void textured(SDL_Texture* texture, std::span<const SDL_Vertex> vertices,
+                std::span<const int> indices);
+  void flush();
+
+ private:
+  SDL_Color colour(Color c) const;
+  int vertex(SDL_FPoint p, Color c);
+  void use_texture(SDL_Texture* texture);
+
+  SDL_Renderer* renderer_;
+  Affine transform_;
+  Color tint_;
+  SDL_Texture* texture_ = nullptr;
+  std::vector<SDL_Vertex> vertices_;
+  std::vector<int> indices_;
+  std::vector<SDL_FPoint> scratch_;
+};
+
+// Point lists of the usual shapes, in local coordinates.
+std::vector<Vec2> circle_points(Vec2 centre, float radius, int segments);
+std::vector<Vec2> arc_points(Vec2 centre, float radius, float from_degrees, float to_degrees,
+                             int segments);
+std::vector<Vec2> ellipse_points(Vec2 centre, float rx, float ry, float degrees, int segments);
+std::vector<Vec2> rounded_rect_points(Vec2 min, Vec2 max, float radius, int segments_per_corner);
+// Points farther than radius from centre are pulled onto the circle: keeps a blob inside a
+// round sprite (continents on the globe, stripes on the beach ball).
+void clamp_to_circle(std::vector<Vec2>& points, Vec2 centre, float radius);
+
+Color mix(Color a, Color b, float t);
+Color shade(Color c, float factor);  // factor < 1 darkens, > 1 lightens towards white
+Color with_alpha(Color c, float a);
+Color rgb(unsigned hex, float alpha = 1);
+
+}  // namespace kb::art

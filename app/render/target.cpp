@@ -1,0 +1,42 @@
+#include "app/render/target.hpp"
+
+#include <stb_image_write.h>
+
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+namespace kb {
+
+SoftwareTarget::SoftwareTarget(int width, int height) {
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ABGR8888);
+  if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+  if (!renderer_) {
+    const std::string why = SDL_GetError();
+    if (surface_) SDL_FreeSurface(surface_);
+    throw std::runtime_error("cannot make a software renderer: " + why);
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SoftwareTarget::~SoftwareTarget() {
+  SDL_DestroyRenderer(renderer_);
+  SDL_FreeSurface(surface_);
+}
+
+Uint32 SoftwareTarget::pixel(int x, int y) const {
+  Uint32 v = 0;
+  const auto* row = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch;
+  std::memcpy(&v, row + x * 4, 4);
+  return v;
+}
+
+bool SoftwareTarget::write_png(const std::filesystem::path& file) const {
+  SDL_RenderFlush(renderer_);
+  const int ok = stbi_write_png(file.string().c_str(), surface_->w, surface_->h, 4,
+                                surface_->pixels, surface_->pitch);
+  if (!ok) SDL_SetError("cannot write %s", file.string().c_str());
+  return ok != 0;
+}
+
+}  // namespace kb
