@@ -2,11 +2,14 @@
 
 #include "game/ads/reklam_kontrol.hpp"
 #include "game/ads/rewarded_skin_ads.hpp"
+#include "game/ball/ball_motion.hpp"
 #include "game/ball/ball_skin.hpp"
 #include "game/ball/cues.hpp"
 #include "game/camera/follow.hpp"
 #include "game/camera/level_camera.hpp"
 #include "game/hazards/contact_hazards.hpp"
+#include "game/hazards/freeze_gun.hpp"
+#include "game/hazards/rocket.hpp"
 #include "game/hazards/straight_shots.hpp"
 #include "game/hazards/turrets.hpp"
 #include "game/progress/save_system.hpp"
@@ -15,6 +18,7 @@ namespace kb {
 
 void register_game_classes(Registry& r) {
   // ball
+  r.add<BallMv2D>("BallMv2D");
   r.add<BallSpriteScript>("BallSpriteScript");
   r.add<JumpAnimActive>("JumpAnimActive");
   r.add<DownAnimActive>("DownAnimActive");
@@ -30,6 +34,8 @@ void register_game_classes(Registry& r) {
   r.add<ShootingScript4>("ShootingScript4");
   r.add<ShootingScript2>("ShootingScript2");
   r.add<Level20Shooting>("Level20Shooting");
+  r.add<ShootingScript3>("ShootingScript3");
+  r.add<ElectricGun>("ElectricGun");
   r.add<DestroyTuzak>("DestroyTuzak");
   r.add<FireGun>("FireGun");
   r.add<FireGun2>("FireGun2");

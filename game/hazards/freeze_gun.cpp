@@ -18,9 +18,6 @@ void ElectricGun::start() {
 }
 
 void ElectricGun::on_collision_begin(GameObject& other) {
-  // Once removed or spent in this step, a shot takes no further hits: a removed shot would
-  // lose its pending thaw and leave the ball slowed for good.
-  if (object().destroy_requested() || !object().active_self()) return;
   if (other.compare_tag(kGroundTag)) Freeze();
   if (other.compare_tag(kBallTag)) FreezeAmmo();
 }
