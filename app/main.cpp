@@ -2,7 +2,9 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/content_check.hpp"
 #include "app/headless.hpp"
+#include "app/level_run.hpp"
 #include "app/render/gallery.hpp"
 
 int main(int argc, char** argv) {
@@ -18,10 +20,21 @@ int main(int argc, char** argv) {
   cli.add_option("--save-dir", options.save_dir, "folder of the saved progress");
   std::filesystem::path sprite_sheet;
   cli.add_option("--sprite-sheet", sprite_sheet, "write every sprite with its name into a PNG");
+  int level = 0;
+  std::filesystem::path replay;
+  cli.add_option("--level", level, "with --replay: the level to enter (1 to 24)")
+      ->check(CLI::Range(1, 24));
+  cli.add_option("--replay", replay, "with --level: a recorded input to play in that level");
+  bool check = false;
+  cli.add_flag("--check-content", check, "load the scene and check it against the scripts");
   CLI11_PARSE(cli, argc, argv);
   if (!sprite_sheet.empty()) return kb::write_sprite_sheet(sprite_sheet, std::cerr);
   const char* env_save_dir = std::getenv("KNOCKBALL_SAVE_DIR");
   if (options.save_dir.empty() && env_save_dir && *env_save_dir) options.save_dir = env_save_dir;
+  if (check) {
+    if (options.scene.empty()) options.scene = "content/scene.json";
+    return kb::check_content_command(options.scene, std::cout, std::cerr);
+  }
   if (!headless) {
     std::cerr << "knockball: the window front end is not built yet; run with --headless\n";
     return 1;
@@ -29,6 +42,14 @@ int main(int argc, char** argv) {
   if (options.scene.empty()) {
     std::cerr << "knockball: --headless needs --scene FILE\n";
     return 2;
+  }
+  if (level > 0 || !replay.empty()) {
+    if (level == 0 || replay.empty()) {
+      std::cerr << "knockball: --level and --replay go together\n";
+      return 2;
+    }
+    return kb::run_level_command({options.scene, level, replay, options.save_dir}, std::cout,
+                                 std::cerr);
   }
   return kb::run_headless(options, std::cout, std::cerr);
 }

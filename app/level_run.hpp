@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+
+#include "app/replay.hpp"
+#include "app/session.hpp"
+
+namespace kb {
+
+struct LevelRunResult {
+  enum class Outcome { Complete, Failed, NotComplete };
+  Outcome outcome = Outcome::NotComplete;
+  double seconds = 0;  // from the level's opening to its completion
+};
+
+// Enters level n of a loaded game through its real entry operation, with the progress set so
+// that level n is open, plays the replay from the moment the level opens, and watches for the
+// level's completion (the next level's lock opening) or the ball being knocked out.
+LevelRunResult run_level(Session& session, int level, const Replay& replay);
+
+struct LevelRunOptions {
+  std::filesystem::path scene;
+  int level = 0;
+  std::filesystem::path replay;
+  std::filesystem::path save_dir;
+};
+
+// Prints "level N: complete in S s" (0), "level N: failed" or "level N: not complete" (1);
+// a scene or replay that does not load prints why (2).
+int run_level_command(const LevelRunOptions& options, std::ostream& out, std::ostream& err);
+
+}  // namespace kb
