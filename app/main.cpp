@@ -5,6 +5,7 @@
 #include "app/content_check.hpp"
 #include "app/headless.hpp"
 #include "app/level_run.hpp"
+#include "app/paths.hpp"
 #include "app/render/gallery.hpp"
 
 int main(int argc, char** argv) {
@@ -31,8 +32,8 @@ int main(int argc, char** argv) {
   if (!sprite_sheet.empty()) return kb::write_sprite_sheet(sprite_sheet, std::cerr);
   const char* env_save_dir = std::getenv("KNOCKBALL_SAVE_DIR");
   if (options.save_dir.empty() && env_save_dir && *env_save_dir) options.save_dir = env_save_dir;
+  if (options.scene.empty()) options.scene = kb::find_game_scene();
   if (check) {
-    if (options.scene.empty()) options.scene = "content/scene.json";
     return kb::check_content_command(options.scene, std::cout, std::cerr);
   }
   if (!headless) {
@@ -40,7 +41,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (options.scene.empty()) {
-    std::cerr << "knockball: --headless needs --scene FILE\n";
+    std::cerr << "knockball: no scene found; give one with --scene FILE\n";
     return 2;
   }
   if (level > 0 || !replay.empty()) {
