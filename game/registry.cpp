@@ -11,6 +11,7 @@
 #include "game/hazards/freeze_gun.hpp"
 #include "game/hazards/rocket.hpp"
 #include "game/hazards/straight_shots.hpp"
+#include "game/hazards/turret_knockout.hpp"
 #include "game/hazards/turrets.hpp"
 #include "game/progress/save_system.hpp"
 
@@ -36,6 +37,7 @@ void register_game_classes(Registry& r) {
   r.add<Level20Shooting>("Level20Shooting");
   r.add<ShootingScript3>("ShootingScript3");
   r.add<ElectricGun>("ElectricGun");
+  r.add<Destroy>("Destroy");
   r.add<DestroyTuzak>("DestroyTuzak");
   r.add<FireGun>("FireGun");
   r.add<FireGun2>("FireGun2");
