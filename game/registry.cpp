@@ -13,6 +13,9 @@
 #include "game/hazards/straight_shots.hpp"
 #include "game/hazards/turret_knockout.hpp"
 #include "game/hazards/turrets.hpp"
+#include "game/outcome/level20.hpp"
+#include "game/outcome/level_complete.hpp"
+#include "game/outcome/retry.hpp"
 #include "game/progress/save_system.hpp"
 
 namespace kb {
@@ -43,6 +46,13 @@ void register_game_classes(Registry& r) {
   r.add<FireGun2>("FireGun2");
   r.add<GucDalgasi>("GucDalgasi");
   r.add<BoxTransport>("BoxTransport");
+  // outcome
+  r.add<Retry>("Retry");
+  r.add<LevelComplate>("LevelComplate");
+  r.add<Level20TuzakAnim>("Level20TuzakAnim");
+  r.add<Level20anim1>("Level20anim1");
+  r.add<Level20anim2>("Level20anim2");
+  r.add<Level20Retry>("Level20Retry");
   // progress
   r.add<SaveSystem>("SaveSystem");
   // ads
