@@ -16,6 +16,8 @@
 #include "game/outcome/level20.hpp"
 #include "game/outcome/level_complete.hpp"
 #include "game/outcome/retry.hpp"
+#include "game/progress/loading_sound.hpp"
+#include "game/progress/main_menu.hpp"
 #include "game/progress/save_system.hpp"
 
 namespace kb {
@@ -55,6 +57,9 @@ void register_game_classes(Registry& r) {
   r.add<Level20Retry>("Level20Retry");
   // progress
   r.add<SaveSystem>("SaveSystem");
+  r.add<MainMenuScript>("MainMenuScript");
+  r.add<Loading>("Loading");
+  r.add<Sound>("Sound");
   // ads
   r.add<BeachBallAds>("BeachBallAds");
   r.add<ShieldBallAd>("ShieldBallAd");
