@@ -21,7 +21,7 @@ int run_headless(const HeadlessOptions& options, std::ostream& out, std::ostream
   for (const auto& o : session.scene().objects()) active += o->active_in_scene() ? 1 : 0;
   out << "frames " << options.frames << ", game time " << session.scene().time().game
       << " s, objects " << session.scene().objects().size() << " (" << active << " active)\n";
-  return 0;
+  return options.finish ? options.finish(session) : 0;
 }
 
 }  // namespace kb

@@ -7,6 +7,7 @@
 #include "app/level_run.hpp"
 #include "app/paths.hpp"
 #include "app/render/gallery.hpp"
+#include "app/render/screenshot.hpp"
 
 int main(int argc, char** argv) {
   CLI::App cli{"Knockball"};
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
   cli.add_option("--frame-time", options.frame_time, "seconds per frame when headless")
       ->check(CLI::PositiveNumber);
   cli.add_option("--save-dir", options.save_dir, "folder of the saved progress");
+  std::filesystem::path screenshot;
+  cli.add_option("--screenshot", screenshot, "when headless, write the last frame into a PNG");
   std::filesystem::path sprite_sheet;
   cli.add_option("--sprite-sheet", sprite_sheet, "write every sprite with its name into a PNG");
   int level = 0;
@@ -52,5 +55,9 @@ int main(int argc, char** argv) {
     return kb::run_level_command({options.scene, level, replay, options.save_dir}, std::cout,
                                  std::cerr);
   }
+  if (!screenshot.empty())
+    options.finish = [&](kb::Session& session) {
+      return kb::write_screenshot(session, screenshot, 1280, 720, std::cerr);
+    };
   return kb::run_headless(options, std::cout, std::cerr);
 }

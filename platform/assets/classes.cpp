@@ -3,6 +3,7 @@
 #include "platform/ads/interstitial.hpp"
 #include "platform/animation/animation.hpp"
 #include "platform/audio/audio.hpp"
+#include "platform/input/stick.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/ui/ui.hpp"
 
@@ -19,6 +20,7 @@ void register_platform_classes(Registry& r) {
   r.add<TextLabel>("TextLabel");
   r.add<Button>("Button");
   r.add<SoundSource>("SoundSource");
+  r.add<OnScreenStick>("OnScreenStick");
   r.add<InterstitialService>("InterstitialService");
 }
 

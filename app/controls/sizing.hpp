@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/scene/scene.hpp"
+#include "platform/ui/ui.hpp"
+
+namespace kb {
+
+// The on-screen controls of a level (its stick and the buttons named "Jump" and "Down") keep a
+// physical size: at least min_px across, whatever the layout gives them, so that a thumb
+// finds them on a phone. Their touch area reaches past what is drawn.
+struct ControlSizing {
+  float min_px = 0;            // about 2 cm at the display's density
+  float hit_margin = 0.35f;    // of the drawn size, added on every side of a control
+  float button_margin = 0.1f;  // the same for every other button
+
+  bool is_control(const GameObject& object) const;
+  // The drawn rectangle: the laid-out one, grown about its centre to min_px for controls.
+  ScreenRect drawn(const GameObject& object, ScreenRect laid_out) const;
+  // Where a press counts.
+  ScreenRect hit_area(const GameObject& object, ScreenRect drawn_rect) const;
+};
+
+ScreenRect grown(ScreenRect r, float by);
+ScreenRect centred(ScreenRect r, float width, float height);
+
+}  // namespace kb

@@ -1,0 +1,271 @@
+#include "app/render/scene_renderer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "app/art/sprites.hpp"
+#include "platform/ads/ads.hpp"
+#include "platform/input/stick.hpp"
+#include "platform/physics/physics.hpp"
+
+namespace kb {
+
+namespace {
+
+// A body that jumped farther than this in one step was put there, not moved: no smear.
+constexpr float kTeleport = 2.0f;
+
+const Color kPressedTint{0.78f, 0.78f, 0.82f, 1};
+
+Color times(Color a, Color b) {
+  return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+struct Placement {
+  Vec2 position;
+  float rotation = 0;
+};
+
+// Where to draw an object this frame: moving bodies (and what they carry) between the last
+// two physics steps, everything else where it is.
+Placement placed(const GameObject& object, float alpha) {
+  const Vec3 p = object.transform().position();
+  Placement out{{p.x, p.y}, object.transform().rotation()};
+  for (const GameObject* o = &object; o; o = o->parent()) {
+    const Body2D* body = o->get<Body2D>();
+    if (!body) continue;
+    if (body->type != Body2D::Type::Dynamic || !body->handle()) break;
+    const Vec2 v = body->velocity();
+    const Vec3 now3 = o->transform().position();
+    const Vec2 now{now3.x, now3.y}, before = body->previous_position();
+    if ((v.x == 0 && v.y == 0) || (now - before).length() > kTeleport) break;
+    out.position = out.position + (before + (now - before) * alpha - now);
+    if (o == &object) {
+      const float turn = wrap_degrees(object.transform().rotation() - body->previous_angle());
+      out.rotation = body->previous_angle() + turn * alpha;
+    }
+    break;
+  }
+  return out;
+}
+
+bool pressed(const GameObject& object) {
+  const Button* b = object.get<Button>();
+  return b && b->pressed;
+}
+
+art::SpriteFrame world_frame(const GameObject& object, const SpriteDisplay& sprite,
+                             const WorldView& view, float alpha) {
+  const Placement at = placed(object, alpha);
+  const Vec3 scale = object.transform().world_scale();
+  const Vec2 d = direction_of(at.rotation);
+  const float ppu = view.pixels_per_unit * (pressed(object) ? 0.93f : 1.0f);
+  const float sx = scale.x < 0 ? -1.0f : 1.0f, sy = scale.y < 0 ? -1.0f : 1.0f;
+  art::SpriteFrame f;
+  f.centre = view.to_screen(at.position);
+  f.right = {d.x * ppu * sx, -d.y * ppu * sx};
+  f.up = {-d.y * ppu * sy, -d.x * ppu * sy};
+  f.size = {sprite.size.x * std::abs(scale.x), sprite.size.y * std::abs(scale.y)};
+  return f;
+}
+
+bool on_screen(const art::SpriteFrame& f, const ScreenRect& viewport) {
+  const float unit = std::hypot(f.right.x, f.right.y);
+  const float reach = 0.5f * std::hypot(f.size.x, f.size.y) * unit;
+  return f.centre.x + reach >= viewport.x && f.centre.x - reach <= viewport.x + viewport.width &&
+         f.centre.y + reach >= viewport.y && f.centre.y - reach <= viewport.y + viewport.height;
+}
+
+// A frame filling a screen rectangle, upright.
+art::SpriteFrame rect_frame(ScreenRect r, Vec2 size_units, float unit) {
+  art::SpriteFrame f;
+  f.centre = {r.x + r.width / 2, r.y + r.height / 2};
+  f.right = {unit, 0};
+  f.up = {0, -unit};
+  f.size = size_units;
+  return f;
+}
+
+art::SpriteFrame fill_rect(ScreenRect r) {
+  const float unit = std::max(1.0f, std::min(r.width, r.height));
+  return rect_frame(r, {r.width / unit, r.height / unit}, unit);
+}
+
+TextAlign align_of(TextLabel::Align a) {
+  switch (a) {
+    case TextLabel::Align::Left:
+      return TextAlign::Left;
+    case TextLabel::Align::Right:
+      return TextAlign::Right;
+    case TextLabel::Align::Center:
+      break;
+  }
+  return TextAlign::Center;
+}
+
+struct WorldItem {
+  int order;
+  std::size_t sequence;
+  GameObject* object;
+  const SpriteDisplay* sprite;  // null: the object's label
+};
+
+}  // namespace
+
+void SceneRenderer::draw(const Scene& scene, float interpolation) {
+  time_ = static_cast<float>(scene.time().real);
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  const float width = static_cast<float>(w), height = static_cast<float>(h);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  const ScreenRect viewport = letterbox(width, height);
+  art::Painter painter(renderer_);
+  if (const auto view = world_view(scene, width, height)) {
+    const Color bg = active_camera(scene)->background;
+    const auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255); };
+    SDL_SetRenderDrawColor(renderer_, byte(bg.r), byte(bg.g), byte(bg.b), 255);
+    const SDL_FRect vp{viewport.x, viewport.y, viewport.width, viewport.height};
+    SDL_RenderFillRectF(renderer_, &vp);
+    draw_world(scene, *view, interpolation, painter);
+  }
+  draw_canvases(scene, width, height, painter);
+  draw_advert(scene, viewport, painter);
+  painter.flush();
+  // The bars stay black whatever the world drew past the viewport's edges.
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  const SDL_FRect bars[] = {
+      {0, 0, viewport.x, height},
+      {viewport.x + viewport.width, 0, width - viewport.x - viewport.width, height},
+      {0, 0, width, viewport.y},
+      {0, viewport.y + viewport.height, width, height - viewport.y - viewport.height}};
+  for (const SDL_FRect& bar : bars)
+    if (bar.w > 0 && bar.h > 0) SDL_RenderFillRectF(renderer_, &bar);
+}
+
+void SceneRenderer::draw_world(const Scene& scene, const WorldView& view, float interpolation,
+                               art::Painter& painter) {
+  std::vector<WorldItem> items;
+  for (const auto& o : scene.objects()) {
+    if (!o->active_in_scene() || under_canvas(*o)) continue;
+    const SpriteDisplay* sprite = o->get<SpriteDisplay>();
+    if (sprite) items.push_back({sprite->order, items.size(), o.get(), sprite});
+    if (o->get<TextLabel>())
+      items.push_back({sprite ? sprite->order : 0, items.size(), o.get(), nullptr});
+  }
+  std::stable_sort(items.begin(), items.end(),
+                   [](const WorldItem& a, const WorldItem& b) { return a.order < b.order; });
+  for (const WorldItem& item : items) {
+    GameObject& object = *item.object;
+    if (item.sprite) {
+      const art::SpriteFrame frame = world_frame(object, *item.sprite, view, interpolation);
+      if (!on_screen(frame, view.viewport)) continue;
+      const Color tint =
+          pressed(object) ? times(item.sprite->tint, kPressedTint) : item.sprite->tint;
+      art::draw_sprite(painter, item.sprite->sprite, frame, {tint, time_});
+      continue;
+    }
+    const TextLabel& text = *object.get<TextLabel>();
+    const Placement at = placed(object, interpolation);
+    const SDL_FPoint c = view.to_screen(at.position);
+    const SpriteDisplay* sprite = object.get<SpriteDisplay>();
+    const float box_w = sprite ? sprite->size.x * view.pixels_per_unit : 0;
+    const float px = text.font_size / 100 * view.pixels_per_unit;
+    painter.set_tint({1, 1, 1, 1});
+    label(painter, text, {c.x - box_w / 2, c.y - px, box_w, 2 * px}, px);
+  }
+}
+
+void SceneRenderer::draw_canvases(const Scene& scene, float width, float height,
+                                  art::Painter& painter) {
+  const float scale = letterbox(width, height).width / ScreenCanvas::kReferenceWidth;
+  for (GameObject* object : screen_elements(scene)) {
+    const auto rect = screen_rect(*object, width, height);
+    if (rect) draw_element(*object, sizing_.drawn(*object, *rect), scale, painter);
+  }
+}
+
+void SceneRenderer::draw_element(GameObject& object, ScreenRect rect, float scale,
+                                 art::Painter& painter) {
+  const bool down = pressed(object);
+  if (down) rect = centred(rect, rect.width * 0.93f, rect.height * 0.93f);
+  if (const OnScreenStick* stick = object.get<OnScreenStick>()) {
+    draw_stick(*stick, rect, painter);
+  } else if (const SpriteDisplay* sprite = object.get<SpriteDisplay>()) {
+    art::SpriteFrame frame = fill_rect(rect);
+    // Without a placement of its own, a sprite keeps its own size about the parent's centre.
+    if (!object.get<RectPlacement>()) {
+      const Vec3 s = object.transform().world_scale();
+      frame = fill_rect(centred(rect, sprite->size.x * std::abs(s.x) * scale,
+                                sprite->size.y * std::abs(s.y) * scale));
+    }
+    const Color tint = down ? times(sprite->tint, kPressedTint) : sprite->tint;
+    art::draw_sprite(painter, sprite->sprite, frame, {tint, time_});
+  }
+  if (const TextLabel* text = object.get<TextLabel>()) {
+    painter.set_tint({1, 1, 1, 1});
+    label(painter, *text, {rect.x, rect.y, rect.width, rect.height}, text->font_size * scale);
+  }
+}
+
+void SceneRenderer::draw_stick(const OnScreenStick& stick, ScreenRect rect, art::Painter& painter) {
+  const float side = std::min(rect.width, rect.height);
+  const ScreenRect base = centred(rect, side, side);
+  art::draw_sprite(painter, "stick_base", fill_rect(base),
+                   {{1, 1, 1, stick.held ? 1.0f : 0.8f}, time_});
+  const float knob = side * 0.46f;
+  const Vec2 k = stick.knob * (side * 0.5f - knob * 0.35f);
+  const ScreenRect at{base.x + (side - knob) / 2 + k.x, base.y + (side - knob) / 2 - k.y, knob,
+                      knob};
+  art::draw_sprite(painter, "stick_knob", fill_rect(at), {{1, 1, 1, 1}, time_});
+}
+
+void SceneRenderer::label(art::Painter& painter, const TextLabel& text, const SDL_FRect& box,
+                          float px) {
+  if (font_) font_->draw(painter, text.text, box, px, text.color, align_of(text.align));
+}
+
+void SceneRenderer::draw_advert(const Scene& scene, const ScreenRect& vp, art::Painter& painter) {
+  Adverts* adverts = scene.find_service<Adverts>();
+  const AdOverlay* overlay = adverts ? adverts->network().overlay() : nullptr;
+  if (!overlay) return;
+  AdNetwork& network = adverts->network();
+  painter.set_transform({});
+  painter.set_tint({1, 1, 1, 1});
+  const float unit = vp.height;
+  art::draw_sprite(painter, "background_menu", rect_frame(vp, {vp.width / unit, 1}, unit),
+                   {{1, 1, 1, 1}, time_});
+  const ScreenRect card = centred(vp, vp.width * 0.62f, vp.height * 0.62f);
+  art::draw_sprite(painter, "panel", fill_rect(card), {{1, 1, 1, 1}, time_});
+  const float px = vp.height * 0.07f;
+  const bool rewarded = overlay->kind == AdKind::Rewarded;
+  if (font_) {
+    const SDL_FRect title{card.x, card.y + card.height * 0.08f, card.width, px * 1.4f};
+    font_->draw(painter, rewarded ? "Rewarded video" : "Advertisement", title, px,
+                {0.16f, 0.13f, 0.25f, 1}, TextAlign::Center);
+  }
+  const float icon = card.height * 0.4f;
+  art::draw_sprite(painter, "button_advert", fill_rect(centred(card, icon, icon)),
+                   {{1, 1, 1, 1}, time_});
+  const double left = network.seconds_left();
+  const ScreenRect close = advert_close_rect(vp);
+  if (left > 0) {
+    art::draw_sprite(painter, "circle", fill_rect(close), {{0.1f, 0.08f, 0.2f, 0.6f}, time_});
+    if (font_)
+      font_->draw(painter, std::to_string(static_cast<int>(std::ceil(left))),
+                  {close.x, close.y, close.width, close.height}, close.height * 0.55f, {1, 1, 1, 1},
+                  TextAlign::Center);
+  } else {
+    art::draw_sprite(painter, "button_close", fill_rect(close), {{1, 1, 1, 1}, time_});
+  }
+  if (font_ && rewarded) {
+    const SDL_FRect note{card.x, card.y + card.height * 0.78f, card.width, px};
+    font_->draw(painter, left > 0 ? "Watch to the end for your reward" : "Reward earned!", note,
+                px * 0.6f, {0.3f, 0.25f, 0.4f, 1}, TextAlign::Center);
+  }
+}
+
+}  // namespace kb

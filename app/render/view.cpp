@@ -1,0 +1,53 @@
+#include "app/render/view.hpp"
+
+#include <algorithm>
+
+namespace kb {
+
+ScreenRect letterbox(float width, float height) {
+  const float scale =
+      std::min(width / ScreenCanvas::kReferenceWidth, height / ScreenCanvas::kReferenceHeight);
+  const float w = ScreenCanvas::kReferenceWidth * scale, h = ScreenCanvas::kReferenceHeight * scale;
+  return {(width - w) / 2, (height - h) / 2, w, h};
+}
+
+SDL_FPoint WorldView::to_screen(Vec2 world) const {
+  return {viewport.x + viewport.width / 2 + (world.x - camera.x) * pixels_per_unit,
+          viewport.y + viewport.height / 2 - (world.y - camera.y) * pixels_per_unit};
+}
+
+Vec2 WorldView::to_world(float x, float y) const {
+  return {camera.x + (x - viewport.x - viewport.width / 2) / pixels_per_unit,
+          camera.y - (y - viewport.y - viewport.height / 2) / pixels_per_unit};
+}
+
+const Camera* active_camera(const Scene& scene) {
+  for (const auto& o : scene.objects())
+    if (o->active_in_scene())
+      if (const Camera* c = o->get<Camera>()) return c;
+  return nullptr;
+}
+
+std::optional<WorldView> world_view(const Scene& scene, float width, float height) {
+  const Camera* camera = active_camera(scene);
+  if (!camera || !(camera->half_height > 0)) return std::nullopt;
+  WorldView view;
+  view.viewport = letterbox(width, height);
+  const Vec3 p = camera->object().transform().position();
+  view.camera = {p.x, p.y};
+  view.pixels_per_unit = view.viewport.height / (2 * camera->half_height);
+  return view;
+}
+
+bool under_canvas(const GameObject& object) {
+  for (const GameObject* o = &object; o; o = o->parent())
+    if (o->get<ScreenCanvas>()) return true;
+  return false;
+}
+
+ScreenRect advert_close_rect(const ScreenRect& viewport) {
+  const float s = viewport.height * 0.11f;
+  return {viewport.x + viewport.width - s * 1.3f, viewport.y + s * 0.3f, s, s};
+}
+
+}  // namespace kb

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/paths.hpp"
+#include "app/render/scene_renderer.hpp"
+#include "app/render/target.hpp"
+#include "app/session.hpp"
+#include "platform/ui/ui.hpp"
+
+namespace kb {
+namespace {
+
+// The gallery fixture: a camera over ground, the eight skins in a row at y = 1 from x = -7,
+// the four turrets, and a canvas with the stick, jump, down and menu buttons and a label.
+class RenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    session.load(KB_SOURCE_DIR "/tests/frontend/fixtures/gallery.json");
+    session.frame();
+  }
+
+  std::unique_ptr<SoftwareTarget> render(int width = 1280, int height = 720) {
+    auto target = std::make_unique<SoftwareTarget>(width, height);
+    Font font(target->renderer(), find_font());
+    SceneRenderer renderer(target->renderer(), &font);
+    renderer.draw(session.scene(), 0);
+    SDL_RenderFlush(target->renderer());
+    return target;
+  }
+
+  static std::vector<Uint32> patch(const SoftwareTarget& t, int cx, int cy, int half) {
+    std::vector<Uint32> out;
+    for (int y = cy - half; y < cy + half; ++y)
+      for (int x = cx - half; x < cx + half; ++x) out.push_back(t.pixel(x, y));
+    return out;
+  }
+
+  // Where a world point lands in a 1280x720 frame: 72 pixels to the unit, camera at 0,0.
+  static int sx(float x) { return static_cast<int>(640 + x * 72); }
+  static int sy(float y) { return static_cast<int>(360 - y * 72); }
+
+  Session session;
+};
+
+TEST_F(RenderTest, DrawsAFullFrameWithManyColours) {
+  const auto target = render();
+  std::set<Uint32> colours;
+  for (int y = 0; y < 720; y += 3)
+    for (int x = 0; x < 1280; x += 3) colours.insert(target->pixel(x, y));
+  EXPECT_GT(colours.size(), 500u);
+}
+
+TEST_F(RenderTest, EverySkinLooksDifferent) {
+  const auto target = render();
+  std::vector<std::vector<Uint32>> balls;
+  for (int i = 0; i < 8; ++i) balls.push_back(patch(*target, sx(-7.0f + 2.0f * i), sy(1), 28));
+  for (int a = 0; a < 8; ++a)
+    for (int b = a + 1; b < 8; ++b) {
+      int differing = 0;
+      for (std::size_t k = 0; k < balls[a].size(); ++k) differing += balls[a][k] != balls[b][k];
+      EXPECT_GT(differing, static_cast<int>(balls[a].size()) / 5)
+          << "skins " << a + 1 << ", " << b + 1;
+    }
+}
+
+TEST_F(RenderTest, AnUnknownSpriteDrawsAMagentaPlaceholder) {
+  const auto target = render();
+  int magenta = 0;
+  for (Uint32 p : patch(*target, sx(6), sy(3), 32)) magenta += (p & 0xFFFFFF) == 0xFF00FF;
+  EXPECT_GT(magenta, 40);
+}
+
+TEST_F(RenderTest, APressedButtonDrawsDifferently) {
+  const auto before = render();
+  session.object("Jump")->get<Button>()->pressed = true;
+  const auto after = render();
+  // The jump button sits 130 px from the right edge, 200 px up.
+  EXPECT_NE(patch(*before, 1150, 520, 50), patch(*after, 1150, 520, 50));
+  EXPECT_EQ(patch(*before, 640, 600, 40), patch(*after, 640, 600, 40));
+}
+
+TEST_F(RenderTest, AnInactiveObjectIsNotDrawn) {
+  const auto before = render();
+  session.object("Ball3")->set_active(false);
+  const auto after = render();
+  EXPECT_NE(patch(*before, sx(-3), sy(1), 28), patch(*after, sx(-3), sy(1), 28));
+  EXPECT_EQ(patch(*before, sx(-5), sy(1), 28), patch(*after, sx(-5), sy(1), 28));
+}
+
+TEST_F(RenderTest, AnOutputOfAnotherShapeIsLetterboxed) {
+  // 1280x900 is taller than 16:9: 90 pixels of black above and below the 1280x720 view.
+  const auto target = render(1280, 900);
+  for (int x = 0; x < 1280; x += 40) {
+    EXPECT_EQ(target->pixel(x, 10) & 0xFFFFFF, 0u);
+    EXPECT_EQ(target->pixel(x, 890) & 0xFFFFFF, 0u);
+  }
+  EXPECT_NE(target->pixel(640, 120) & 0xFFFFFF, 0u);
+}
+
+}  // namespace
+}  // namespace kb
