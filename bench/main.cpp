@@ -8,18 +8,42 @@
 
 namespace {
 
+using kb::bench::Counts;
 using kb::bench::Result;
 
 constexpr int kRuns = 5;
 
-// The median of the runs by time; every run of one kind reports the same contacts.
-Result median_of_runs(Result (*run)(int), int bullets, bool& same_counts) {
-  std::vector<Result> results;
-  for (int i = 0; i < kRuns; ++i) results.push_back(run(bullets));
-  for (const Result& r : results) same_counts = same_counts && r.counts == results[0].counts;
-  std::sort(results.begin(), results.end(),
-            [](const Result& a, const Result& b) { return a.ms_per_frame < b.ms_per_frame; });
-  return results[kRuns / 2];
+struct Row {
+  double raw_ms;
+  double game_ms;
+  double ratio;
+  Counts raw_counts;
+  Counts game_counts;
+  bool same_work;
+};
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// Runs alternate between the two kinds, so that a busy machine slows both alike. Every run
+// must report the same contacts.
+Row measure(int bullets) {
+  std::vector<Result> raw, game;
+  for (int i = 0; i < kRuns; ++i) {
+    raw.push_back(kb::bench::run_raw(bullets));
+    game.push_back(kb::bench::run_scene(bullets));
+  }
+  bool same = true;
+  std::vector<double> raw_ms, game_ms, ratios;
+  for (int i = 0; i < kRuns; ++i) {
+    same = same && raw[i].counts == raw[0].counts && game[i].counts == raw[0].counts;
+    raw_ms.push_back(raw[i].ms_per_frame);
+    game_ms.push_back(game[i].ms_per_frame);
+    ratios.push_back(game[i].ms_per_frame / raw[i].ms_per_frame);
+  }
+  return {median(raw_ms), median(game_ms), median(ratios), raw[0].counts, game[0].counts, same};
 }
 
 }  // namespace
@@ -27,25 +51,22 @@ Result median_of_runs(Result (*run)(int), int bullets, bool& same_counts) {
 int main(int argc, char** argv) {
   std::vector<int> sizes = {100, 1000, 5000};
   if (argc > 1) sizes.assign(1, std::atoi(argv[1]));
-  std::printf("projectile room, %d frames, median of %d runs\n\n", kb::bench::kFrames, kRuns);
-  std::printf("%6s | %12s %12s | %12s %12s | %6s | %18s %18s\n", "N", "raw ms/frame",
-              "game ms/frame", "raw us/b/f", "game us/b/f", "ratio", "raw wall/ball",
-              "game wall/ball");
+  std::printf("projectile room, %d frames; medians of %d runs (ratio: of paired runs)\n\n",
+              kb::bench::kFrames, kRuns);
+  std::printf("%6s | %9s %9s | %9s %9s | %6s | %15s %15s\n", "N", "raw ms/f", "game ms/f",
+              "raw us/bf", "game us/bf", "ratio", "raw wall/ball", "game wall/ball");
   bool all_agree = true;
   for (int n : sizes) {
-    bool same = true;
-    const Result raw = median_of_runs(kb::bench::run_raw, n, same);
-    const Result game = median_of_runs(kb::bench::run_scene, n, same);
-    same = same && raw.counts == game.counts;
-    all_agree = all_agree && same;
+    const Row row = measure(n);
+    all_agree = all_agree && row.same_work;
     const double per_bullet = 1000.0 / n;
-    std::printf("%6d | %12.3f %12.3f | %12.3f %12.3f | %5.2fx | %9llu/%-8llu %9llu/%-8llu%s\n", n,
-                raw.ms_per_frame, game.ms_per_frame, raw.ms_per_frame * per_bullet,
-                game.ms_per_frame * per_bullet, game.ms_per_frame / raw.ms_per_frame,
-                static_cast<unsigned long long>(raw.counts.wall),
-                static_cast<unsigned long long>(raw.counts.ball),
-                static_cast<unsigned long long>(game.counts.wall),
-                static_cast<unsigned long long>(game.counts.ball), same ? "" : "  DIFFER");
+    std::printf("%6d | %9.3f %9.3f | %9.3f %10.3f | %5.2fx | %7llu/%-7llu %7llu/%-7llu%s\n", n,
+                row.raw_ms, row.game_ms, row.raw_ms * per_bullet, row.game_ms * per_bullet,
+                row.ratio, static_cast<unsigned long long>(row.raw_counts.wall),
+                static_cast<unsigned long long>(row.raw_counts.ball),
+                static_cast<unsigned long long>(row.game_counts.wall),
+                static_cast<unsigned long long>(row.game_counts.ball),
+                row.same_work ? "" : "  DIFFER");
   }
   if (!all_agree) std::printf("\nthe two runs did not do the same work: contact counts differ\n");
   return all_agree ? 0 : 1;

@@ -16,7 +16,8 @@ void Loop::resume() {
   accumulator_ = 0;
 }
 
-void Loop::for_each_running(const std::function<void(Script&)>& call) {
+template <class Call>
+void Loop::for_each_running(Call call) {
   // Scripts created during this pass join the list but wait for their start.
   const auto& scripts = scene_.scripts();
   for (std::size_t i = 0, n = scripts.size(); i < n; ++i) {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include "platform/scene/scene.hpp"
 
 namespace kb {
@@ -32,7 +30,9 @@ class Loop {
 
  private:
   void fixed_steps(float dt);
-  void for_each_running(const std::function<void(class Script&)>& call);
+  // A template, not a std::function: this runs once per script and phase, every frame.
+  template <class Call>
+  void for_each_running(Call call);
 
   Scene& scene_;
   float accumulator_ = 0;

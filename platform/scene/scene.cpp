@@ -94,14 +94,19 @@ void Transform::set_world_from_body(Vec2 position, float degrees) {
   local_rotation_ = degrees - pt.rotation();
 }
 
+namespace {
+
+// Every set of a transform reaches the components of the object and of its children; no
+// allocation, since scripts move objects every frame.
+void notify_tree(const GameObject& object) {
+  for (const auto& c : object.components()) c->on_transform_set();
+  for (const GameObject* child : object.children()) notify_tree(*child);
+}
+
+}  // namespace
+
 void Transform::notify_set() {
-  std::vector<GameObject*> stack{owner_};
-  while (!stack.empty()) {
-    GameObject* o = stack.back();
-    stack.pop_back();
-    for (const auto& c : o->components()) c->on_transform_set();
-    stack.insert(stack.end(), o->children().begin(), o->children().end());
-  }
+  notify_tree(*owner_);
 }
 
 // ---- GameObject ----
