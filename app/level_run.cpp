@@ -31,7 +31,7 @@ void press(Scene& scene, const std::string& name) {
 
 }  // namespace
 
-LevelRunResult run_level(Session& session, int level, const Replay& replay) {
+LevelRunResult run_level(Session& session, int level, const InputSource& input, int max_steps) {
   Scene& scene = session.scene();
   if (level >= 2) scene.service<Store>().write_int("SaveData", level);
   session.frame(kStep);
@@ -41,8 +41,8 @@ LevelRunResult run_level(Session& session, int level, const Replay& replay) {
   for (int i = 0; i < 5 * 60 && !level_object->active_self(); ++i) session.frame(kStep);
   GameObject* lock = completion_lock(*level_object);
   if (!lock) return {};
-  for (int step = 0; step < replay.length() + kRunOnSteps; ++step) {
-    const InputFrame in = replay.at(step);
+  for (int step = 0; step < max_steps; ++step) {
+    const InputFrame in = input(step);
     session.input().set_axis("Horizontal", in.horizontal);
     session.input().set_axis("Vertical", in.vertical);
     for (const std::string& p : in.presses) press(scene, p);
@@ -50,7 +50,13 @@ LevelRunResult run_level(Session& session, int level, const Replay& replay) {
     if (!ball->active_self()) return {LevelRunResult::Outcome::Failed, (step + 1) * kStep};
     if (!lock->active_self()) return {LevelRunResult::Outcome::Complete, (step + 1) * kStep};
   }
-  return {LevelRunResult::Outcome::NotComplete, 0};
+  return {LevelRunResult::Outcome::NotComplete, max_steps * kStep};
+}
+
+LevelRunResult run_level(Session& session, int level, const Replay& replay) {
+  return run_level(
+      session, level, [&replay](int step) { return replay.at(step); },
+      replay.length() + kRunOnSteps);
 }
 
 int run_level_command(const LevelRunOptions& options, std::ostream& out, std::ostream& err) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <iosfwd>
 
 #include "app/replay.hpp"
@@ -18,6 +19,10 @@ struct LevelRunResult {
 // that level n is open, plays the replay from the moment the level opens, and watches for the
 // level's completion (the next level's lock opening) or the ball being knocked out.
 LevelRunResult run_level(Session& session, int level, const Replay& replay);
+
+// The same with the input made step by step (a solver's policy); runs at most max_steps.
+using InputSource = std::function<InputFrame(int step)>;
+LevelRunResult run_level(Session& session, int level, const InputSource& input, int max_steps);
 
 struct LevelRunOptions {
   std::filesystem::path scene;

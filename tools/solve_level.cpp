@@ -1,0 +1,200 @@
+// Finds an input that clears a level, and writes it as a replay.
+//
+// The input comes from a simple policy: roll toward the nearest turret still up, jump when the
+// ball is stuck or when that turret stands above it. A search adds presses and pauses to it:
+// each round tries extra actions shortly before the moment the ball was knocked out and keeps
+// the plan that gets furthest (more turrets out, then a later knock-out). Every try replays the
+// level from its opening, so what is found plays the same in the game.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/fields.hpp"
+#include "app/level_run.hpp"
+#include "app/paths.hpp"
+#include "platform/physics/physics.hpp"
+
+namespace kb {
+namespace {
+
+enum class Act { Jump, Down, Wait, Back, Lift };
+
+struct Action {
+  Act act;
+  int length;  // steps, for Wait, Back and Lift
+};
+
+using Plan = std::multimap<int, Action>;
+
+struct Outcome {
+  LevelRunResult result;
+  int knocked = 0;
+  int steps = 0;
+  double score() const {
+    if (result.outcome == LevelRunResult::Outcome::Complete) return 1e9 - steps;
+    return knocked * 1e5 + steps;
+  }
+};
+
+class Policy {
+ public:
+  Policy(Session& s, int level, const Plan& plan) : session_(s), plan_(plan) {
+    GameObject* l = s.object("level" + std::to_string(level));
+    if (Component* retry = l ? find_component(*l, "Retry") : nullptr)
+      guns_ = objects_field(*retry, "guns");
+    ball_ = s.scene().find_with_tag("Ball");
+  }
+
+  InputFrame operator()(int step) {
+    InputFrame in;
+    const Vec3 b = ball_->transform().position();
+    const Body2D* body = ball_->get<Body2D>();
+    const Vec2 v = body ? body->velocity() : Vec2{};
+    GameObject* target = nearest(b);
+    float dir = 0;
+    if (target) {
+      const float dx = target->transform().position().x - b.x;
+      dir = dx > 0.05f ? 1.0f : (dx < -0.05f ? -1.0f : 0.0f);
+      const float dy = target->transform().position().y - b.y;
+      if (dy > 0.9f && std::abs(dx) < 2.5f && std::abs(v.y) < 0.05f) in.presses.push_back("Jump");
+    }
+    in.horizontal = dir;
+    // Stuck against something while pushing: hop.
+    stuck_ = (dir != 0 && std::abs(v.x) < 0.3f) ? stuck_ + 1 : 0;
+    if (stuck_ > 15) {
+      in.presses.push_back("Jump");
+      stuck_ = 0;
+    }
+    auto [from, to] = plan_.equal_range(step);
+    for (auto it = from; it != to; ++it) {
+      switch (it->second.act) {
+        case Act::Jump:
+          in.presses.push_back("Jump");
+          break;
+        case Act::Down:
+          in.presses.push_back("Down");
+          break;
+        default:
+          windows_.push_back({step + it->second.length, it->second.act});
+          break;
+      }
+    }
+    for (const auto& [until, act] : windows_) {
+      if (step >= until) continue;
+      if (act == Act::Wait) in.horizontal = 0;
+      if (act == Act::Back) in.horizontal = -dir;
+      if (act == Act::Lift) in.vertical = 1;
+    }
+    std::sort(in.presses.begin(), in.presses.end());
+    in.presses.erase(std::unique(in.presses.begin(), in.presses.end()), in.presses.end());
+    return in;
+  }
+
+  int knocked() const {
+    int n = 0;
+    for (GameObject* g : guns_) n += g && !g->active_in_scene();
+    return n;
+  }
+
+ private:
+  GameObject* nearest(Vec3 b) const {
+    GameObject* best = nullptr;
+    float d = 1e9f;
+    for (GameObject* g : guns_) {
+      if (!g || !g->active_in_scene()) continue;
+      const Vec3 p = g->transform().position();
+      const float dist = std::abs(p.x - b.x) + 0.5f * std::abs(p.y - b.y);
+      if (dist < d) d = dist, best = g;
+    }
+    return best;
+  }
+
+  Session& session_;
+  const Plan& plan_;
+  std::vector<GameObject*> guns_;
+  GameObject* ball_ = nullptr;
+  int stuck_ = 0;
+  std::vector<std::pair<int, Act>> windows_;
+};
+
+constexpr int kMaxSteps = 100 * 60;
+
+Outcome simulate(const std::filesystem::path& scene, int level, const Plan& plan,
+                 Replay* record = nullptr) {
+  Session s;
+  s.load(scene);
+  Policy policy(s, level, plan);
+  int last = 0;
+  auto source = [&](int step) {
+    InputFrame in = policy(step);
+    if (record) record->record(step, in);
+    last = step;
+    return in;
+  };
+  Outcome o;
+  o.result = run_level(s, level, source, kMaxSteps);
+  o.knocked = policy.knocked();
+  o.steps = last + 1;
+  if (record) record->set_length(o.steps);
+  return o;
+}
+
+int solve(const std::filesystem::path& scene, int level, const std::filesystem::path& out,
+          int rounds) {
+  Plan plan;
+  Outcome best = simulate(scene, level, plan);
+  for (int round = 0; round < rounds; ++round) {
+    std::fprintf(stderr, "level %d round %d: %d turrets out, %s at step %d\n", level, round,
+                 best.knocked,
+                 best.result.outcome == LevelRunResult::Outcome::Complete ? "complete"
+                 : best.result.outcome == LevelRunResult::Outcome::Failed ? "failed"
+                                                                          : "timeout",
+                 best.steps);
+    if (best.result.outcome == LevelRunResult::Outcome::Complete) break;
+    const int f = best.steps;
+    Plan chosen = plan;
+    Outcome chosen_outcome = best;
+    const int span = 40 + 20 * (round % 4);
+    for (int t = std::max(0, f - span - 60); t < f; t += 3) {
+      for (Action a : {Action{Act::Jump, 0}, Action{Act::Wait, 30}, Action{Act::Wait, 60},
+                       Action{Act::Back, 40}, Action{Act::Lift, 40}, Action{Act::Down, 0}}) {
+        Plan p = plan;
+        p.emplace(t, a);
+        const Outcome o = simulate(scene, level, p);
+        if (o.score() > chosen_outcome.score()) chosen = p, chosen_outcome = o;
+      }
+    }
+    if (chosen_outcome.score() <= best.score()) {
+      std::fprintf(stderr, "level %d: no try got further\n", level);
+      break;
+    }
+    plan = chosen;
+    best = chosen_outcome;
+  }
+  Replay replay;
+  const Outcome final_run = simulate(scene, level, plan, &replay);
+  replay.save(out);
+  std::printf(
+      "level %d: %s, %d turrets out, %d steps, replay %s\n", level,
+      final_run.result.outcome == LevelRunResult::Outcome::Complete ? "complete" : "NOT complete",
+      final_run.knocked, final_run.steps, out.string().c_str());
+  return final_run.result.outcome == LevelRunResult::Outcome::Complete ? 0 : 1;
+}
+
+}  // namespace
+}  // namespace kb
+
+int main(int argc, char** argv) {
+  if (argc < 3) {
+    std::cerr << "usage: knockball-solve LEVEL OUT.replay [ROUNDS] [SCENE]\n";
+    return 2;
+  }
+  const int level = std::atoi(argv[1]);
+  const int rounds = argc > 3 ? std::atoi(argv[3]) : 40;
+  const std::filesystem::path scene = argc > 4 ? argv[4] : kb::find_game_scene();
+  return kb::solve(scene, level, argv[2], rounds);
+}
