@@ -12,6 +12,10 @@ class Collider;
 // in the scene, and the other callbacks only while it is active and after its start.
 class Script : public Component {
  public:
+  Script() = default;
+  // A copy (a clone of its object) is a new script: it starts on its own.
+  Script(const Script& other) : Component(other) {}
+
   virtual void start() {}
   virtual void update() {}
   virtual void fixed_update() {}
