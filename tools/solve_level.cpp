@@ -46,6 +46,9 @@ class Policy {
     GameObject* l = s.object("level" + std::to_string(level));
     if (Component* retry = l ? find_component(*l, "Retry") : nullptr)
       guns_ = objects_field(*retry, "guns");
+    // Level 20 is cleared by rolling into its finale, not by the turrets.
+    if (Component* finale = l ? find_component(*l, "Level20TuzakAnim") : nullptr)
+      goal_ = &finale->object();
     ball_ = s.scene().find_with_tag("Ball");
   }
 
@@ -54,8 +57,9 @@ class Policy {
     const Vec3 b = ball_->transform().position();
     const Body2D* body = ball_->get<Body2D>();
     const Vec2 v = body ? body->velocity() : Vec2{};
-    GameObject* target = nearest(b);
+    GameObject* target = goal_ ? goal_ : nearest(b);
     float dir = 0;
+    if (grounded(v) && threatened(b, v)) in.presses.push_back("Jump");
     if (target) {
       const float dx = target->transform().position().x - b.x;
       dir = dx > 0.05f ? 1.0f : (dx < -0.05f ? -1.0f : 0.0f);
@@ -101,6 +105,28 @@ class Policy {
   }
 
  private:
+  static bool grounded(Vec2 v) { return std::abs(v.y) < 0.1f; }
+
+  // A bullet or rocket about to reach the ball at its height: time to hop.
+  bool threatened(Vec3 b, Vec2 v) const {
+    for (const auto& o : session_.scene().objects()) {
+      if (!o->active_in_scene()) continue;
+      const bool bullet = o->tag() == "Bullet";
+      const bool rocket = o->name() == "Rocket" && o->get<Body2D>();
+      if (!bullet && !rocket) continue;
+      const Vec3 p = o->transform().position();
+      const float dx = p.x - b.x;
+      const float dy = p.y - b.y;
+      if (std::abs(dy) > 0.7f || std::abs(dx) > 6) continue;
+      const float shot_vx = o->transform().right().x * (bullet ? 5.0f : 4.0f);
+      const float closing = -(dx > 0 ? 1 : -1) * (shot_vx - v.x);
+      if (closing <= 0.1f) continue;
+      const float t = (std::abs(dx) - 0.5f) / closing;
+      if (t > 0.05f && t < 0.3f) return true;
+    }
+    return false;
+  }
+
   GameObject* nearest(Vec3 b) const {
     GameObject* best = nullptr;
     float d = 1e9f;
@@ -117,6 +143,7 @@ class Policy {
   const Plan& plan_;
   std::vector<GameObject*> guns_;
   GameObject* ball_ = nullptr;
+  GameObject* goal_ = nullptr;
   int stuck_ = 0;
   std::vector<std::pair<int, Act>> windows_;
 };
@@ -159,9 +186,9 @@ int solve(const std::filesystem::path& scene, int level, const std::filesystem::
     Plan chosen = plan;
     Outcome chosen_outcome = best;
     const int span = 40 + 20 * (round % 4);
-    for (int t = std::max(0, f - span - 60); t < f; t += 3) {
-      for (Action a : {Action{Act::Jump, 0}, Action{Act::Wait, 30}, Action{Act::Wait, 60},
-                       Action{Act::Back, 40}, Action{Act::Lift, 40}, Action{Act::Down, 0}}) {
+    for (int t = std::max(0, f - span - 50); t < f; t += 4) {
+      for (Action a : {Action{Act::Jump, 0}, Action{Act::Wait, 40}, Action{Act::Back, 40},
+                       Action{Act::Lift, 40}}) {
         Plan p = plan;
         p.emplace(t, a);
         const Outcome o = simulate(scene, level, p);
