@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "app/content_check.hpp"
+#include "app/frontend/window.hpp"
 #include "app/headless.hpp"
 #include "app/level_run.hpp"
 #include "app/paths.hpp"
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
   cli.add_option("--level", level, "with --replay: the level to enter (1 to 24)")
       ->check(CLI::Range(1, 24));
   cli.add_option("--replay", replay, "with --level: a recorded input to play in that level");
+  bool fullscreen = false;
+  cli.add_flag("--fullscreen", fullscreen, "start in full screen (F11 or Alt+Enter switch)");
   bool check = false;
   cli.add_flag("--check-content", check, "load the scene and check it against the scripts");
   CLI11_PARSE(cli, argc, argv);
@@ -39,10 +42,10 @@ int main(int argc, char** argv) {
   if (check) {
     return kb::check_content_command(options.scene, std::cout, std::cerr);
   }
-  if (!headless) {
-    std::cerr << "knockball: the window front end is not built yet; run with --headless\n";
-    return 1;
-  }
+  if (!headless) return kb::run_window({options.scene, options.save_dir, fullscreen}, std::cerr);
+  // Nothing headless needs a display or a sound card.
+  setenv("SDL_VIDEODRIVER", "dummy", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
   if (options.scene.empty()) {
     std::cerr << "knockball: no scene found; give one with --scene FILE\n";
     return 2;

@@ -1,0 +1,307 @@
+#include "app/controls/controls.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/render/view.hpp"
+#include "platform/ads/ads.hpp"
+#include "platform/input/input.hpp"
+
+namespace kb {
+
+namespace {
+
+constexpr float kPadDeadZone = 0.25f;
+
+struct Found {
+  GameObject* object = nullptr;
+  ScreenRect drawn;
+  ScreenRect area;
+};
+
+// The top-most control under a point: screen elements first (top canvas first), then buttons
+// placed in the world, whose area is their sprite's.
+Found find_control(Scene& scene, const ControlSizing& sizing, float x, float y, float w, float h) {
+  const auto elements = screen_elements(scene);
+  for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
+    GameObject& o = **it;
+    if (!o.get<Button>() && !o.get<OnScreenStick>()) continue;
+    const auto laid_out = screen_rect(o, w, h);
+    if (!laid_out) continue;
+    const ScreenRect drawn = sizing.drawn(o, *laid_out);
+    const ScreenRect area = sizing.hit_area(o, drawn);
+    if (area.contains(x, y)) return {&o, drawn, area};
+  }
+  const auto view = world_view(scene, w, h);
+  if (!view) return {};
+  Found best;
+  int best_order = 0;
+  for (const auto& o : scene.objects()) {
+    const SpriteDisplay* sprite = o->get<SpriteDisplay>();
+    if (!o->active_in_scene() || !o->get<Button>() || !sprite || under_canvas(*o)) continue;
+    const Vec3 p = o->transform().position();
+    const Vec3 s = o->transform().world_scale();
+    const SDL_FPoint c = view->to_screen({p.x, p.y});
+    const float bw = sprite->size.x * std::abs(s.x) * view->pixels_per_unit;
+    const float bh = sprite->size.y * std::abs(s.y) * view->pixels_per_unit;
+    const ScreenRect drawn{c.x - bw / 2, c.y - bh / 2, bw, bh};
+    const ScreenRect area = sizing.hit_area(*o, drawn);
+    if (area.contains(x, y) && (!best.object || sprite->order >= best_order)) {
+      best = {o.get(), drawn, area};
+      best_order = sprite->order;
+    }
+  }
+  return best;
+}
+
+// The top-most active button with one of these names, on a canvas or in the world.
+Button* named_button(Scene& scene, std::initializer_list<const char*> names) {
+  const auto elements = screen_elements(scene);
+  for (const char* name : names) {
+    for (auto it = elements.rbegin(); it != elements.rend(); ++it)
+      if ((*it)->name() == name)
+        if (Button* b = (*it)->get<Button>()) return b;
+    for (const auto& o : scene.objects())
+      if (o->active_in_scene() && o->name() == name)
+        if (Button* b = o->get<Button>()) return b;
+  }
+  return nullptr;
+}
+
+void set_knob(OnScreenStick& stick, const ScreenRect& base, float x, float y) {
+  const float radius = std::max(1.0f, std::min(base.width, base.height) / 2);
+  const Vec2 offset{(x - (base.x + base.width / 2)) / radius,
+                    -(y - (base.y + base.height / 2)) / radius};
+  const float len = offset.length();
+  stick.knob = len > 1 ? offset * (1 / len) : offset;
+}
+
+float axis_of(float stick, float keys, float pad) {
+  float v = stick;
+  if (std::abs(keys) > std::abs(v)) v = keys;
+  if (std::abs(pad) > std::abs(v)) v = pad;
+  return v;
+}
+
+}  // namespace
+
+void Controls::set_geometry(float output_w, float output_h, float window_w, float window_h) {
+  out_w_ = output_w;
+  out_h_ = output_h;
+  point_scale_x_ = window_w > 0 ? output_w / window_w : 1;
+  point_scale_y_ = window_h > 0 ? output_h / window_h : 1;
+}
+
+void Controls::handle(const SDL_Event& e, Scene& scene) {
+  switch (e.type) {
+    case SDL_FINGERDOWN:
+      pointer_down(e.tfinger.fingerId, e.tfinger.x * out_w_, e.tfinger.y * out_h_, scene);
+      break;
+    case SDL_FINGERMOTION:
+      pointer_move(e.tfinger.fingerId, e.tfinger.x * out_w_, e.tfinger.y * out_h_);
+      break;
+    case SDL_FINGERUP:
+      pointer_up(e.tfinger.fingerId, e.tfinger.x * out_w_, e.tfinger.y * out_h_);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+        pointer_down(-1, static_cast<float>(e.button.x) * point_scale_x_,
+                     static_cast<float>(e.button.y) * point_scale_y_, scene);
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID)
+        pointer_move(-1, static_cast<float>(e.motion.x) * point_scale_x_,
+                     static_cast<float>(e.motion.y) * point_scale_y_);
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+        pointer_up(-1, static_cast<float>(e.button.x) * point_scale_x_,
+                   static_cast<float>(e.button.y) * point_scale_y_);
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (!e.key.repeat) key(e.key.keysym.sym, e.type == SDL_KEYDOWN, scene);
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
+        pads_[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (auto it = pads_.find(e.cdevice.which); it != pads_.end()) {
+        SDL_GameControllerClose(it->second);
+        pads_.erase(it);
+      }
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      pad_button(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN, scene);
+      break;
+    default:
+      break;
+  }
+}
+
+void Controls::pointer_down(SDL_FingerID id, float x, float y, Scene& scene) {
+  if (Adverts* ads = scene.find_service<Adverts>(); ads && ads->showing()) {
+    if (advert_close_rect(letterbox(out_w_, out_h_)).contains(x, y) && ads->network().close())
+      ++clicks_;
+    return;
+  }
+  const Found found = find_control(scene, sizing_, x, y, out_w_, out_h_);
+  if (!found.object) return;
+  if (OnScreenStick* stick = found.object->get<OnScreenStick>()) {
+    stick->held = true;
+    set_knob(*stick, found.drawn, x, y);
+    holds_[id] = {found.object, found.drawn, true};
+    return;
+  }
+  Button& button = *found.object->get<Button>();
+  button.pressed = true;
+  holds_[id] = {found.object, found.area, true};
+  if (sizing_.is_control(*found.object)) button.press();
+}
+
+void Controls::pointer_move(SDL_FingerID id, float x, float y) {
+  auto it = holds_.find(id);
+  if (it == holds_.end()) return;
+  Hold& hold = it->second;
+  if (OnScreenStick* stick = hold.object->get<OnScreenStick>()) {
+    set_knob(*stick, hold.area, x, y);
+    return;
+  }
+  hold.inside = hold.area.contains(x, y);
+  hold.object->get<Button>()->pressed = hold.inside;
+}
+
+void Controls::pointer_up(SDL_FingerID id, float x, float y) {
+  auto it = holds_.find(id);
+  if (it == holds_.end()) return;
+  const Hold hold = it->second;
+  holds_.erase(it);
+  if (OnScreenStick* stick = hold.object->get<OnScreenStick>()) {
+    stick->held = false;
+    stick->knob = {};
+    return;
+  }
+  Button& button = *hold.object->get<Button>();
+  button.pressed = false;
+  if (!sizing_.is_control(*hold.object) && hold.area.contains(x, y)) fire(button);
+}
+
+void Controls::fire(Button& button) {
+  if (button.press()) ++clicks_;
+}
+
+void Controls::key(SDL_Keycode k, bool down, Scene& scene) {
+  switch (k) {
+    case SDLK_SPACE:
+    case SDLK_w:
+    case SDLK_UP:
+      press_named({"Jump"}, down, scene);
+      break;
+    case SDLK_s:
+    case SDLK_DOWN:
+      press_named({"Down"}, down, scene);
+      break;
+    case SDLK_ESCAPE:
+      if (Adverts* ads = scene.find_service<Adverts>(); ads && ads->showing()) {
+        if (down) ads->network().close();
+        break;
+      }
+      press_named({"Back", "Menu", "Close"}, down, scene);
+      break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      press_named({"Play", "Next", "Retry", "OK"}, down, scene);
+      break;
+    default:
+      break;
+  }
+}
+
+void Controls::pad_button(Uint8 b, bool down, Scene& scene) {
+  if (b == SDL_CONTROLLER_BUTTON_A) press_named({"Jump"}, down, scene);
+  if (b == SDL_CONTROLLER_BUTTON_B) press_named({"Down"}, down, scene);
+  if (b == SDL_CONTROLLER_BUTTON_START) press_named({"Play", "Next", "Retry", "OK"}, down, scene);
+  if (b == SDL_CONTROLLER_BUTTON_BACK) press_named({"Back", "Menu", "Close"}, down, scene);
+}
+
+// Keys and pad buttons act like a finger on the named button: a control fires when pressed,
+// any other button when let go.
+void Controls::press_named(std::initializer_list<const char*> names, bool down, Scene& scene) {
+  if (!down) {
+    for (GameObject* o : key_held_) {
+      Button& b = *o->get<Button>();
+      b.pressed = false;
+      if (!sizing_.is_control(*o)) fire(b);
+    }
+    key_held_.clear();
+    return;
+  }
+  Button* b = named_button(scene, names);
+  if (!b) return;
+  b->pressed = true;
+  key_held_.push_back(&b->object());
+  if (sizing_.is_control(b->object())) b->press();
+}
+
+bool Controls::still_there(const GameObject* object, const Scene& scene) const {
+  for (const auto& o : scene.objects())
+    if (o.get() == object) return o->active_in_scene();
+  return false;
+}
+
+Vec2 Controls::keyboard_axes() const {
+  const Uint8* k = SDL_GetKeyboardState(nullptr);
+  const auto held = [&](SDL_Scancode a, SDL_Scancode b) { return k[a] || k[b] ? 1.0f : 0.0f; };
+  return {held(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D) - held(SDL_SCANCODE_LEFT, SDL_SCANCODE_A),
+          held(SDL_SCANCODE_UP, SDL_SCANCODE_W) - held(SDL_SCANCODE_DOWN, SDL_SCANCODE_S)};
+}
+
+Vec2 Controls::pad_axes() const {
+  Vec2 best;
+  for (const auto& [id, pad] : pads_) {
+    const auto read = [&](SDL_GameControllerAxis a) {
+      return static_cast<float>(SDL_GameControllerGetAxis(pad, a)) / 32767.0f;
+    };
+    const auto button = [&](SDL_GameControllerButton b) {
+      return SDL_GameControllerGetButton(pad, b) ? 1.0f : 0.0f;
+    };
+    Vec2 v = stick_axes({read(SDL_CONTROLLER_AXIS_LEFTX), -read(SDL_CONTROLLER_AXIS_LEFTY)},
+                        kPadDeadZone);
+    const Vec2 dpad{
+        button(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) - button(SDL_CONTROLLER_BUTTON_DPAD_LEFT),
+        button(SDL_CONTROLLER_BUTTON_DPAD_UP) - button(SDL_CONTROLLER_BUTTON_DPAD_DOWN)};
+    if (dpad.length() > v.length()) v = dpad;
+    if (v.length() > best.length()) best = v;
+  }
+  return best;
+}
+
+void Controls::prune(const Scene& scene) {
+  for (auto it = holds_.begin(); it != holds_.end();) {
+    if (still_there(it->second.object, scene)) {
+      ++it;
+    } else {
+      it = holds_.erase(it);
+    }
+  }
+  std::erase_if(key_held_, [&](GameObject* o) { return !still_there(o, scene); });
+}
+
+void Controls::apply(Scene& scene) {
+  Vec2 stick;
+  for (const auto& [id, hold] : holds_)
+    if (const OnScreenStick* s = hold.object->get<OnScreenStick>())
+      stick = stick_axes(s->knob, s->dead_zone);
+  const Vec2 keys = keyboard_axes(), pad = pad_axes();
+  Input& input = scene.service<Input>();
+  input.set_axis("Horizontal", axis_of(stick.x, keys.x, pad.x));
+  input.set_axis("Vertical", axis_of(stick.y, keys.y, pad.y));
+}
+
+int Controls::take_clicks() {
+  return std::exchange(clicks_, 0);
+}
+
+}  // namespace kb

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <map>
+#include <vector>
+
+#include "app/controls/sizing.hpp"
+#include "platform/input/stick.hpp"
+#include "platform/ui/ui.hpp"
+
+namespace kb {
+
+class Mixer;
+
+// Turns the devices into the game's input: fingers (several at once) and the mouse on the
+// on-screen stick and the scene's buttons, the keyboard and game pads. Holding the stick never
+// blocks the jump button: each finger holds its own control.
+//
+// Buttons named "Jump" and "Down" fire when touched; every other button fires when released
+// over it (slide off to cancel). Keys: arrows or WASD move; Space, W or Up press "Jump"; S or
+// Down press "Down"; Escape presses "Back", "Menu" or "Close"; Enter presses "Play", "Next",
+// "Retry" or "OK" (the top-most active one). A pad: left stick and d-pad move, A jumps, B goes
+// down, Start confirms, Back goes back.
+class Controls {
+ public:
+  // Output pixels and window points differ on high-density screens.
+  void set_geometry(float output_w, float output_h, float window_w, float window_h);
+  void set_sizing(const ControlSizing& sizing) { sizing_ = sizing; }
+
+  void handle(const SDL_Event& event, Scene& scene);
+  // Once a frame, before the game's frame: the axes from every device.
+  void apply(Scene& scene);
+  // After the game's frame: lets go of controls that were hidden or destroyed in it.
+  void prune(const Scene& scene);
+  // How many buttons fired since the last call (the front end clicks for each).
+  int take_clicks();
+
+ private:
+  struct Hold {
+    GameObject* object = nullptr;  // a button's or the stick's object
+    ScreenRect area;               // where the hold counts (the stick's: its drawn base)
+    bool inside = true;
+  };
+  void pointer_down(SDL_FingerID id, float x, float y, Scene& scene);
+  void pointer_move(SDL_FingerID id, float x, float y);
+  void pointer_up(SDL_FingerID id, float x, float y);
+  void key(SDL_Keycode key, bool down, Scene& scene);
+  void pad_button(Uint8 button, bool down, Scene& scene);
+  void press_named(std::initializer_list<const char*> names, bool down, Scene& scene);
+  void fire(Button& button);
+  bool still_there(const GameObject* object, const Scene& scene) const;
+  Vec2 keyboard_axes() const;
+  Vec2 pad_axes() const;
+
+  float out_w_ = 1280, out_h_ = 720, point_scale_x_ = 1, point_scale_y_ = 1;
+  ControlSizing sizing_;
+  std::map<SDL_FingerID, Hold> holds_;
+  std::vector<GameObject*> key_held_;  // buttons held by a key or pad button
+  std::map<SDL_JoystickID, SDL_GameController*> pads_;
+  int clicks_ = 0;
+};
+
+}  // namespace kb

@@ -1,0 +1,246 @@
+#include "app/frontend/window.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "app/controls/controls.hpp"
+#include "app/paths.hpp"
+#include "app/render/scene_renderer.hpp"
+#include "app/session.hpp"
+#include "app/sound/mixer.hpp"
+#include "platform/ads/ads.hpp"
+#include "platform/audio/audio.hpp"
+
+namespace kb {
+
+namespace {
+
+constexpr float kControlCentimetres = 2.0f;
+constexpr float kFallbackDpi = 96.0f;
+
+// On a desktop without X11 or Wayland there is nothing SDL could open.
+bool display_in_environment() {
+#ifdef __linux__
+  return std::getenv("SDL_VIDEODRIVER") || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+#else
+  return true;
+#endif
+}
+
+bool has_display() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const std::string name = driver ? driver : "";
+  return name != "dummy" && name != "offscreen" && SDL_GetNumVideoDisplays() > 0;
+}
+
+std::filesystem::path default_save_dir(std::ostream& err) {
+  char* pref = SDL_GetPrefPath("Knockball", "Knockball");
+  if (!pref) {
+    err << "knockball: no per-user data folder (" << SDL_GetError()
+        << "); progress is kept for this run only\n";
+    return {};
+  }
+  std::filesystem::path dir = pref;
+  SDL_free(pref);
+  return dir;
+}
+
+struct SdlWindow {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  ~SdlWindow() {
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+  }
+};
+
+// One running game in a window: the frame loop and the window's own events.
+class App {
+ public:
+  App(Session& session, SdlWindow& w, Font* font, Mixer& mixer)
+      : session_(session), w_(w), renderer_(w.renderer, font), mixer_(mixer) {}
+
+  void run() {
+    Uint64 last = SDL_GetPerformanceCounter();
+    while (running_) {
+      const Uint64 now = SDL_GetPerformanceCounter();
+      const double dt =
+          static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
+      last = now;
+      if (hidden_) SDL_WaitEventTimeout(nullptr, 100);  // nothing to draw: let the CPU rest
+      fit();
+      SDL_Event e;
+      while (SDL_PollEvent(&e)) handle(e);
+      update_pause();
+      controls_.apply(session_.scene());
+      session_.frame(static_cast<float>(std::min(dt, 1.0)));
+      controls_.prune(session_.scene());
+      for (int i = controls_.take_clicks(); i > 0; --i)
+        session_.scene().service<AudioListener>().play("click");
+      mixer_.update(session_.scene());
+      if (!hidden_) {
+        renderer_.draw(session_.scene(), session_.loop().interpolation());
+        SDL_RenderPresent(w_.renderer);
+      }
+    }
+  }
+
+ private:
+  // The output's size and density, for the renderer and the hit areas.
+  void fit() {
+    int ow = 0, oh = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(w_.renderer, &ow, &oh);
+    SDL_GetWindowSize(w_.window, &ww, &wh);
+    controls_.set_geometry(static_cast<float>(ow), static_cast<float>(oh), static_cast<float>(ww),
+                           static_cast<float>(wh));
+    float dpi = kFallbackDpi;
+    if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(w_.window), &dpi, nullptr, nullptr) != 0 ||
+        !(dpi > 20))
+      dpi = kFallbackDpi;
+    const float pixel_ratio = ww > 0 ? static_cast<float>(ow) / static_cast<float>(ww) : 1;
+    ControlSizing sizing;
+    sizing.min_px =
+        std::min(kControlCentimetres / 2.54f * dpi * pixel_ratio, static_cast<float>(oh) * 0.3f);
+    controls_.set_sizing(sizing);
+    renderer_.set_sizing(sizing);
+  }
+
+  void handle(const SDL_Event& e) {
+    if (e.type == SDL_QUIT) running_ = false;
+    if (e.type == SDL_WINDOWEVENT) window_event(e.window.event);
+    if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+        (e.key.keysym.sym == SDLK_F11 ||
+         (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
+      toggle_fullscreen();
+      return;
+    }
+    controls_.handle(e, session_.scene());
+  }
+
+  void window_event(Uint8 event) {
+    switch (event) {
+      case SDL_WINDOWEVENT_HIDDEN:
+      case SDL_WINDOWEVENT_MINIMIZED:
+        hidden_ = true;
+        background_ = true;
+        break;
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_EXPOSED:
+        hidden_ = false;
+        break;
+      case SDL_WINDOWEVENT_FOCUS_LOST:
+        background_ = true;
+        break;
+      case SDL_WINDOWEVENT_FOCUS_GAINED:
+        background_ = false;
+        hidden_ = false;
+        break;
+      default:
+        break;
+    }
+  }
+
+  void toggle_fullscreen() {
+    const bool full = SDL_GetWindowFlags(w_.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(w_.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
+
+  // The game stands still and is silent in the background and behind an advert; the loop's
+  // resume starts its step clock afresh, so nothing jumps when it comes back.
+  void update_pause() {
+    const Adverts* ads = session_.scene().find_service<Adverts>();
+    const bool pause = background_ || (ads && ads->showing());
+    Loop& loop = session_.loop();
+    if (pause && !loop.paused()) loop.pause();
+    if (!pause && loop.paused()) loop.resume();
+    mixer_.set_muted(pause);
+  }
+
+  Session& session_;
+  SdlWindow& w_;
+  SceneRenderer renderer_;
+  Mixer& mixer_;
+  Controls controls_;
+  bool running_ = true;
+  bool hidden_ = false;
+  bool background_ = false;
+};
+
+int play(const WindowOptions& options, std::ostream& err) {
+  const std::filesystem::path scene = options.scene.empty() ? find_game_scene() : options.scene;
+  if (scene.empty()) {
+    err << "knockball: the game's scene (content/scene.json) was not found beside the program "
+           "or in its source tree; give one with --scene FILE\n";
+    return 2;
+  }
+  SessionOptions session_options;
+  session_options.save_dir = options.save_dir.empty() ? default_save_dir(err) : options.save_dir;
+  Session session(session_options);
+  try {
+    session.load(scene);
+  } catch (const LoadError& e) {
+    err << "knockball: " << e.what() << "\n";
+    return 2;
+  }
+  SdlWindow w;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  w.window = SDL_CreateWindow("Knockball", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280,
+                              720, flags);
+  if (w.window) {
+    SDL_SetWindowMinimumSize(w.window, 480, 270);
+    w.renderer =
+        SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!w.renderer) {
+    err << "knockball: cannot open a window: " << SDL_GetError() << "\n";
+    return 1;
+  }
+  std::unique_ptr<Font> font;
+  if (const auto file = find_font(); !file.empty()) {
+    font = std::make_unique<Font>(w.renderer, file);
+  } else {
+    err << "knockball: DejaVu Sans not found (install fonts-dejavu-core); texts are left out\n";
+  }
+  Mixer mixer;
+  mixer.open(err);
+  App(session, w, font.get(), mixer).run();
+  return 0;
+}
+
+}  // namespace
+
+int run_window(const WindowOptions& options, std::ostream& err) {
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  SDL_ClearError();
+  if (!display_in_environment() || SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 ||
+      !has_display()) {
+    const std::string why = SDL_GetError();
+    err << "knockball: no display to open a window on" << (why.empty() ? "" : " (" + why + ")")
+        << "; run without one: knockball --headless [--scene FILE] [--frames N] [--screenshot "
+           "FILE.png]\n";
+    SDL_Quit();
+    return 1;
+  }
+  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // no pads is no error
+  int code = 1;
+  try {
+    code = play(options, err);
+  } catch (const std::exception& e) {
+    err << "knockball: " << e.what() << "\n";
+  }
+  SDL_Quit();
+  return code;
+}
+
+}  // namespace kb

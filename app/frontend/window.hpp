@@ -1,0 +1,18 @@
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+
+namespace kb {
+
+struct WindowOptions {
+  std::filesystem::path scene;     // empty: the game's own
+  std::filesystem::path save_dir;  // empty: SDL's per-user folder for the game
+  bool fullscreen = false;
+};
+
+// Plays the game in a window until it is closed. Returns the exit code: 0; 1 without a
+// display; 2 when the scene is missing or does not load.
+int run_window(const WindowOptions& options, std::ostream& err);
+
+}  // namespace kb

@@ -1,0 +1,130 @@
+#include "app/sound/mixer.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <ostream>
+
+#include "app/sound/synth.hpp"
+#include "platform/audio/audio.hpp"
+#include "platform/scene/scene.hpp"
+
+namespace kb {
+
+namespace {
+
+bool is_music(const std::string& name) {
+  return name.rfind("music_", 0) == 0;
+}
+
+// The louder of the active music sources of the scene: its sound and volume.
+std::pair<std::string, float> wanted_music(const Scene& scene) {
+  std::pair<std::string, float> best{"", 0};
+  for (const auto& o : scene.objects()) {
+    if (!o->active_in_scene()) continue;
+    const SoundSource* s = o->get<SoundSource>();
+    if (s && is_music(s->sound) && s->volume > best.second) best = {s->sound, s->volume};
+  }
+  return best;
+}
+
+}  // namespace
+
+Mixer::~Mixer() {
+  if (device_) SDL_CloseAudioDevice(device_);
+}
+
+bool Mixer::open(std::ostream& warn) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    warn << "knockball: no audio (" << SDL_GetError() << "); playing without sound\n";
+    return false;
+  }
+  SDL_AudioSpec want{}, have{};
+  want.freq = rate_;
+  want.format = AUDIO_F32SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  want.callback = &Mixer::callback;
+  want.userdata = this;
+  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (!device_) {
+    warn << "knockball: no audio device (" << SDL_GetError() << "); playing without sound\n";
+    return false;
+  }
+  rate_ = have.freq;
+  channels_ = have.channels;
+  for (std::string_view name : sound_names()) bank_[std::string(name)] = synthesize(name, rate_);
+  SDL_PauseAudioDevice(device_, 0);
+  return true;
+}
+
+const std::vector<float>* Mixer::samples(const std::string& name) {
+  auto it = bank_.find(name);
+  return it == bank_.end() || it->second.empty() ? nullptr : &it->second;
+}
+
+void Mixer::update(Scene& scene) {
+  AudioListener* listener = scene.find_service<AudioListener>();
+  if (!listener) return;
+  const auto played = listener->take_played();
+  if (!device_) return;
+  for (const auto& p : played)
+    if (!is_music(p.sound)) play(p.sound, p.volume);
+  const auto [music, volume] = wanted_music(scene);
+  set_music(music, volume * listener->volume());
+}
+
+void Mixer::play(const std::string& name, float gain) {
+  const std::vector<float>* s = samples(name);
+  if (!s || gain <= 0) return;
+  SDL_LockAudioDevice(device_);
+  voices_.push_back({s, 0, gain, false, name});
+  SDL_UnlockAudioDevice(device_);
+}
+
+void Mixer::set_music(const std::string& name, float gain) {
+  const std::vector<float>* s = name.empty() ? nullptr : samples(name);
+  SDL_LockAudioDevice(device_);
+  auto it = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.loop; });
+  if (it != voices_.end() && (it->name != name || !s)) {
+    voices_.erase(it);
+    it = voices_.end();
+  }
+  if (s && it == voices_.end()) voices_.push_back({s, 0, gain, true, name});
+  if (it != voices_.end()) it->gain = gain;
+  SDL_UnlockAudioDevice(device_);
+}
+
+void Mixer::set_muted(bool muted) {
+  if (!device_) return;
+  SDL_LockAudioDevice(device_);
+  gain_ = muted ? 0.0f : 1.0f;
+  SDL_UnlockAudioDevice(device_);
+}
+
+void Mixer::callback(void* self, Uint8* stream, int length) {
+  auto* mixer = static_cast<Mixer*>(self);
+  const int frames = length / static_cast<int>(sizeof(float)) / mixer->channels_;
+  mixer->mix(reinterpret_cast<float*>(stream), frames);
+}
+
+void Mixer::mix(float* out, int frames) {
+  std::memset(out, 0, sizeof(float) * static_cast<std::size_t>(frames * channels_));
+  // The output gain glides over about 20 ms, so muting never clicks.
+  const float step = 1.0f / (0.02f * static_cast<float>(rate_));
+  for (int f = 0; f < frames; ++f) {
+    current_gain_ += std::clamp(gain_ - current_gain_, -step, step);
+    float sum = 0;
+    for (Voice& v : voices_) {
+      if (v.position >= v.samples->size()) {
+        if (!v.loop) continue;
+        v.position = 0;
+      }
+      sum += (*v.samples)[v.position++] * v.gain;
+    }
+    const float s = std::clamp(sum * current_gain_, -1.0f, 1.0f);
+    for (int c = 0; c < channels_; ++c) out[f * channels_ + c] = s;
+  }
+  std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.position >= v.samples->size(); });
+}
+
+}  // namespace kb
