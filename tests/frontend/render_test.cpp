@@ -101,5 +101,35 @@ TEST_F(RenderTest, AnOutputOfAnotherShapeIsLetterboxed) {
   EXPECT_NE(target->pixel(640, 120) & 0xFFFFFF, 0u);
 }
 
+// A falling ball is drawn between where it was at the step before last (interpolation 0)
+// and where the last step put it (interpolation 1).
+TEST(RenderInterpolation, AMovingBodyIsDrawnBetweenItsLastTwoSteps) {
+  Session s;
+  s.load_json(R"({"objects": [
+    {"id": "cam", "name": "Cam", "position": [0, 0, -10], "components": [{"class": "Camera"}]},
+    {"id": "ball", "name": "Ball", "position": [0, 0, 0], "components": [
+      {"class": "Body2D", "type": "dynamic", "gravity_scale": 3},
+      {"class": "Collider", "shape": "circle", "radius": 0.5},
+      {"class": "SpriteDisplay", "sprite": "circle", "size": [1, 1]}]}]})");
+  s.run(20);
+  SoftwareTarget target(1280, 720);
+  SceneRenderer renderer(target.renderer(), nullptr);
+  // The lowest row of white: the bottom of the ball.
+  const auto bottom = [&](float alpha) {
+    renderer.draw(s.scene(), alpha);
+    SDL_RenderFlush(target.renderer());
+    int row = -1;
+    for (int y = 0; y < 720; ++y)
+      if ((target.pixel(640, y) & 0xFFFFFF) == 0xFFFFFF) row = y;
+    return row;
+  };
+  const float y = s.object("Ball")->transform().position().y;
+  const int at_step = bottom(1), before = bottom(0), between = bottom(0.5f);
+  EXPECT_NEAR(at_step, 360 - (y - 0.5f) * 72, 2);
+  EXPECT_LT(before, at_step);  // higher up: the ball falls
+  EXPECT_GT(between, before);
+  EXPECT_LT(between, at_step);
+}
+
 }  // namespace
 }  // namespace kb

@@ -1,0 +1,105 @@
+#include "app/controls/controls.hpp"
+
+#include <gtest/gtest.h>
+
+#include "app/session.hpp"
+#include "platform/input/input.hpp"
+
+namespace kb {
+namespace {
+
+// The gallery fixture's canvas in a 1280x720 output: the stick's centre at (150, 570) with a
+// radius of 100, the jump button (130 across) at (1150, 520), the menu button at (70, 70).
+class ControlsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    session.load(KB_SOURCE_DIR "/tests/frontend/fixtures/gallery.json");
+    session.frame();
+    controls.set_geometry(1280, 720, 1280, 720);
+  }
+
+  void finger(Uint32 type, SDL_FingerID id, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = x / 1280;
+    e.tfinger.y = y / 720;
+    controls.handle(e, session.scene());
+    controls.apply(session.scene());
+  }
+
+  float axis(const char* name) { return session.input().axis(name); }
+  bool pressed(const char* name) { return session.object(name)->get<Button>()->pressed; }
+
+  Session session;
+  Controls controls;
+};
+
+TEST_F(ControlsTest, TheStickAndTheJumpButtonWorkTogether) {
+  finger(SDL_FINGERDOWN, 1, 150, 570);
+  EXPECT_EQ(axis("Horizontal"), 0);
+  finger(SDL_FINGERMOTION, 1, 300, 570);  // past the rim, to the right
+  EXPECT_FLOAT_EQ(axis("Horizontal"), 1);
+  finger(SDL_FINGERDOWN, 2, 1150, 520);
+  EXPECT_TRUE(pressed("Jump"));
+  EXPECT_FLOAT_EQ(axis("Horizontal"), 1);
+  finger(SDL_FINGERMOTION, 1, 150, 470);  // straight up
+  EXPECT_NEAR(axis("Horizontal"), 0, 1e-6);
+  EXPECT_FLOAT_EQ(axis("Vertical"), 1);
+  finger(SDL_FINGERMOTION, 1, 160, 575);  // back near the centre: the dead zone
+  EXPECT_EQ(axis("Horizontal"), 0);
+  EXPECT_EQ(axis("Vertical"), 0);
+  finger(SDL_FINGERMOTION, 1, 150, 670);
+  finger(SDL_FINGERUP, 1, 150, 670);
+  EXPECT_EQ(axis("Vertical"), 0);
+  EXPECT_TRUE(pressed("Jump"));
+  finger(SDL_FINGERUP, 2, 1150, 520);
+  EXPECT_FALSE(pressed("Jump"));
+}
+
+TEST_F(ControlsTest, ControlsReactBeyondTheirDrawnEdge) {
+  finger(SDL_FINGERDOWN, 1, 1150 + 65 + 30, 520);
+  EXPECT_TRUE(pressed("Jump"));
+  finger(SDL_FINGERUP, 1, 1150 + 65 + 30, 520);
+  finger(SDL_FINGERDOWN, 1, 1150 + 65 + 60, 520);  // past the margin
+  EXPECT_FALSE(pressed("Jump"));
+}
+
+TEST_F(ControlsTest, AMenuButtonFiresOnReleaseOverIt) {
+  finger(SDL_FINGERDOWN, 1, 70, 70);
+  EXPECT_TRUE(pressed("Menu"));
+  EXPECT_EQ(controls.take_clicks(), 0);
+  finger(SDL_FINGERUP, 1, 72, 68);
+  EXPECT_EQ(controls.take_clicks(), 1);
+  // Slid off before letting go: no press.
+  finger(SDL_FINGERDOWN, 1, 70, 70);
+  finger(SDL_FINGERMOTION, 1, 400, 300);
+  EXPECT_FALSE(pressed("Menu"));
+  finger(SDL_FINGERUP, 1, 400, 300);
+  EXPECT_EQ(controls.take_clicks(), 0);
+}
+
+TEST_F(ControlsTest, AStickHiddenUnderTheFingerLetsGo) {
+  finger(SDL_FINGERDOWN, 1, 150, 570);
+  finger(SDL_FINGERMOTION, 1, 250, 570);
+  EXPECT_FLOAT_EQ(axis("Horizontal"), 1);
+  session.object("Stick")->set_active(false);
+  session.frame();
+  controls.prune(session.scene());
+  finger(SDL_FINGERMOTION, 1, 250, 570);
+  EXPECT_EQ(axis("Horizontal"), 0);
+}
+
+TEST_F(ControlsTest, KeysPressTheScenesJumpButton) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = SDLK_SPACE;
+  controls.handle(e, session.scene());
+  EXPECT_TRUE(pressed("Jump"));
+  e.type = SDL_KEYUP;
+  controls.handle(e, session.scene());
+  EXPECT_FALSE(pressed("Jump"));
+}
+
+}  // namespace
+}  // namespace kb
