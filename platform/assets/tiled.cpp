@@ -14,6 +14,14 @@ using nlohmann::json;
 
 namespace {
 
+// A map object's id as the loader knows it: "m" and Tiled's number. Built by appending, which
+// keeps GCC 12's -O3 from a false -Wrestrict on "m" + std::to_string(...).
+std::string map_id(int id) {
+  std::string text = "m";
+  text += std::to_string(id);
+  return text;
+}
+
 class TiledReader {
  public:
   explicit TiledReader(std::filesystem::path file) : file_(std::move(file)) {}
@@ -81,7 +89,7 @@ class TiledReader {
         o.value("name", "") + " (id " + std::to_string(o.value("id", 0)) + ")";
     if (o.contains("gid")) fail(label, "gid", "tile objects are not supported");
     json spec;
-    spec["id"] = "m" + std::to_string(o.value("id", 0));
+    spec["id"] = map_id(o.value("id", 0));
     spec["name"] = o.value("name", "");
     const std::string cls = o.contains("class") ? o.value("class", "") : o.value("type", "");
     if (!cls.empty()) spec["prefab"] = cls;
@@ -124,7 +132,7 @@ class TiledReader {
     const json& v = p["value"];
     if (type == "object") {
       const int id = v.is_number() ? v.get<int>() : 0;
-      return id == 0 ? json(nullptr) : json("m" + std::to_string(id));
+      return id == 0 ? json(nullptr) : json(map_id(id));
     }
     if (type == "class") {
       if (!v.is_object() || !v.contains("x") || !v.contains("y"))
