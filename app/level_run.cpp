@@ -71,7 +71,12 @@ int run_level_command(const LevelRunOptions& options, std::ostream& out, std::os
     err << "knockball: " << e.what() << "\n";
     return 2;
   }
-  const LevelRunResult r = run_level(session, options.level, replay);
+  const int max_steps =
+      options.stop_at > 0 ? static_cast<int>(options.stop_at * 60) : replay.length() + kRunOnSteps;
+  const LevelRunResult r = run_level(
+      session, options.level, [&replay](int step) { return replay.at(step); }, max_steps);
+  if (options.finish)
+    if (const int code = options.finish(session)) return code;
   out << "level " << options.level << ": ";
   switch (r.outcome) {
     case LevelRunResult::Outcome::Complete: {

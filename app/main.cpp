@@ -30,6 +30,12 @@ int main(int argc, char** argv) {
   cli.add_option("--level", level, "with --replay: the level to enter (1 to 24)")
       ->check(CLI::Range(1, 24));
   cli.add_option("--replay", replay, "with --level: a recorded input to play in that level");
+  std::filesystem::path record;
+  cli.add_option("--record", record,
+                 "in the window: write the input of the last level played into a replay file");
+  float stop_at = 0;
+  cli.add_option("--stop-at", stop_at, "with --level: stop this many seconds into the level")
+      ->check(CLI::PositiveNumber);
   bool fullscreen = false;
   cli.add_flag("--fullscreen", fullscreen, "start in full screen (F11 or Alt+Enter switch)");
   bool check = false;
@@ -42,7 +48,8 @@ int main(int argc, char** argv) {
   if (check) {
     return kb::check_content_command(options.scene, std::cout, std::cerr);
   }
-  if (!headless) return kb::run_window({options.scene, options.save_dir, fullscreen}, std::cerr);
+  if (!headless)
+    return kb::run_window({options.scene, options.save_dir, fullscreen, record}, std::cerr);
   // Nothing headless needs a display or a sound card.
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -50,17 +57,19 @@ int main(int argc, char** argv) {
     std::cerr << "knockball: no scene found; give one with --scene FILE\n";
     return 2;
   }
+  std::function<int(kb::Session&)> finish;
+  if (!screenshot.empty())
+    finish = [&](kb::Session& session) {
+      return kb::write_screenshot(session, screenshot, 1280, 720, std::cerr);
+    };
   if (level > 0 || !replay.empty()) {
     if (level == 0 || replay.empty()) {
       std::cerr << "knockball: --level and --replay go together\n";
       return 2;
     }
-    return kb::run_level_command({options.scene, level, replay, options.save_dir}, std::cout,
-                                 std::cerr);
+    return kb::run_level_command({options.scene, level, replay, options.save_dir, stop_at, finish},
+                                 std::cout, std::cerr);
   }
-  if (!screenshot.empty())
-    options.finish = [&](kb::Session& session) {
-      return kb::write_screenshot(session, screenshot, 1280, 720, std::cerr);
-    };
+  options.finish = finish;
   return kb::run_headless(options, std::cout, std::cerr);
 }

@@ -12,6 +12,13 @@ constexpr int kVersion = 1;
 }  // namespace
 
 void Replay::record(int step, const InputFrame& frame) {
+  // A second record of one step (a frame that ran no step) keeps the presses of both.
+  if (auto it = changes_.find(step); it != changes_.end()) {
+    it->second.horizontal = frame.horizontal;
+    it->second.vertical = frame.vertical;
+    it->second.presses.insert(it->second.presses.end(), frame.presses.begin(), frame.presses.end());
+    return;
+  }
   const InputFrame held = at(step - 1);
   if (frame.presses.empty() && held.horizontal == frame.horizontal &&
       held.vertical == frame.vertical)

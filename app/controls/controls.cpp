@@ -189,7 +189,9 @@ void Controls::pointer_up(SDL_FingerID id, float x, float y) {
 }
 
 void Controls::fire(Button& button) {
-  if (button.press()) ++clicks_;
+  if (!button.press()) return;
+  ++clicks_;
+  presses_.push_back(button.object().name());
 }
 
 void Controls::key(SDL_Keycode k, bool down, Scene& scene) {
@@ -302,6 +304,10 @@ void Controls::apply(Scene& scene) {
 
 int Controls::take_clicks() {
   return std::exchange(clicks_, 0);
+}
+
+std::vector<std::string> Controls::take_presses() {
+  return std::exchange(presses_, {});
 }
 
 }  // namespace kb

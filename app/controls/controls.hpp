@@ -35,6 +35,8 @@ class Controls {
   void prune(const Scene& scene);
   // How many buttons fired since the last call (the front end clicks for each).
   int take_clicks();
+  // The names of the buttons fired since the last call, in order (for recording).
+  std::vector<std::string> take_presses();
 
  private:
   struct Hold {
@@ -59,6 +61,7 @@ class Controls {
   std::vector<GameObject*> key_held_;  // buttons held by a key or pad button
   std::map<SDL_JoystickID, SDL_GameController*> pads_;
   int clicks_ = 0;
+  std::vector<std::string> presses_;
 };
 
 }  // namespace kb

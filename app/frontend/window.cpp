@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
 #include "app/controls/controls.hpp"
 #include "app/paths.hpp"
+#include "app/recorder.hpp"
 #include "app/render/scene_renderer.hpp"
 #include "app/session.hpp"
 #include "app/sound/mixer.hpp"
@@ -62,8 +64,8 @@ struct SdlWindow {
 // One running game in a window: the frame loop and the window's own events.
 class App {
  public:
-  App(Session& session, SdlWindow& w, Font* font, Mixer& mixer)
-      : session_(session), w_(w), renderer_(w.renderer, font), mixer_(mixer) {}
+  App(Session& session, SdlWindow& w, Font* font, Mixer& mixer, ReplayRecorder* recorder)
+      : session_(session), w_(w), renderer_(w.renderer, font), mixer_(mixer), recorder_(recorder) {}
 
   void run() {
     Uint64 last = SDL_GetPerformanceCounter();
@@ -78,7 +80,13 @@ class App {
       while (SDL_PollEvent(&e)) handle(e);
       update_pause();
       controls_.apply(session_.scene());
+      if (recorder_) {
+        const Input& input = session_.input();
+        recorder_->before_frame(input.axis("Horizontal"), input.axis("Vertical"),
+                                controls_.take_presses());
+      }
       session_.frame(static_cast<float>(std::min(dt, 1.0)));
+      if (recorder_) recorder_->after_frame();
       controls_.prune(session_.scene());
       for (int i = controls_.take_clicks(); i > 0; --i)
         session_.scene().service<AudioListener>().play("click");
@@ -166,6 +174,7 @@ class App {
   SdlWindow& w_;
   SceneRenderer renderer_;
   Mixer& mixer_;
+  ReplayRecorder* recorder_;  // null unless the player asked for a recording
   Controls controls_;
   bool running_ = true;
   bool hidden_ = false;
@@ -211,7 +220,14 @@ int play(const WindowOptions& options, std::ostream& err) {
   }
   Mixer mixer;
   mixer.open(err);
-  App(session, w, font.get(), mixer).run();
+  std::optional<ReplayRecorder> recorder;
+  if (!options.record.empty()) recorder.emplace(session);
+  App(session, w, font.get(), mixer, recorder ? &*recorder : nullptr).run();
+  if (recorder && recorder->level() > 0) {
+    recorder->replay().save(options.record);
+    err << "knockball: level " << recorder->level() << " recorded into " << options.record.string()
+        << "\n";
+  }
   return 0;
 }
 

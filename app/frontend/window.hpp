@@ -9,6 +9,8 @@ struct WindowOptions {
   std::filesystem::path scene;     // empty: the game's own
   std::filesystem::path save_dir;  // empty: SDL's per-user folder for the game
   bool fullscreen = false;
+  // Where to write the player's input in the last level opened, at exit (empty: nowhere).
+  std::filesystem::path record;
 };
 
 // Plays the game in a window until it is closed. Returns the exit code: 0; 1 without a

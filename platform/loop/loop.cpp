@@ -47,6 +47,7 @@ void Loop::frame(float real_seconds) {
   for (System* system : scene_.systems()) system->real_frame(real_seconds);
   if (paused_) {
     time.delta = 0;
+    steps_last_frame_ = 0;
     return;
   }
   const float dt = std::clamp(real_seconds, 0.0f, kMaxFrameTime);

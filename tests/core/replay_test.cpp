@@ -4,6 +4,8 @@
 
 #include <sstream>
 
+#include "app/recorder.hpp"
+
 namespace kb {
 namespace {
 
@@ -40,6 +42,44 @@ TEST(Replay, AMalformedFileNamesItsLine) {
   } catch (const std::runtime_error& e) {
     EXPECT_STREQ(e.what(), "r.replay: line 3: expected: step horizontal vertical");
   }
+}
+
+}  // namespace
+}  // namespace kb
+
+namespace kb {
+namespace {
+
+TEST(ReplayRecorder, CountsFixedStepsFromTheOpeningOfALevel) {
+  Session s;
+  s.load_json(R"({"objects": [{"name": "level1", "active": false},
+                              {"name": "level2", "active": false}]})");
+  ReplayRecorder rec(s);
+  rec.before_frame(1, 0, {"Jump"});
+  s.frame(1.0f / 60.0f);
+  rec.after_frame();
+  EXPECT_EQ(rec.level(), 0);
+  s.object("level2")->set_active(true);
+  for (int i = 0; i < 3; ++i) {
+    rec.before_frame(1, 0, i == 1 ? std::vector<std::string>{"Jump"} : std::vector<std::string>{});
+    s.frame(1.0f / 30.0f);  // two fixed steps a frame
+    rec.after_frame();
+  }
+  // A frame that runs no fixed step keeps its presses for the next one.
+  rec.before_frame(0, 0, {"Down"});
+  s.frame(0.001f);
+  rec.after_frame();
+  rec.before_frame(0, 0, {"Jump"});
+  s.frame(1.0f / 60.0f);
+  rec.after_frame();
+  EXPECT_EQ(rec.level(), 2);
+  const Replay& r = rec.replay();
+  EXPECT_EQ(r.length(), 7);
+  EXPECT_EQ(r.at(0).horizontal, 1);
+  EXPECT_EQ(r.at(2).presses, std::vector<std::string>{"Jump"});
+  EXPECT_EQ(r.at(6).horizontal, 0);
+  const std::vector<std::string> both = {"Down", "Jump"};
+  EXPECT_EQ(r.at(6).presses, both);
 }
 
 }  // namespace
