@@ -146,6 +146,18 @@ void SceneRenderer::draw(const Scene& scene, float interpolation) {
     if (bar.w > 0 && bar.h > 0) SDL_RenderFillRectF(renderer_, &bar);
 }
 
+namespace {
+
+// A label draws with the sprite it sits on: its own, or the nearest one above it, so that a
+// caption on a tile is not hidden by the tile and a lock's caption shows on the lock.
+int text_order(const GameObject& o) {
+  for (const GameObject* at = &o; at; at = at->parent())
+    if (const auto* sprite = at->get<SpriteDisplay>()) return sprite->order;
+  return 0;
+}
+
+}  // namespace
+
 void SceneRenderer::draw_world(const Scene& scene, const WorldView& view, float interpolation,
                                art::Painter& painter) {
   std::vector<WorldItem> items;
@@ -153,8 +165,7 @@ void SceneRenderer::draw_world(const Scene& scene, const WorldView& view, float 
     if (!o->active_in_scene() || under_canvas(*o)) continue;
     const SpriteDisplay* sprite = o->get<SpriteDisplay>();
     if (sprite) items.push_back({sprite->order, items.size(), o.get(), sprite});
-    if (o->get<TextLabel>())
-      items.push_back({sprite ? sprite->order : 0, items.size(), o.get(), nullptr});
+    if (o->get<TextLabel>()) items.push_back({text_order(*o), items.size(), o.get(), nullptr});
   }
   std::stable_sort(items.begin(), items.end(),
                    [](const WorldItem& a, const WorldItem& b) { return a.order < b.order; });
