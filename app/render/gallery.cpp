@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 
 #include "app/art/sprites.hpp"
@@ -46,18 +44,9 @@ void draw_sprite_sheet(SDL_Renderer* renderer, Font* font, int width, int height
 }
 
 int write_sprite_sheet(const std::filesystem::path& file, std::ostream& err) {
-  try {
-    SoftwareTarget target(1800, 1400);
-    std::unique_ptr<Font> font;
-    if (const auto path = find_font(); !path.empty())
-      font = std::make_unique<Font>(target.renderer(), path);
-    draw_sprite_sheet(target.renderer(), font.get(), 1800, 1400, 0.4f);
-    if (target.write_png(file)) return 0;
-    err << "knockball: " << SDL_GetError() << "\n";
-  } catch (const std::runtime_error& e) {
-    err << "knockball: " << e.what() << "\n";
-  }
-  return 1;
+  return write_drawing(1800, 1400, file, err, [](SDL_Renderer* renderer, Font* font) {
+    draw_sprite_sheet(renderer, font, 1800, 1400, 0.4f);
+  });
 }
 
 }  // namespace kb

@@ -3,8 +3,13 @@
 #include <stb_image_write.h>
 
 #include <cstring>
+#include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
+
+#include "app/paths.hpp"
+#include "app/text/font.hpp"
 
 namespace kb {
 
@@ -37,6 +42,24 @@ bool SoftwareTarget::write_png(const std::filesystem::path& file) const {
                                 surface_->pixels, surface_->pitch);
   if (!ok) SDL_SetError("cannot write %s", file.string().c_str());
   return ok != 0;
+}
+
+int write_drawing(int width, int height, const std::filesystem::path& file, std::ostream& err,
+                  const std::function<void(SDL_Renderer*, Font*)>& draw) {
+  try {
+    SoftwareTarget target(width, height);
+    std::unique_ptr<Font> font;
+    if (const auto path = find_font(); !path.empty())
+      font = std::make_unique<Font>(target.renderer(), path);
+    else
+      err << "knockball: DejaVu Sans not found, the picture has no text\n";
+    draw(target.renderer(), font.get());
+    if (target.write_png(file)) return 0;
+    err << "knockball: " << SDL_GetError() << "\n";
+  } catch (const std::runtime_error& e) {
+    err << "knockball: " << e.what() << "\n";
+  }
+  return 1;
 }
 
 }  // namespace kb

@@ -3,6 +3,8 @@
 #include <SDL.h>
 
 #include <filesystem>
+#include <functional>
+#include <iosfwd>
 
 namespace kb {
 
@@ -26,5 +28,12 @@ class SoftwareTarget {
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
 };
+
+class Font;
+
+// Draws one picture offscreen, with the game's font when it is found, and writes it as a PNG.
+// Returns the exit code: 0, or 1 with a message on err.
+int write_drawing(int width, int height, const std::filesystem::path& file, std::ostream& err,
+                  const std::function<void(SDL_Renderer*, Font*)>& draw);
 
 }  // namespace kb
