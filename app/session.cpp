@@ -34,7 +34,9 @@ Session::Session(const SessionOptions& options)
   if (options.save_dir.empty())
     scene_->emplace_service_as<Store, MemoryStore>();
   else
-    scene_->emplace_service_as<Store, FileStore>(options.save_dir / "save.dat", options.store_log);
+    scene_->emplace_service_as<Store, FileStore>(
+        options.save_dir / "save.dat", options.store_log,
+        options.store_ops ? *options.store_ops : posix_file_ops());
   scene_->emplace_service<AnimationSystem>();
   scene_->emplace_service<AudioListener>();
   auto& adverts = scene_->emplace_service<Adverts>(scene_->time());

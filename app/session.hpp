@@ -20,6 +20,8 @@ struct SessionOptions {
   std::filesystem::path save_dir;
   // Shows the store's messages (a save set aside, an unwritable folder); empty: stderr.
   StoreLog store_log;
+  // The file calls the saved progress goes through; null: the plain POSIX ones.
+  FileOps* store_ops = nullptr;
   // The advert settings file. Empty: the ads.json beside the scene file when there is one,
   // else the test values.
   std::filesystem::path ads_settings;

@@ -13,15 +13,11 @@ namespace {
 
 constexpr float kPadDeadZone = 0.25f;
 
-struct Found {
-  GameObject* object = nullptr;
-  ScreenRect drawn;
-  ScreenRect area;
-};
-
-// The top-most control under a point: screen elements first (top canvas first), then buttons
-// placed in the world, whose area is their sprite's.
-Found find_control(Scene& scene, const ControlSizing& sizing, float x, float y, float w, float h) {
+// Screen elements first (top canvas first), then buttons placed in the world, whose area is
+// their sprite's (the higher sprite order first, then the later in the scene).
+std::vector<Touchable> touchables_of(const Scene& scene, const ControlSizing& sizing, float w,
+                                     float h) {
+  std::vector<Touchable> found;
   const auto elements = screen_elements(scene);
   for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
     GameObject& o = **it;
@@ -29,13 +25,11 @@ Found find_control(Scene& scene, const ControlSizing& sizing, float x, float y, 
     const auto laid_out = screen_rect(o, w, h);
     if (!laid_out) continue;
     const ScreenRect drawn = sizing.drawn(o, *laid_out);
-    const ScreenRect area = sizing.hit_area(o, drawn);
-    if (area.contains(x, y)) return {&o, drawn, area};
+    found.push_back({&o, drawn, sizing.hit_area(o, drawn)});
   }
   const auto view = world_view(scene, w, h);
-  if (!view) return {};
-  Found best;
-  int best_order = 0;
+  if (!view) return found;
+  std::vector<std::pair<int, Touchable>> world;
   for (const auto& o : scene.objects()) {
     const SpriteDisplay* sprite = o->get<SpriteDisplay>();
     if (!o->active_in_scene() || !o->get<Button>() || !sprite || under_canvas(*o)) continue;
@@ -45,13 +39,17 @@ Found find_control(Scene& scene, const ControlSizing& sizing, float x, float y, 
     const float bw = sprite->size.x * std::abs(s.x) * view->pixels_per_unit;
     const float bh = sprite->size.y * std::abs(s.y) * view->pixels_per_unit;
     const ScreenRect drawn{c.x - bw / 2, c.y - bh / 2, bw, bh};
-    const ScreenRect area = sizing.hit_area(*o, drawn);
-    if (area.contains(x, y) && (!best.object || sprite->order >= best_order)) {
-      best = {o.get(), drawn, area};
-      best_order = sprite->order;
-    }
+    world.push_back({sprite->order, {o.get(), drawn, sizing.hit_area(*o, drawn)}});
   }
-  return best;
+  std::stable_sort(world.begin(), world.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
+  for (auto it = world.begin(); it != world.end();) {
+    // Among sprites of one order the later in the scene is on top.
+    auto same = std::find_if(it, world.end(), [&](const auto& x) { return x.first != it->first; });
+    for (auto r = same; r != it;) found.push_back((--r)->second);
+    it = same;
+  }
+  return found;
 }
 
 // The top-most active button with one of these names, on a canvas or in the world.
@@ -84,6 +82,10 @@ float axis_of(float stick, float keys, float pad) {
 }
 
 }  // namespace
+
+std::vector<Touchable> Controls::touchables(const Scene& scene) const {
+  return touchables_of(scene, sizing_, out_w_, out_h_);
+}
 
 void Controls::set_geometry(float output_w, float output_h, float window_w, float window_h) {
   out_w_ = output_w;
@@ -147,7 +149,12 @@ void Controls::pointer_down(SDL_FingerID id, float x, float y, Scene& scene) {
       ++clicks_;
     return;
   }
-  const Found found = find_control(scene, sizing_, x, y, out_w_, out_h_);
+  Touchable found;
+  for (const Touchable& t : touchables(scene))
+    if (t.area.contains(x, y)) {
+      found = t;
+      break;
+    }
   if (!found.object) return;
   if (OnScreenStick* stick = found.object->get<OnScreenStick>()) {
     stick->held = true;
@@ -262,7 +269,8 @@ Vec2 Controls::keyboard_axes() const {
 
 Vec2 Controls::pad_axes() const {
   Vec2 best;
-  for (const auto& [id, pad] : pads_) {
+  for (const auto& entry : pads_) {
+    SDL_GameController* pad = entry.second;
     const auto read = [&](SDL_GameControllerAxis a) {
       return static_cast<float>(SDL_GameControllerGetAxis(pad, a)) / 32767.0f;
     };

@@ -22,6 +22,14 @@ class Mixer;
 // Down press "Down"; Escape presses "Back", "Menu" or "Close"; Enter presses "Play", "Next",
 // "Retry" or "OK" (the top-most active one). A pad: left stick and d-pad move, A jumps, B goes
 // down, Start confirms, Back goes back.
+// What a finger can press: a button or the stick, where it is drawn and where a touch counts
+// (output pixels, y down).
+struct Touchable {
+  GameObject* object = nullptr;
+  ScreenRect drawn;
+  ScreenRect area;
+};
+
 class Controls {
  public:
   // Output pixels and window points differ on high-density screens.
@@ -33,6 +41,8 @@ class Controls {
   void apply(Scene& scene);
   // After the game's frame: lets go of controls that were hidden or destroyed in it.
   void prune(const Scene& scene);
+  // Everything a finger can press now, the one that wins a touch first.
+  std::vector<Touchable> touchables(const Scene& scene) const;
   // How many buttons fired since the last call (the front end clicks for each).
   int take_clicks();
   // The names of the buttons fired since the last call, in order (for recording).

@@ -17,6 +17,10 @@
 #include "app/sound/mixer.hpp"
 #include "platform/ads/ads.hpp"
 #include "platform/audio/audio.hpp"
+#ifdef __EMSCRIPTEN__
+#include "app/web/page.hpp"
+#include "app/web/state.hpp"
+#endif
 
 namespace kb {
 
@@ -68,37 +72,62 @@ class App {
       : session_(session), w_(w), renderer_(w.renderer, font), mixer_(mixer), recorder_(recorder) {}
 
   void run() {
-    Uint64 last = SDL_GetPerformanceCounter();
-    while (running_) {
-      const Uint64 now = SDL_GetPerformanceCounter();
-      const double dt =
-          static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
-      last = now;
+    last_ = SDL_GetPerformanceCounter();
+#ifdef __EMSCRIPTEN__
+    // The browser calls each frame; it calls none while the page is hidden.
+    web::expose_state([this] { return state(); });
+    web::run_frames([this] { return frame(); });
+#else
+    while (frame()) {
       if (hidden_) SDL_WaitEventTimeout(nullptr, 100);  // nothing to draw: let the CPU rest
-      fit();
-      SDL_Event e;
-      while (SDL_PollEvent(&e)) handle(e);
-      update_pause();
-      controls_.apply(session_.scene());
-      if (recorder_) {
-        const Input& input = session_.input();
-        recorder_->before_frame(input.axis("Horizontal"), input.axis("Vertical"),
-                                controls_.take_presses());
-      }
-      session_.frame(static_cast<float>(std::min(dt, 1.0)));
-      if (recorder_) recorder_->after_frame();
-      controls_.prune(session_.scene());
-      for (int i = controls_.take_clicks(); i > 0; --i)
-        session_.scene().service<AudioListener>().play("click");
-      mixer_.update(session_.scene());
-      if (!hidden_) {
-        renderer_.draw(session_.scene(), session_.loop().interpolation());
-        SDL_RenderPresent(w_.renderer);
-      }
     }
+#endif
   }
 
  private:
+  bool frame() {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double dt =
+        static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    last_ = now;
+    fit();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) handle(e);
+    update_pause();
+    controls_.apply(session_.scene());
+    if (recorder_) {
+      const Input& input = session_.input();
+      recorder_->before_frame(input.axis("Horizontal"), input.axis("Vertical"),
+                              controls_.take_presses());
+    }
+    session_.frame(static_cast<float>(std::min(dt, 1.0)));
+    if (recorder_) recorder_->after_frame();
+    controls_.prune(session_.scene());
+    for (int i = controls_.take_clicks(); i > 0; --i)
+      session_.scene().service<AudioListener>().play("click");
+    mixer_.update(session_.scene());
+    if (!hidden_) {
+      renderer_.draw(session_.scene(), session_.loop().interpolation());
+      SDL_RenderPresent(w_.renderer);
+#ifdef __EMSCRIPTEN__
+      if (frames_ == 0) web::mark_first_frame();
+#endif
+      ++frames_;
+    }
+    return running_;
+  }
+
+#ifdef __EMSCRIPTEN__
+  std::string state() {
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(w_.renderer, &ow, &oh);
+    PageView view{frames_, static_cast<float>(ow), static_cast<float>(oh), {}};
+    for (const Touchable& t : controls_.touchables(session_.scene()))
+      view.controls.push_back({t.object, t.drawn});
+    return page_state(session_, view);
+  }
+#endif
+
   // The output's size and density, for the renderer and the hit areas.
   void fit() {
     int ow = 0, oh = 0, ww = 0, wh = 0;
@@ -176,9 +205,20 @@ class App {
   Mixer& mixer_;
   ReplayRecorder* recorder_;  // null unless the player asked for a recording
   Controls controls_;
+  Uint64 last_ = 0;
+  long frames_ = 0;  // frames drawn
   bool running_ = true;
   bool hidden_ = false;
   bool background_ = false;
+};
+
+// Everything a running game owns, in the order it is built.
+struct Game {
+  explicit Game(const SessionOptions& options) : session(options) {}
+  Session session;
+  SdlWindow w;
+  std::unique_ptr<Font> font;
+  Mixer mixer;
 };
 
 int play(const WindowOptions& options, std::ostream& err) {
@@ -190,14 +230,18 @@ int play(const WindowOptions& options, std::ostream& err) {
   }
   SessionOptions session_options;
   session_options.save_dir = options.save_dir.empty() ? default_save_dir(err) : options.save_dir;
-  Session session(session_options);
+#ifdef __EMSCRIPTEN__
+  session_options.store_ops = &web::save_file_ops();
+#endif
+  auto game = std::make_unique<Game>(session_options);
+  Session& session = game->session;
   try {
     session.load(scene);
   } catch (const LoadError& e) {
     err << "knockball: " << e.what() << "\n";
     return 2;
   }
-  SdlWindow w;
+  SdlWindow& w = game->w;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   w.window = SDL_CreateWindow("Knockball", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280,
@@ -212,22 +256,27 @@ int play(const WindowOptions& options, std::ostream& err) {
     err << "knockball: cannot open a window: " << SDL_GetError() << "\n";
     return 1;
   }
-  std::unique_ptr<Font> font;
   if (const auto file = find_font(); !file.empty()) {
-    font = std::make_unique<Font>(w.renderer, file);
+    game->font = std::make_unique<Font>(w.renderer, file);
   } else {
     err << "knockball: DejaVu Sans not found (install fonts-dejavu-core); texts are left out\n";
   }
-  Mixer mixer;
-  mixer.open(err);
+  game->mixer.open(err);
+#ifdef __EMSCRIPTEN__
+  // The browser calls the frames after this call has handed control back to the page: the
+  // game and its App live as long as the page does.
+  Game& kept = *game.release();
+  (new App(kept.session, kept.w, kept.font.get(), kept.mixer, nullptr))->run();
+#else
   std::optional<ReplayRecorder> recorder;
   if (!options.record.empty()) recorder.emplace(session);
-  App(session, w, font.get(), mixer, recorder ? &*recorder : nullptr).run();
+  App(session, w, game->font.get(), game->mixer, recorder ? &*recorder : nullptr).run();
   if (recorder && recorder->level() > 0) {
     recorder->replay().save(options.record);
     err << "knockball: level " << recorder->level() << " recorded into " << options.record.string()
         << "\n";
   }
+#endif
   return 0;
 }
 

@@ -2,8 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/input/input.hpp"
 #include "platform/store/store.hpp"
-#include "platform/ui/ui.hpp"
 
 namespace kb {
 
@@ -29,21 +29,22 @@ json active_roots(const Scene& scene) {
   return names;
 }
 
-json screen(const Scene& scene, const PageView& view) {
-  json elements = json::array();
-  if (view.width <= 0 || view.height <= 0) return elements;
-  for (const GameObject* element : screen_elements(scene)) {
-    if (element->get<ScreenCanvas>()) continue;  // the whole screen, every time
-    const auto rect = screen_rect(*element, view.width, view.height);
-    if (!rect) continue;
-    elements.push_back({{"name", element->name()},
-                        {"button", element->get<Button>() != nullptr},
-                        {"x", rect->x / view.width},
-                        {"y", rect->y / view.height},
-                        {"w", rect->width / view.width},
-                        {"h", rect->height / view.height}});
+json controls(const PageView& view) {
+  json list = json::array();
+  if (view.width <= 0 || view.height <= 0) return list;
+  for (const PageControl& c : view.controls) {
+    const ScreenRect& r = c.rect;
+    const bool on_screen =
+        r.x < view.width && r.y < view.height && r.x + r.width > 0 && r.y + r.height > 0;
+    if (!c.object || !on_screen) continue;
+    list.push_back({{"name", c.object->name()},
+                    {"kind", c.object->get<Button>() ? "button" : "stick"},
+                    {"x", c.rect.x / view.width},
+                    {"y", c.rect.y / view.height},
+                    {"w", c.rect.width / view.width},
+                    {"h", c.rect.height / view.height}});
   }
-  return elements;
+  return list;
 }
 
 json saved(const Scene& scene) {
@@ -57,9 +58,15 @@ json saved(const Scene& scene) {
 
 std::string page_state(Session& session, const PageView& view) {
   const Scene& scene = session.scene();
-  const json state = {{"frame", view.frame},           {"paused", session.loop().paused()},
-                      {"ball", ball(scene)},           {"active", active_roots(scene)},
-                      {"screen", screen(scene, view)}, {"saved", saved(scene)}};
+  const json state = {{"frame", view.frame},
+                      {"paused", session.loop().paused()},
+                      {"ball", ball(scene)},
+                      {"axes",
+                       {{"Horizontal", session.input().axis("Horizontal")},
+                        {"Vertical", session.input().axis("Vertical")}}},
+                      {"active", active_roots(scene)},
+                      {"controls", controls(view)},
+                      {"saved", saved(scene)}};
   return state.dump();
 }
 

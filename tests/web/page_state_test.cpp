@@ -9,65 +9,65 @@ namespace {
 
 using nlohmann::json;
 
-// A ball, a hidden level, and a screen canvas whose play button fills the lower-left quarter
-// of the reference screen (a 1280x720 window shows it without bars).
 const char* kScene = R"({"objects": [
   {"name": "Top", "children": [{"name": "Ball", "tag": "Ball", "position": [3, -2, 0]}]},
   {"name": "Level7", "active": false},
-  {"name": "Menu", "components": [{"class": "ScreenCanvas"}], "children": [
-    {"name": "Play", "components": [{"class": "Button"},
-      {"class": "RectPlacement", "anchor": [0.25, 0.25], "size": [640, 360]}]},
-    {"name": "Title", "components": [{"class": "RectPlacement", "anchor": [0.5, 1],
-      "offset": [0, -50], "size": [200, 100]}]}]}]})";
+  {"name": "Play", "components": [{"class": "Button"}]},
+  {"name": "Stick"}]})";
 
-json state_of(kb::Session& session, kb::PageView view = {12, 1280, 720}) {
+json state_of(kb::Session& session, const kb::PageView& view) {
   return json::parse(kb::page_state(session, view));
 }
 
-TEST(PageState, ShowsTheBallTheActiveObjectsAndTheScreen) {
+TEST(PageState, ShowsTheBallTheAxesAndTheActiveObjects) {
   kb::Session session;
   session.load_json(kScene);
+  session.input().set_axis("Horizontal", 0.5f);
   session.run(1);
-  const json s = state_of(session);
+  const json s = state_of(session, {12, 1280, 720, {}});
   EXPECT_EQ(s["frame"], 12);
   EXPECT_EQ(s["paused"], false);
   EXPECT_EQ(s["ball"]["x"], 3);
   EXPECT_EQ(s["ball"]["y"], -2);
-  EXPECT_EQ(s["active"], json({"Top", "Menu"}));
-  ASSERT_EQ(s["screen"].size(), 2u);
-  const json& play = s["screen"][0];
-  EXPECT_EQ(play["name"], "Play");
-  EXPECT_EQ(play["button"], true);
-  EXPECT_FLOAT_EQ(play["x"].get<float>(), 0);
-  EXPECT_FLOAT_EQ(play["y"].get<float>(), 0.5f);  // y down: the lower half
-  EXPECT_FLOAT_EQ(play["w"].get<float>(), 0.5f);
-  EXPECT_FLOAT_EQ(play["h"].get<float>(), 0.5f);
-  EXPECT_EQ(s["screen"][1]["button"], false);
+  EXPECT_EQ(s["axes"]["Horizontal"], 0.5);
+  EXPECT_EQ(s["active"], json({"Top", "Play", "Stick"}));
 }
 
-TEST(PageState, AKnockedOutBallIsNullAndHiddenElementsAreLeftOut) {
+TEST(PageState, AKnockedOutBallIsNull) {
   kb::Session session;
   session.load_json(kScene);
   session.object("Ball")->set_active(false);
-  session.object("Play")->set_active(false);
-  session.run(1);
-  const json s = state_of(session);
-  EXPECT_TRUE(s["ball"].is_null());
-  ASSERT_EQ(s["screen"].size(), 1u);
-  EXPECT_EQ(s["screen"][0]["name"], "Title");
+  EXPECT_TRUE(state_of(session, {})["ball"].is_null());
 }
 
-TEST(PageState, AWindowWithNoSizeYetHasNoScreen) {
+TEST(PageState, ControlsOnTheScreenAreGivenInPartsOfTheWindowInTheirOrder) {
   kb::Session session;
   session.load_json(kScene);
-  EXPECT_TRUE(state_of(session, {0, 0, 0})["screen"].empty());
+  const kb::PageView view{1,
+                          1000,
+                          500,
+                          {{session.object("Play"), {100, 250, 200, 50}},
+                           {session.object("Stick"), {0, 0, 500, 500}},
+                           {nullptr, {0, 0, 1, 1}},
+                           {session.object("Play"), {1000, 0, 10, 10}},
+                           {session.object("Play"), {-10, -10, 10, 10}}}};
+  const json controls = state_of(session, view)["controls"];
+  ASSERT_EQ(controls.size(), 2u);
+  EXPECT_EQ(controls[0]["name"], "Play");
+  EXPECT_EQ(controls[0]["kind"], "button");
+  EXPECT_FLOAT_EQ(controls[0]["x"].get<float>(), 0.1f);
+  EXPECT_FLOAT_EQ(controls[0]["y"].get<float>(), 0.5f);
+  EXPECT_FLOAT_EQ(controls[0]["w"].get<float>(), 0.2f);
+  EXPECT_FLOAT_EQ(controls[0]["h"].get<float>(), 0.1f);
+  EXPECT_EQ(controls[1]["kind"], "stick");
+  EXPECT_TRUE(state_of(session, {1, 0, 0, view.controls})["controls"].empty());
 }
 
 TEST(PageState, SavedValuesShowMinusOneUntilWritten) {
   kb::Session session;
   session.load_json(kScene);
   session.scene().service<kb::Store>().write_int("FirstAnim", 2);
-  const json saved = state_of(session)["saved"];
+  const json saved = state_of(session, {})["saved"];
   EXPECT_EQ(saved["FirstAnim"], 2);
   EXPECT_EQ(saved["SaveData"], -1);
   EXPECT_EQ(saved.size(), 7u);

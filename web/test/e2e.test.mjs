@@ -1,7 +1,7 @@
 // Plays the browser build in headless Chromium as a phone held sideways would: touch only,
 // landscape, a small screen. Run by scripts/web-test after scripts/web has built build-web/.
 import assert from 'node:assert/strict';
-import { accessSync, constants, mkdirSync, readFileSync } from 'node:fs';
+import { accessSync, constants, existsSync, mkdirSync, readFileSync } from 'node:fs';
 import { delimiter, dirname, join, resolve } from 'node:path';
 import { after, before, beforeEach, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
@@ -14,6 +14,8 @@ const here = dirname(fileURLToPath(import.meta.url));
 const build = resolve(process.env.KB_WEB_BUILD ?? join(here, '..', '..', 'build-web'));
 const artefacts = join(build, 'e2e');
 const phone = { width: 844, height: 390 }; // CSS pixels of a common phone in landscape
+const scene = join(here, '..', '..', 'content', 'scene.json');
+const noScene = existsSync(scene) ? false : 'the game has no content/scene.json yet';
 
 let server;
 let browser;
@@ -56,6 +58,51 @@ async function started() {
   return until((s) => s.frame > 2, 'frames running');
 }
 
+// The control of that name on the screen, or undefined.
+function control(s, test) {
+  return s.controls.find((c) => (typeof test === 'string' ? c.name === test : test(c)));
+}
+
+function centre(c) {
+  return { x: (c.x + c.w / 2) * phone.width, y: (c.y + c.h / 2) * phone.height };
+}
+
+async function tap(c) {
+  const { x, y } = centre(c);
+  await page.touchscreen.tap(x, y);
+}
+
+// One finger down on the control, moved by (dx, dy) CSS pixels in steps, held there.
+async function holdDrag(c, dx, dy) {
+  const cdp = await page.context().newCDPSession(page);
+  const from = centre(c);
+  const touch = (type, x, y) =>
+    cdp.send('Input.dispatchTouchEvent', {
+      type,
+      touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1, radiusX: 8, radiusY: 8 }],
+    });
+  await touch('touchStart', from.x, from.y);
+  for (let i = 1; i <= 8; i++) {
+    await touch('touchMove', from.x + (dx * i) / 8, from.y + (dy * i) / 8);
+    await page.waitForTimeout(16);
+  }
+  return async () => {
+    await touch('touchEnd');
+    await cdp.detach();
+  };
+}
+
+// The save folder has reached IndexedDB: no write in flight, at least one done.
+async function savedToDisk() {
+  await page.waitForFunction(() => Module.kbSave.syncs > 0 && !Module.kbSave.busy, null, {
+    timeout: 10000,
+  });
+}
+
+const inside = (c) => c.x >= 0 && c.y >= 0 && c.x + c.w <= 1 && c.y + c.h <= 1;
+// Level 1's button on the level map, once the map is all in view.
+const levelOne = (c) => c.kind === 'button' && /^Level0*1(?!\d)/.test(c.name) && inside(c);
+
 function noProblems() {
   assert.deepEqual(problems, [], 'the page reported errors');
 }
@@ -95,20 +142,21 @@ after(async () => {
   server?.close();
 });
 
-test('the page loads and draws frames with no console error', async () => {
+test('the page loads and draws frames with no console error', { skip: noScene }, async () => {
   await page.goto(`http://127.0.0.1:${server.address().port}/`);
-  await started();
+  const first = await started();
   await page.screenshot({ path: join(artefacts, 'menu.png') });
+  assert.equal(first.paused, false);
 
-  const firstFrame = await page.evaluate(() => {
+  const times = await page.evaluate(() => {
     const mark = performance.getEntriesByName('kb-first-frame')[0];
     const load = performance.getEntriesByType('navigation')[0];
     return { frame: mark?.startTime ?? -1, load: load?.loadEventEnd ?? -1 };
   });
-  assert.ok(firstFrame.frame > 0, 'the page marks its first frame');
+  assert.ok(times.frame > 0, 'the page marks its first frame');
   figure(
-    `first frame ${Math.round(firstFrame.frame)} ms after navigation ` +
-      `(load event at ${Math.round(firstFrame.load)} ms; target within 2000 ms)`,
+    `first frame ${Math.round(times.frame)} ms after navigation start ` +
+      `(load event at ${Math.round(times.load)} ms; target within 2000 ms)`,
   );
   const gz = (file) => gzipSync(readFileSync(join(build, file)), { level: 9 }).length;
   const code = gz('index.wasm') + gz('index.js');
@@ -129,12 +177,65 @@ test('the page loads and draws frames with no console error', async () => {
   noProblems();
 });
 
-test('held upright, the phone shows the rotate hint', async () => {
+test('held upright, the phone shows the rotate hint', { skip: noScene }, async () => {
   await page.setViewportSize({ width: phone.height, height: phone.width });
   const shown = await page.evaluate(
     () => getComputedStyle(document.getElementById('rotate')).display,
   );
   await page.setViewportSize(phone);
   assert.equal(shown, 'flex');
+  noProblems();
+});
+
+test('a tap on play starts the first-run intro, which is saved at once', { skip: noScene }, async () => {
+  const menu = await until((s) => control(s, 'Play'), 'the play button on the screen');
+  assert.equal(menu.saved.FirstAnim, -1, 'a first run');
+  await tap(control(menu, 'Play'));
+  await until((s) => s.saved.FirstAnim === 2, 'the intro recorded as shown');
+  noProblems();
+});
+
+test('a reload keeps the progress', { skip: noScene }, async () => {
+  await savedToDisk();
+  const progress = (await state()).saved;
+  await page.reload();
+  const restarted = await started();
+  assert.deepEqual(restarted.saved, progress);
+  noProblems();
+});
+
+test('play, once the intro has been shown, opens the level map', { skip: noScene }, async () => {
+  const menu = await until((s) => control(s, 'Play'), 'the play button on the screen');
+  await tap(control(menu, 'Play'));
+  await until((s) => control(s, levelOne), 'level 1 on the level map');
+  await page.screenshot({ path: join(artefacts, 'level-map.png') });
+  noProblems();
+});
+
+test('level 1 is entered and the stick moves the ball', { skip: noScene }, async (t) => {
+  const map = await state();
+  await tap(control(map, levelOne));
+  const level = await until(
+    (s) => s.active.some((name) => /^level0*1$/i.test(name)) && s.ball,
+    'level 1 active with the ball in play',
+    20000,
+  );
+  await page.waitForTimeout(1000); // the ball settles at the level's start
+  await page.screenshot({ path: join(artefacts, 'level1.png') });
+  const stick = control(await state(), (c) => c.kind === 'stick');
+  if (!stick) {
+    t.skip(`level 1 shows no on-screen stick (controls: ${level.controls.map((c) => c.name)})`);
+    return;
+  }
+  const before = (await state()).ball;
+  const release = await holdDrag(stick, stick.w * phone.width, 0);
+  const pushed = await until((s) => s.axes.Horizontal > 0.5, 'the stick pushed right');
+  await page.waitForTimeout(1500);
+  const after = (await state()).ball;
+  await page.screenshot({ path: join(artefacts, 'level1-rolling.png') });
+  await release();
+  assert.ok(pushed.axes.Horizontal <= 1);
+  assert.ok(after.x > before.x + 0.5, `the ball rolled right: ${before.x} -> ${after.x}`);
+  await until((s) => s.axes.Horizontal === 0, 'the stick let go');
   noProblems();
 });

@@ -1,0 +1,79 @@
+#include "app/web/page.hpp"
+
+#include <emscripten.h>
+
+#include <exception>
+#include <iostream>
+#include <utility>
+
+namespace kb::web {
+
+namespace {
+
+// Module.kbSyncSave (web/save.js) coalesces overlapping requests into one more write.
+EM_JS(void, sync_save_folder, (), {
+  if (Module.kbSyncSave) Module.kbSyncSave();
+});
+
+EM_JS(void, performance_mark, (), { performance.mark('kb-first-frame'); });
+
+class SaveFolderOps : public FileOps {
+ public:
+  bool sync_dir(const std::string& dir) override {
+    const bool ok = FileOps::sync_dir(dir);
+    sync_save_folder();
+    return ok;
+  }
+};
+
+std::function<bool()>& frame_function() {
+  static std::function<bool()> frame;
+  return frame;
+}
+
+std::function<std::string()>& state_function() {
+  static std::function<std::string()> state;
+  return state;
+}
+
+// A frame that throws ends the game with its message, as the desktop's window does.
+void one_frame() {
+  bool go_on = false;
+  try {
+    go_on = frame_function()();
+  } catch (const std::exception& e) {
+    std::cerr << "knockball: " << e.what() << "\n";
+  }
+  if (!go_on) emscripten_cancel_main_loop();
+}
+
+}  // namespace
+
+void run_frames(std::function<bool()> frame) {
+  frame_function() = std::move(frame);
+  // 0: at the browser's own frame rate; true: stop the caller here, keeping its stack.
+  emscripten_set_main_loop(one_frame, 0, true);
+  __builtin_unreachable();
+}
+
+FileOps& save_file_ops() {
+  static SaveFolderOps ops;
+  return ops;
+}
+
+void mark_first_frame() {
+  performance_mark();
+}
+
+void expose_state(std::function<std::string()> state) {
+  state_function() = std::move(state);
+}
+
+}  // namespace kb::web
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kb_test_state() {
+  static std::string text;
+  const auto& state = kb::web::state_function();
+  text = state ? state() : "{}";
+  return text.c_str();
+}

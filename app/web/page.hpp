@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/store/file_ops.hpp"
+
+namespace kb::web {
+
+// The browser build's side of the front end. The page drives the frames (one per animation
+// frame of the browser); the saved-progress folder lives in the browser's IndexedDB.
+
+// Calls frame() once per browser frame until it returns false. Never returns: the caller's
+// locals stay alive for the frames (and their destructors never run).
+[[noreturn]] void run_frames(std::function<bool()> frame);
+
+// File operations for the store whose folder flush, the last step of each commit, also writes
+// the save folder back to IndexedDB.
+FileOps& save_file_ops();
+
+// Marks the first frame shown, for the page's load-time figure.
+void mark_first_frame();
+
+// What kb_test_state(), exported to the page, returns.
+void expose_state(std::function<std::string()> state);
+
+}  // namespace kb::web
