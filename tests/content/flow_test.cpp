@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/level_run.hpp"
 #include "app/session.hpp"
 #include "platform/store/store.hpp"
 #include "platform/ui/ui.hpp"
@@ -82,6 +83,20 @@ TEST_F(GameFlow, SkinsAndTheSoundSwitch) {
   press("SoundOn");
   EXPECT_TRUE(session.object("SoundOff")->active_self());
   EXPECT_FALSE(session.object("SoundOn")->active_self());
+}
+
+TEST_F(GameFlow, AClearedLevelLeadsToTheNext) {
+  const Replay replay =
+      Replay::load(std::filesystem::path(KB_SOURCE_DIR) / "content/replays/level01.replay");
+  ASSERT_EQ(run_level(session, 1, replay).outcome, LevelRunResult::Outcome::Complete);
+  seconds(1);
+  EXPECT_TRUE(session.object("level1")->find_child("Complete")->find_child("Box")->active_self());
+  press("Next");
+  seconds(2.1f);
+  EXPECT_FALSE(session.object("level1")->active_self());
+  EXPECT_TRUE(session.object("level2")->active_self());
+  EXPECT_EQ(session.scene().service<Store>().read_int("SaveData"), 2);
+  EXPECT_NEAR(ball().transform().position().x, 98, 0.05);
 }
 
 }  // namespace
