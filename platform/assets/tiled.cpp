@@ -201,7 +201,12 @@ class TiledReader {
 }  // namespace
 
 json read_tiled_map(const std::filesystem::path& file) {
-  return TiledReader(file).read();
+  try {
+    return TiledReader(file).read();
+  } catch (const json::exception& e) {
+    // A value of the wrong kind somewhere the checks above do not look.
+    throw LoadError(file.string() + ": not a map as Tiled writes it: " + e.what());
+  }
 }
 
 }  // namespace kb
