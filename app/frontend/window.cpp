@@ -167,6 +167,11 @@ class App {
         background_ = true;
         break;
       case SDL_WINDOWEVENT_SHOWN:
+#ifdef __EMSCRIPTEN__
+        // A page shown again is in the foreground, whether or not the browser says focus.
+        background_ = false;
+#endif
+        [[fallthrough]];
       case SDL_WINDOWEVENT_RESTORED:
       case SDL_WINDOWEVENT_EXPOSED:
         hidden_ = false;

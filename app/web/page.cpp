@@ -1,6 +1,7 @@
 #include "app/web/page.hpp"
 
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <exception>
 #include <iostream>
@@ -36,22 +37,39 @@ std::function<std::string()>& state_function() {
   return state;
 }
 
+bool& ended() {
+  static bool ended = false;
+  return ended;
+}
+
 // A frame that throws ends the game with its message, as the desktop's window does.
 void one_frame() {
+  if (ended()) return;
   bool go_on = false;
   try {
     go_on = frame_function()();
   } catch (const std::exception& e) {
     std::cerr << "knockball: " << e.what() << "\n";
   }
-  if (!go_on) emscripten_cancel_main_loop();
+  if (go_on) return;
+  ended() = true;
+  emscripten_cancel_main_loop();
+}
+
+// A hidden page gets no more animation frames, so the game would go on sounding in the
+// background: one more frame at once lets it see that it is hidden, pause and go quiet. (SDL
+// registered its own listener first, which has queued the window's hidden event.)
+EM_BOOL visibility_changed(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+  if (event->hidden) one_frame();
+  return EM_FALSE;
 }
 
 }  // namespace
 
 void run_frames(std::function<bool()> frame) {
   frame_function() = std::move(frame);
-  // 0: at the browser's own frame rate; true: stop the caller here, keeping its stack.
+  emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, visibility_changed);
+  // 0: at the browser's own frame rate; true: the call ends here and never returns.
   emscripten_set_main_loop(one_frame, 0, true);
   __builtin_unreachable();
 }

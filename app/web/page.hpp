@@ -10,8 +10,9 @@ namespace kb::web {
 // The browser build's side of the front end. The page drives the frames (one per animation
 // frame of the browser); the saved-progress folder lives in the browser's IndexedDB.
 
-// Calls frame() once per browser frame until it returns false. Never returns: the caller's
-// locals stay alive for the frames (and their destructors never run).
+// Calls frame() once per browser frame until it returns false, and once more at once when
+// the page is hidden. Never returns, and the caller's locals do not last: what frame() uses
+// must live on the heap for as long as the page.
 [[noreturn]] void run_frames(std::function<bool()> frame);
 
 // File operations for the store whose folder flush, the last step of each commit, also writes

@@ -239,3 +239,26 @@ test('level 1 is entered and the stick moves the ball', { skip: noScene }, async
   await until((s) => s.axes.Horizontal === 0, 'the stick let go');
   noProblems();
 });
+
+test('a hidden page pauses the game, and it goes on when shown again', { skip: noScene }, async () => {
+  // Headless Chromium keeps every page visible: tell the page it is hidden, as a switch to
+  // another tab or app would.
+  const setHidden = (hidden) =>
+    page.evaluate((h) => {
+      Object.defineProperty(document, 'hidden', { value: h, configurable: true });
+      Object.defineProperty(document, 'visibilityState', {
+        value: h ? 'hidden' : 'visible',
+        configurable: true,
+      });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }, hidden);
+  await until((s) => !s.paused, 'the game running');
+  await setHidden(true);
+  const hidden = await state(); // the page ran one frame at once, within the event
+  assert.equal(hidden.paused, true, 'paused as soon as the page is hidden');
+  await page.waitForTimeout(500);
+  assert.deepEqual((await state()).ball, hidden.ball, 'nothing moves while hidden');
+  await setHidden(false);
+  await until((s) => !s.paused, 'the game going on once shown');
+  noProblems();
+});
