@@ -122,7 +122,7 @@ before(async () => {
   const context = await browser.newContext({
     viewport: phone,
     screen: phone,
-    deviceScaleFactor: 2,
+    deviceScaleFactor: 2, // also in the pixel check of the first test
     isMobile: true,
     hasTouch: true,
   });
@@ -167,11 +167,13 @@ test('the page loads and draws frames with no console error', { skip: noScene },
     const canvas = document.getElementById('canvas');
     return {
       canvas: [canvas.clientWidth, canvas.clientHeight],
+      pixels: [canvas.width, canvas.height],
       touchAction: getComputedStyle(canvas).touchAction,
       rotateHint: getComputedStyle(document.getElementById('rotate')).display,
     };
   });
   assert.deepEqual(layout.canvas, [phone.width, phone.height], 'the game fills the screen');
+  assert.deepEqual(layout.pixels, [phone.width * 2, phone.height * 2], 'one pixel per device pixel');
   assert.equal(layout.touchAction, 'none');
   assert.equal(layout.rotateHint, 'none', 'no rotate hint in landscape');
   noProblems();
@@ -190,8 +192,11 @@ test('held upright, the phone shows the rotate hint', { skip: noScene }, async (
 test('a tap on play starts the first-run intro, which is saved at once', { skip: noScene }, async () => {
   const menu = await until((s) => control(s, 'Play'), 'the play button on the screen');
   assert.equal(menu.saved.FirstAnim, -1, 'a first run');
+  assert.equal(await page.evaluate(() => document.fullscreenElement), null);
   await tap(control(menu, 'Play'));
   await until((s) => s.saved.FirstAnim === 2, 'the intro recorded as shown');
+  const full = await page.evaluate(() => document.fullscreenElement?.tagName);
+  assert.equal(full, 'HTML', 'the first tap puts the page in full screen');
   noProblems();
 });
 
