@@ -89,8 +89,10 @@ void Mixer::set_music(const std::string& name, float gain) {
     voices_.erase(it);
     it = voices_.end();
   }
-  if (s && it == voices_.end()) voices_.push_back({s, 0, gain, true, name});
-  if (it != voices_.end()) it->gain = gain;
+  if (it != voices_.end())
+    it->gain = gain;
+  else if (s)
+    voices_.push_back({s, 0, gain, true, name});
   SDL_UnlockAudioDevice(device_);
 }
 

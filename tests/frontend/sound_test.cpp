@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 #include <string>
 
+#include "app/session.hpp"
+#include "app/sound/mixer.hpp"
 #include "app/sound/synth.hpp"
 
 namespace kb {
@@ -25,6 +28,37 @@ TEST(Synth, TheMenuMusicLoopsAndAClickIsShort) {
   EXPECT_LT(synthesize("click", 48000).size(), 48000u / 10);
   EXPECT_TRUE(synthesize("no_such_sound", 48000).empty());
   EXPECT_TRUE(synthesize("shot", 0).empty());
+}
+
+}  // namespace
+}  // namespace kb
+
+namespace kb {
+namespace {
+
+// The menu's music keeps looping frame after frame, stops with its source and comes back.
+TEST(Mixer, KeepsTheMusicOfActiveSourcesFrameAfterFrame) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
+  {
+    Session s;
+    s.load_json(R"({"objects": [{"name": "menu", "components": [
+      {"class": "SoundSource", "sound": "music_menu"}]}]})");
+    Mixer mixer;
+    std::ostringstream warn;
+    if (!mixer.open(warn)) GTEST_SKIP() << warn.str();
+    for (int i = 0; i < 3; ++i) {
+      s.frame();
+      mixer.update(s.scene());
+    }
+    s.object("menu")->set_active(false);
+    s.frame();
+    mixer.update(s.scene());
+    s.object("menu")->set_active(true);
+    s.frame();
+    mixer.update(s.scene());
+    mixer.update(s.scene());
+  }
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 }  // namespace
