@@ -4,8 +4,9 @@ namespace kb {
 
 namespace {
 
-const Registry& registry_of(const Component& c) {
-  return c.scene().registry();
+// The class of a component as content files name it, or null for one no file can name.
+const ClassInfo* class_of(const Component& c) {
+  return c.scene().registry().find(std::type_index(typeid(c)));
 }
 
 template <class T>
@@ -17,7 +18,7 @@ T* address(Component& c, const std::string& name, FieldKind kind) {
 }  // namespace
 
 const FieldInfo* find_field(const Component& c, const std::string& name) {
-  const ClassInfo* info = registry_of(c).find(std::type_index(typeid(c)));
+  const ClassInfo* info = class_of(c);
   return info ? info->field(name) : nullptr;
 }
 
@@ -45,7 +46,7 @@ int int_field(Component& c, const std::string& name) {
 
 Component* find_component(const GameObject& root, const std::string& class_name) {
   for (const auto& c : root.components()) {
-    const ClassInfo* info = registry_of(*c).find(std::type_index(typeid(*c)));
+    const ClassInfo* info = class_of(*c);
     if (info && info->name == class_name) return c.get();
   }
   for (const GameObject* child : root.children())
@@ -57,7 +58,7 @@ std::vector<Component*> all_components(const Scene& scene, const std::string& cl
   std::vector<Component*> out;
   for (const auto& o : scene.objects())
     for (const auto& c : o->components()) {
-      const ClassInfo* info = scene.registry().find(std::type_index(typeid(*c)));
+      const ClassInfo* info = class_of(*c);
       if (info && info->name == class_name) out.push_back(c.get());
     }
   return out;
@@ -66,7 +67,7 @@ std::vector<Component*> all_components(const Scene& scene, const std::string& cl
 bool call_on_scene(Scene& scene, const std::string& method) {
   for (const auto& o : scene.objects())
     for (const auto& c : o->components()) {
-      const ClassInfo* info = scene.registry().find(std::type_index(typeid(*c)));
+      const ClassInfo* info = class_of(*c);
       if (!info) continue;
       auto it = info->methods.find(method);
       if (it == info->methods.end()) continue;

@@ -315,7 +315,8 @@ class FileLoader {
       // A prefab instance sets the fields of the component it already has.
       Component* component = nullptr;
       for (const auto& existing : object.components())
-        if (std::type_index(typeid(*existing)) == info->type) component = existing.get();
+        if (const Component& e = *existing; std::type_index(typeid(e)) == info->type)
+          component = existing.get();
       if (!component) component = &object.add(info->create());
       pending_.push_back({component, info, &c, &ctx, &object});
     }
