@@ -11,7 +11,8 @@ namespace kb {
 
 // One animated property of one object.
 struct Track {
-  enum class Property { Active, Position, Scale, Rotation, Color, Alpha };
+  // Velocity writes the target's 2D body: a clip can put a body somewhere at rest.
+  enum class Property { Active, Position, Scale, Rotation, Color, Alpha, Velocity };
   enum class Interpolation { Step, Linear };
   struct Key {
     float time = 0;

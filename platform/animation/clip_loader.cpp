@@ -3,6 +3,7 @@
 
 #include "platform/animation/animation.hpp"
 #include "platform/assets/loader.hpp"
+#include "platform/physics/physics.hpp"
 #include "platform/ui/ui.hpp"
 
 namespace kb {
@@ -82,6 +83,8 @@ class ClipReader {
     if (t.property == Track::Property::Color || t.property == Track::Property::Alpha)
       if (!t.target->get<SpriteDisplay>() && !t.target->get<TextLabel>())
         fail("'" + t.target->path() + "' has no SpriteDisplay or TextLabel to colour");
+    if (t.property == Track::Property::Velocity && !t.target->get<Body2D>())
+      fail("'" + t.target->path() + "' has no Body2D to set the velocity of");
     if (!j["keys"].is_array() || j["keys"].empty()) fail("a track needs a list of keys");
     for (const json& k : j["keys"]) t.keys.push_back(key(k, t.property, t.keys));
     return t;
@@ -106,10 +109,12 @@ class ClipReader {
     using P = Track::Property;
     static const std::pair<const char*, P> kNames[] = {
         {"active", P::Active},     {"position", P::Position}, {"scale", P::Scale},
-        {"rotation", P::Rotation}, {"color", P::Color},       {"alpha", P::Alpha}};
+        {"rotation", P::Rotation}, {"color", P::Color},       {"alpha", P::Alpha},
+        {"velocity", P::Velocity}};
     for (const auto& [text, p] : kNames)
       if (name == text) return p;
-    fail("unknown property '" + name + "' (active, position, scale, rotation, color or alpha)");
+    fail("unknown property '" + name +
+         "' (active, position, scale, rotation, color, alpha or velocity)");
   }
 
   Track::Interpolation interpolation(const json& j) const {

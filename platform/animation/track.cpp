@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "platform/animation/animation.hpp"
+#include "platform/physics/physics.hpp"
 #include "platform/ui/ui.hpp"
 
 namespace kb {
@@ -13,6 +14,8 @@ std::pair<std::size_t, std::size_t> Track::value_count(Property p) {
       return {2, 3};
     case Property::Color:
       return {3, 4};
+    case Property::Velocity:
+      return {2, 2};
     default:
       return {1, 1};
   }
@@ -77,6 +80,9 @@ void Track::apply(float t) const {
       break;
     case Property::Alpha:
       for_each_color(*target, [&](Color& c) { c.a = v[0]; });
+      break;
+    case Property::Velocity:
+      if (auto* body = target->get<Body2D>()) body->set_velocity({v[0], v[1]});
       break;
   }
 }

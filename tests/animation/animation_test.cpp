@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/physics/physics.hpp"
 #include "platform/ui/ui.hpp"
 #include "tests/support/names.hpp"
 #include "tests/support/probe.hpp"
@@ -189,6 +190,26 @@ TEST_F(AnimationTest, ActiveColorAlphaAndScaleTracksWriteTheirTargets) {
   EXPECT_FLOAT_EQ(icon.transform().local_scale().z, 1);
   run_for(session, 0.25f);
   EXPECT_TRUE(icon.active_self());
+}
+
+// A clip can put a body somewhere at rest: position and velocity written in one step.
+TEST_F(AnimationTest, AVelocityTrackWritesTheBody) {
+  session.load_json(R"({"objects": [{"name": "p", "components": [
+    {"class": "AnimationPlayer", "play_on_active": "Place", "clips": [
+      {"name": "Place", "length": 0, "tracks": [
+        {"target": "ball", "property": "position", "interpolation": "step", "keys": [[0, 5, 2]]},
+        {"target": "ball", "property": "velocity", "interpolation": "step", "keys": [[0, 0, 0]]}]}]}],
+    "children": [{"name": "ball", "components": [
+      {"class": "Body2D", "gravity_scale": 0}, {"class": "Collider", "shape": "circle"}]}]}]})");
+  GameObject& ball = *session.object("ball");
+  ball.get<Body2D>()->set_velocity({3, -4});
+  session.object("p")->set_active(false);
+  session.object("p")->set_active(true);
+  run_for(session, 0.0625f);
+  const Vec3 p = ball.transform().position();
+  EXPECT_NEAR(p.x, 5, 1e-4);
+  EXPECT_NEAR(p.y, 2, 1e-4);
+  EXPECT_EQ(ball.get<Body2D>()->velocity(), (Vec2{0, 0}));
 }
 
 TEST_F(AnimationTest, ClonesAnimateTheirOwnObjects) {
