@@ -14,6 +14,9 @@ struct Entry {
   std::string_view name;
   Drawing draw;
   Fit fit;
+  // A drawing that stands on a base (a turret): aimed to the left it is mirrored, not drawn
+  // upside down, so that its base stays underneath.
+  bool base_down = false;
 };
 
 // The one list of sprite names. The README's table of sprites follows this order.
@@ -26,10 +29,10 @@ constexpr std::array kCatalogue{
     Entry{"ball_shield", ball_shield, Fit::Square},
     Entry{"ball_world", ball_world, Fit::Square},
     Entry{"ball_blade", ball_blade, Fit::Square},
-    Entry{"turret", turret, Fit::Square},
-    Entry{"turret_staggered", turret_staggered, Fit::Square},
-    Entry{"turret_rocket", turret_rocket, Fit::Square},
-    Entry{"turret_freeze", turret_freeze, Fit::Square},
+    Entry{"turret", turret, Fit::Square, true},
+    Entry{"turret_staggered", turret_staggered, Fit::Square, true},
+    Entry{"turret_rocket", turret_rocket, Fit::Square, true},
+    Entry{"turret_freeze", turret_freeze, Fit::Square, true},
     Entry{"bullet", bullet, Fit::Stretch},
     Entry{"rocket", rocket, Fit::Stretch},
     Entry{"freeze_shot", freeze_shot, Fit::Square},
@@ -110,16 +113,18 @@ void draw_sprite(Painter& painter, std::string_view name, const SpriteFrame& fra
   const Color old_tint = painter.tint();
   painter.set_tint(style.tint);
   const Entry* e = find(name);
+  SpriteFrame f = frame;
+  if (e && e->base_down && f.up.y > 0) f.up = {-f.up.x, -f.up.y};
   if (!e) {
-    painter.set_transform(frame_affine(frame, 1));
-    placeholder(painter, frame.size);
+    painter.set_transform(frame_affine(f, 1));
+    placeholder(painter, f.size);
   } else if (e->fit == Fit::Square) {
-    const float s = std::min(frame.size.x, frame.size.y);
-    painter.set_transform(frame_affine(frame, s));
+    const float s = std::min(f.size.x, f.size.y);
+    painter.set_transform(frame_affine(f, s));
     e->draw(painter, {1, 1}, style.time);
   } else {
-    painter.set_transform(frame_affine(frame, 1));
-    e->draw(painter, frame.size, style.time);
+    painter.set_transform(frame_affine(f, 1));
+    e->draw(painter, f.size, style.time);
   }
   painter.set_tint(old_tint);
 }

@@ -131,5 +131,26 @@ TEST(RenderInterpolation, AMovingBodyIsDrawnBetweenItsLastTwoSteps) {
   EXPECT_LT(between, at_step);
 }
 
+// A turret aimed left is mirrored, not turned upside down: its base stays at the bottom.
+TEST(RenderTurret, AimedLeftItStandsOnItsBase) {
+  Session s;
+  s.load_json(R"({"objects": [
+    {"name": "cam", "position": [0, 0, -10],
+     "components": [{"class": "Camera", "half_height": 1, "background": "#000000"}]},
+    {"name": "gun", "rotation": 180,
+     "components": [{"class": "SpriteDisplay", "sprite": "turret", "size": [2, 2]}]}]})");
+  s.frame();
+  SoftwareTarget target(720, 720);
+  SceneRenderer(target.renderer(), nullptr).draw(s.scene(), 0);
+  SDL_RenderFlush(target.renderer());
+  auto drawn = [&](int y0, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = 0; x < 720; ++x) n += (target.pixel(x, y) & 0x00FFFFFF) != 0;
+    return n;
+  };
+  EXPECT_GT(drawn(540, 720), 2 * drawn(0, 180));
+}
+
 }  // namespace
 }  // namespace kb
