@@ -135,13 +135,14 @@ class Checker {
     if (!level->find_child("Canvas")) fault(file, level, "no object named \"Canvas\"");
     const Vec3 start{static_cast<float>(int_field(*retry, "x")),
                      static_cast<float>(int_field(*retry, "y")), 0};
-    const std::string enclosure = enclosed(*level, start) ? "closed" : "open";
-    if (enclosure == "open")
+    const bool closed = enclosed(*level, start);
+    if (!closed)
       fault(file, level, "not closed by ground tagged \"Yer\" around its retry position");
     char line[200];
     std::snprintf(line, sizeof line,
                   "level %d: %zu turrets, %zu firing objects, %s by \"Yer\", retry at (%g, %g, %g)",
-                  n, guns.size(), bullets.size(), enclosure.c_str(), start.x, start.y, start.z);
+                  n, guns.size(), bullets.size(), closed ? "closed" : "open", start.x, start.y,
+                  start.z);
     report_.levels.push_back(line);
   }
 

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "app/fields.hpp"
+#include "game/progress/save_keys.hpp"
 #include "platform/store/store.hpp"
 #include "platform/ui/ui.hpp"
 
@@ -33,7 +34,7 @@ void press(Scene& scene, const std::string& name) {
 
 LevelRunResult run_level(Session& session, int level, const InputSource& input, int max_steps) {
   Scene& scene = session.scene();
-  if (level >= 2) scene.service<Store>().write_int("SaveData", level);
+  if (level >= 2) scene.service<Store>().write_int(kSaveData, level);
   session.frame(kStep);
   GameObject* level_object = session.object("level" + std::to_string(level));
   GameObject* ball = scene.find_with_tag("Ball");

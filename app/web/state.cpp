@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/progress/save_keys.hpp"
 #include "platform/input/input.hpp"
 #include "platform/store/store.hpp"
 
@@ -10,10 +11,6 @@ namespace kb {
 namespace {
 
 using nlohmann::json;
-
-// Every key the game keeps between runs; -1 stands for a key never written.
-constexpr const char* kSavedKeys[] = {"SaveData", "BallData", "FirstAnim", "AdsData1",
-                                      "AdsData2", "AdsData3", "AdsData4"};
 
 json ball(const Scene& scene) {
   const GameObject* ball = scene.find_with_tag("Ball");
@@ -50,7 +47,8 @@ json controls(const PageView& view) {
 json saved(const Scene& scene) {
   json values = json::object();
   if (const Store* store = scene.find_service<Store>())
-    for (const char* key : kSavedKeys) values[key] = store->read_int(key, -1);
+    // Every key the game keeps between runs; -1 stands for a key never written.
+    for (const char* key : kSaveKeys) values[key] = store->read_int(key, -1);
   return values;
 }
 

@@ -24,19 +24,19 @@ Vec3 Transform::position() const {
   return {pp.x + offset.x, pp.y + offset.y, pp.z + local_position_.z * ps.z};
 }
 
-void Transform::set_position(Vec3 world) {
+Vec3 Transform::to_local(Vec3 world) const {
   const GameObject* parent = owner_->parent();
-  if (!parent) {
-    set_local_position(world);
-    return;
-  }
+  if (!parent) return world;
   const Transform& pt = parent->transform();
   const Vec3 ps = pt.world_scale();
   const Vec3 pp = pt.position();
   const Vec2 offset = rotate({world.x - pp.x, world.y - pp.y}, -pt.rotation());
   auto safe_div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
-  set_local_position(
-      {safe_div(offset.x, ps.x), safe_div(offset.y, ps.y), safe_div(world.z - pp.z, ps.z)});
+  return {safe_div(offset.x, ps.x), safe_div(offset.y, ps.y), safe_div(world.z - pp.z, ps.z)};
+}
+
+void Transform::set_position(Vec3 world) {
+  set_local_position(to_local(world));
 }
 
 float Transform::rotation() const {
@@ -78,20 +78,11 @@ void Transform::move_along_x(float distance) {
 }
 
 void Transform::set_world_from_body(Vec2 position, float degrees) {
+  const Vec3 local = to_local({position.x, position.y, this->position().z});
+  local_position_.x = local.x;
+  local_position_.y = local.y;
   const GameObject* parent = owner_->parent();
-  if (!parent) {
-    local_position_.x = position.x;
-    local_position_.y = position.y;
-    local_rotation_ = degrees;
-    return;
-  }
-  const Transform& pt = parent->transform();
-  const Vec3 ps = pt.world_scale();
-  const Vec3 pp = pt.position();
-  const Vec2 offset = rotate({position.x - pp.x, position.y - pp.y}, -pt.rotation());
-  local_position_.x = ps.x == 0 ? 0 : offset.x / ps.x;
-  local_position_.y = ps.y == 0 ? 0 : offset.y / ps.y;
-  local_rotation_ = degrees - pt.rotation();
+  local_rotation_ = parent ? degrees - parent->transform().rotation() : degrees;
 }
 
 namespace {

@@ -76,6 +76,8 @@ class Transform {
  private:
   friend class GameObject;
   friend class Scene;
+  // A world position in the parent's frame (the world's for a top-level object).
+  Vec3 to_local(Vec3 world) const;
   void notify_set();
 
   GameObject* owner_;
