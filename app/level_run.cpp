@@ -13,6 +13,10 @@ namespace kb {
 namespace {
 
 constexpr float kStep = 1.0f / 60.0f;
+
+float seconds(int steps) {
+  return static_cast<float>(steps) * kStep;
+}
 // After the replay ends the game runs on with no input, long enough for a finale.
 constexpr int kRunOnSteps = 30 * 60;
 
@@ -48,10 +52,10 @@ LevelRunResult run_level(Session& session, int level, const InputSource& input, 
     session.input().set_axis("Vertical", in.vertical);
     for (const std::string& p : in.presses) press(scene, p);
     session.frame(kStep);
-    if (!ball->active_self()) return {LevelRunResult::Outcome::Failed, (step + 1) * kStep};
-    if (!lock->active_self()) return {LevelRunResult::Outcome::Complete, (step + 1) * kStep};
+    if (!ball->active_self()) return {LevelRunResult::Outcome::Failed, seconds(step + 1)};
+    if (!lock->active_self()) return {LevelRunResult::Outcome::Complete, seconds(step + 1)};
   }
-  return {LevelRunResult::Outcome::NotComplete, max_steps * kStep};
+  return {LevelRunResult::Outcome::NotComplete, seconds(max_steps)};
 }
 
 LevelRunResult run_level(Session& session, int level, const Replay& replay) {
