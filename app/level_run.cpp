@@ -59,6 +59,13 @@ void press(Scene& scene, const std::string& name) {
 
 }  // namespace
 
+void play_step(Session& session, const InputFrame& in) {
+  session.input().set_axis("Horizontal", in.horizontal);
+  session.input().set_axis("Vertical", in.vertical);
+  for (const std::string& p : in.presses) press(session.scene(), p);
+  session.frame(kStep);
+}
+
 LevelRunResult run_level(Session& session, int level, const InputSource& input, int max_steps) {
   Scene& scene = session.scene();
   open_level(scene.service<Store>(), level);
@@ -70,11 +77,7 @@ LevelRunResult run_level(Session& session, int level, const InputSource& input, 
   const AnimationPlayer* completion = completion_player(*level_object);
   if (!completion) return {};
   for (int step = 0; step < max_steps; ++step) {
-    const InputFrame in = input(step);
-    session.input().set_axis("Horizontal", in.horizontal);
-    session.input().set_axis("Vertical", in.vertical);
-    for (const std::string& p : in.presses) press(scene, p);
-    session.frame(kStep);
+    play_step(session, input(step));
     if (!ball->active_self()) return {LevelRunResult::Outcome::Failed, (step + 1) * kStep};
     if (cleared(*completion)) {
       record_clear(session, level);
