@@ -9,7 +9,7 @@
 // tells the game (Module.kbSave.taken), which then plays without saving.
 var KB_SAVE_DIR = '/save';
 
-Module.kbSave = { busy: false, again: false, syncs: 0, error: '', taken: false };
+Module.kbSave = { busy: false, again: false, syncs: 0, error: '', said: {}, taken: false };
 
 Module.kbSyncSave = function () {
   var state = Module.kbSave;
@@ -18,8 +18,10 @@ Module.kbSyncSave = function () {
   FS.syncfs(false, function (error) {
     state.busy = false;
     state.syncs++;
-    if (error) {
-      state.error = String(error);
+    if (error) state.error = String(error);
+    // Each kind of failure is said once, not at every commit that meets it again.
+    if (error && !state.said[state.error]) {
+      state.said[state.error] = true;
       console.warn('knockball: saved progress kept in memory only (' + error + ')');
     }
     if (state.again) { state.again = false; Module.kbSyncSave(); }
