@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "app/fields.hpp"
+#include "app/message.hpp"
 #include "platform/animation/animation.hpp"
 #include "platform/physics/physics.hpp"
 
@@ -188,7 +189,7 @@ int check_content_command(const std::filesystem::path& scene_file, std::ostream&
   try {
     session.load(scene_file);
   } catch (const std::exception& e) {
-    err << "knockball: " << e.what() << "\n";
+    message(err) << e.what() << "\n";
     return 2;
   }
   const ContentReport r = check_content(session, scene_file);

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "app/message.hpp"
 #include "app/session.hpp"
 
 namespace kb {
@@ -13,7 +14,7 @@ int run_headless(const HeadlessOptions& options, std::ostream& out, std::ostream
   try {
     session.load(options.scene);
   } catch (const LoadError& e) {
-    err << "knockball: " << e.what() << "\n";
+    message(err) << e.what() << "\n";
     return 2;
   }
   session.run(options.frames, options.frame_time);

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "app/fields.hpp"
+#include "app/message.hpp"
 #include "game/progress/levels.hpp"
 #include "game/progress/save_keys.hpp"
 #include "platform/animation/animation.hpp"
@@ -107,7 +108,7 @@ int run_level_command(const LevelRunOptions& options, std::ostream& out, std::os
     session.load(options.scene);
     replay = Replay::load(options.replay);
   } catch (const std::exception& e) {
-    err << "knockball: " << e.what() << "\n";
+    message(err) << e.what() << "\n";
     return 2;
   }
   const int max_steps =

@@ -6,6 +6,7 @@
 #include "app/frontend/window.hpp"
 #include "app/headless.hpp"
 #include "app/level_run.hpp"
+#include "app/message.hpp"
 #include "app/paths.hpp"
 #include "app/render/gallery.hpp"
 #include "app/render/icons.hpp"
@@ -59,7 +60,7 @@ int main(int argc, char** argv) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   if (options.scene.empty()) {
-    std::cerr << "knockball: no scene found; give one with --scene FILE\n";
+    kb::message(std::cerr) << "no scene found; give one with --scene FILE\n";
     return 2;
   }
   std::function<int(kb::Session&)> finish;
@@ -69,7 +70,7 @@ int main(int argc, char** argv) {
     };
   if (level > 0 || !replay.empty()) {
     if (level == 0 || replay.empty()) {
-      std::cerr << "knockball: --level and --replay go together\n";
+      kb::message(std::cerr) << "--level and --replay go together\n";
       return 2;
     }
     return kb::run_level_command({options.scene, level, replay, options.save_dir, stop_at, finish},

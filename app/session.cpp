@@ -1,8 +1,10 @@
 #include "app/session.hpp"
 
+#include <iostream>
 #include <sstream>
 
 #include "app/camera.hpp"
+#include "app/message.hpp"
 #include "game/registry.hpp"
 #include "platform/ads/ads.hpp"
 #include "platform/ads/interstitial.hpp"
@@ -34,6 +36,10 @@ void register_platform_classes(Registry& r) {
   r.add<InterstitialService>("InterstitialService");
 }
 
+void say_on_stderr(const std::string& text) {
+  message(std::cerr) << text << "\n";
+}
+
 std::unique_ptr<Registry> make_registry(const SessionOptions& options) {
   auto r = std::make_unique<Registry>();
   register_platform_classes(*r);
@@ -56,7 +62,7 @@ Session::Session(const SessionOptions& options)
     scene_->emplace_service_as<Store, MemoryStore>();
   else
     scene_->emplace_service_as<Store, FileStore>(
-        options.save_dir / "save.dat", options.store_log,
+        options.save_dir / "save.dat", options.store_log ? options.store_log : say_on_stderr,
         options.store_ops ? *options.store_ops : posix_file_ops());
   scene_->emplace_service<AnimationSystem>();
   scene_->emplace_service<AudioListener>();

@@ -1,7 +1,7 @@
 // Prints what the game's physics and script layer costs over raw Box2D in the projectile room.
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 #include "bench/room.hpp"
@@ -50,7 +50,10 @@ Row measure(int bullets) {
 
 int main(int argc, char** argv) {
   std::vector<int> sizes = {100, 1000, 5000};
-  if (argc > 1) sizes.assign(1, std::atoi(argv[1]));
+  CLI::App cli{"The projectile room on raw Box2D and as a game scene"};
+  cli.add_option("bullets", sizes, "Bullet counts to measure (default: 100 1000 5000)")
+      ->check(CLI::PositiveNumber);
+  CLI11_PARSE(cli, argc, argv);
   std::printf("projectile room, %d frames; medians of %d runs (ratio: of paired runs)\n\n",
               kb::bench::kFrames, kRuns);
   std::printf("%6s | %9s %9s | %9s %9s | %6s | %15s %15s\n", "N", "raw ms/f", "game ms/f",

@@ -4,8 +4,8 @@
 // figure is the CPU's share of a frame that a GPU would draw.
 #include <sys/resource.h>
 
+#include <CLI/CLI.hpp>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -125,8 +125,11 @@ Run run(const Screen& screen, Size size, SceneRenderer::Sprites how, const char*
 }  // namespace
 
 int main(int argc, char** argv) {
-  // --png DIR: also writes each screen's last frame, drawn both ways.
-  const char* png = argc > 2 && std::strcmp(argv[1], "--png") == 0 ? argv[2] : nullptr;
+  std::string png_dir;
+  CLI::App cli{"The game's screens drawn offscreen, sprites every frame against the atlas"};
+  cli.add_option("--png", png_dir, "Also write each screen's last frame, drawn both ways, here");
+  CLI11_PARSE(cli, argc, argv);
+  const char* png = png_dir.empty() ? nullptr : png_dir.c_str();
   std::printf(
       "%d frames a screen, CPU ms per frame (the first frame, which makes the atlas, "
       "apart)\n\n",

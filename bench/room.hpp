@@ -4,6 +4,7 @@
 // play out, frame for frame, so that their costs can be held side by side.
 
 #include <cstdint>
+#include <random>
 
 #include "platform/scene/math.hpp"
 
@@ -36,7 +37,7 @@ struct Placement {
   float x, y, degrees;
 };
 
-// Park-Miller minimal standard generator.
+// Placements from the minimal standard generator, the same sequence in every run.
 class Dealer {
  public:
   Placement next() {
@@ -49,11 +50,9 @@ class Dealer {
 
  private:
   float uniform() {
-    state_ = state_ * 48271 % kModulus;
-    return static_cast<float>(static_cast<double>(state_) / kModulus);
+    return static_cast<float>(static_cast<double>(engine_()) / std::minstd_rand::modulus);
   }
-  static constexpr std::uint64_t kModulus = 2147483647;
-  std::uint64_t state_ = 12345;
+  std::minstd_rand engine_{12345};
 };
 
 struct Counts {

@@ -5,6 +5,7 @@
 // each round tries extra actions shortly before the moment the ball was knocked out and keeps
 // the plan that gets furthest (more turrets out, then a later knock-out). Every try replays the
 // level from its opening, so what is found plays the same in the game.
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -216,12 +217,16 @@ int solve(const std::filesystem::path& scene, int level, const std::filesystem::
 }  // namespace kb
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::cerr << "usage: knockball-solve LEVEL OUT.replay [ROUNDS] [SCENE]\n";
-    return 2;
-  }
-  const int level = std::atoi(argv[1]);
-  const int rounds = argc > 3 ? std::atoi(argv[3]) : 40;
-  const std::filesystem::path scene = argc > 4 ? argv[4] : kb::find_game_scene();
-  return kb::solve(scene, level, argv[2], rounds);
+  int level = 0;
+  std::filesystem::path out;
+  int rounds = 40;
+  std::filesystem::path scene;
+  CLI::App cli{"Finds a replay that clears a level"};
+  cli.add_option("level", level, "The level to clear")->required()->check(CLI::Range(1, 24));
+  cli.add_option("out", out, "The replay file to write")->required();
+  cli.add_option("rounds", rounds, "Search rounds")->check(CLI::PositiveNumber);
+  cli.add_option("scene", scene, "The game's scene file (default: the installed one)");
+  CLI11_PARSE(cli, argc, argv);
+  if (scene.empty()) scene = kb::find_game_scene();
+  return kb::solve(scene, level, out, rounds);
 }

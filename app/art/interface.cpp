@@ -72,6 +72,7 @@ void tile(Painter& p, Color face) {
 
 std::vector<Vec2> star_shape(float outer, float inner) {
   std::vector<Vec2> pts;
+  pts.reserve(10);
   for (int k = 0; k < 10; ++k)
     pts.push_back(direction_of(90.0f + 36.0f * static_cast<float>(k)) * (k % 2 ? inner : outer));
   return pts;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/controls/controls.hpp"
+#include "app/message.hpp"
 #include "app/paths.hpp"
 #include "app/recorder.hpp"
 #include "app/render/scene_renderer.hpp"
@@ -47,8 +48,8 @@ bool has_display() {
 std::filesystem::path default_save_dir(std::ostream& err) {
   char* pref = SDL_GetPrefPath("Knockball", "Knockball");
   if (!pref) {
-    err << "knockball: no per-user data folder (" << SDL_GetError()
-        << "); progress is kept for this run only\n";
+    message(err) << "no per-user data folder (" << SDL_GetError()
+                 << "); progress is kept for this run only\n";
     return {};
   }
   std::filesystem::path dir = pref;
@@ -229,8 +230,8 @@ struct Game {
 int play(const WindowOptions& options, std::ostream& err) {
   const std::filesystem::path scene = options.scene.empty() ? find_game_scene() : options.scene;
   if (scene.empty()) {
-    err << "knockball: the game's scene (content/scene.json) was not found beside the program "
-           "or in its source tree; give one with --scene FILE\n";
+    message(err) << "the game's scene (content/scene.json) was not found beside the program "
+                    "or in its source tree; give one with --scene FILE\n";
     return 2;
   }
   SessionOptions session_options;
@@ -243,7 +244,7 @@ int play(const WindowOptions& options, std::ostream& err) {
   try {
     session.load(scene);
   } catch (const LoadError& e) {
-    err << "knockball: " << e.what() << "\n";
+    message(err) << e.what() << "\n";
     return 2;
   }
   SdlWindow& w = game->w;
@@ -258,13 +259,13 @@ int play(const WindowOptions& options, std::ostream& err) {
     if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
   }
   if (!w.renderer) {
-    err << "knockball: cannot open a window: " << SDL_GetError() << "\n";
+    message(err) << "cannot open a window: " << SDL_GetError() << "\n";
     return 1;
   }
   if (const auto file = find_font(); !file.empty()) {
     game->font = std::make_unique<Font>(w.renderer, file);
   } else {
-    err << "knockball: DejaVu Sans not found (install fonts-dejavu-core); texts are left out\n";
+    message(err) << "DejaVu Sans not found (install fonts-dejavu-core); texts are left out\n";
   }
   game->mixer.open(err);
 #ifdef __EMSCRIPTEN__
@@ -278,8 +279,8 @@ int play(const WindowOptions& options, std::ostream& err) {
   App(session, w, game->font.get(), game->mixer, recorder ? &*recorder : nullptr).run();
   if (recorder && recorder->level() > 0) {
     recorder->replay().save(options.record);
-    err << "knockball: level " << recorder->level() << " recorded into " << options.record.string()
-        << "\n";
+    message(err) << "level " << recorder->level() << " recorded into " << options.record.string()
+                 << "\n";
   }
 #endif
   return 0;
@@ -296,7 +297,8 @@ int run_window(const WindowOptions& options, std::ostream& err) {
   if (!display_in_environment() || SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0 ||
       !has_display()) {
     const std::string why = SDL_GetError();
-    err << "knockball: no display to open a window on" << (why.empty() ? "" : " (" + why + ")")
+    message(err)
+        << "no display to open a window on" << (why.empty() ? "" : " (" + why + ")")
         << "; run without one: knockball --headless [--scene FILE] [--frames N] [--screenshot "
            "FILE.png]\n";
     SDL_Quit();
@@ -307,7 +309,7 @@ int run_window(const WindowOptions& options, std::ostream& err) {
   try {
     code = play(options, err);
   } catch (const std::exception& e) {
-    err << "knockball: " << e.what() << "\n";
+    message(err) << e.what() << "\n";
   }
   SDL_Quit();
   return code;

@@ -22,7 +22,8 @@ void draw_sprite_sheet(SDL_Renderer* renderer, Font* font, int width, int height
   const float label = std::min(ch * 0.2f, cw * 0.12f);
   art::Painter painter(renderer);
   for (std::size_t i = 0; i < names.size(); ++i) {
-    const float x = cw * static_cast<float>(i % columns), y = ch * static_cast<float>(i / columns);
+    const std::size_t column = i % columns, row = i / columns;
+    const float x = cw * static_cast<float>(column), y = ch * static_cast<float>(row);
     painter.set_transform({});
     painter.set_tint({1, 1, 1, 1});
     painter.rounded_rect({x + 4, y + 4}, {x + cw - 4, y + ch - 4}, 10, Color{1, 1, 1, 0.06f});

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "app/art/sprites.hpp"
+#include "app/message.hpp"
 #include "app/render/target.hpp"
 
 namespace kb {
@@ -44,7 +45,7 @@ int write_icons(const std::filesystem::path& dir, std::ostream& err) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec) {
-    err << "knockball: cannot make " << dir.string() << ": " << ec.message() << "\n";
+    message(err) << "cannot make " << dir.string() << ": " << ec.message() << "\n";
     return 1;
   }
   for (const Icon& icon : kIcons) {

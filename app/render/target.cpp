@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/message.hpp"
 #include "app/paths.hpp"
 #include "app/text/font.hpp"
 
@@ -52,12 +53,12 @@ int write_drawing(int width, int height, const std::filesystem::path& file, std:
     if (const auto path = find_font(); !path.empty())
       font = std::make_unique<Font>(target.renderer(), path);
     else
-      err << "knockball: DejaVu Sans not found, the picture has no text\n";
+      message(err) << "DejaVu Sans not found, the picture has no text\n";
     draw(target.renderer(), font.get());
     if (target.write_png(file)) return 0;
-    err << "knockball: " << SDL_GetError() << "\n";
+    message(err) << SDL_GetError() << "\n";
   } catch (const std::runtime_error& e) {
-    err << "knockball: " << e.what() << "\n";
+    message(err) << e.what() << "\n";
   }
   return 1;
 }

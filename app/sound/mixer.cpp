@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ostream>
 
+#include "app/message.hpp"
 #include "app/sound/synth.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/scene/scene.hpp"
@@ -35,7 +36,7 @@ Mixer::~Mixer() {
 
 bool Mixer::open(std::ostream& warn) {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    warn << "knockball: no audio (" << SDL_GetError() << "); playing without sound\n";
+    message(warn) << "no audio (" << SDL_GetError() << "); playing without sound\n";
     return false;
   }
   SDL_AudioSpec want{}, have{};
@@ -47,7 +48,7 @@ bool Mixer::open(std::ostream& warn) {
   want.userdata = this;
   device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
   if (!device_) {
-    warn << "knockball: no audio device (" << SDL_GetError() << "); playing without sound\n";
+    message(warn) << "no audio device (" << SDL_GetError() << "); playing without sound\n";
     return false;
   }
   rate_ = have.freq;

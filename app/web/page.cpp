@@ -8,6 +8,8 @@
 #include <iostream>
 #include <utility>
 
+#include "app/message.hpp"
+
 namespace kb::web {
 
 namespace {
@@ -59,7 +61,7 @@ void one_frame() {
   try {
     go_on = frame_function()();
   } catch (const std::exception& e) {
-    std::cerr << "knockball: " << e.what() << "\n";
+    message(std::cerr) << e.what() << "\n";
   }
   if (go_on) return;
   ended() = true;

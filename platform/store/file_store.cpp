@@ -154,10 +154,7 @@ void FileStore::stop_saving(const std::string& message) {
 }
 
 void FileStore::say(const std::string& message) const {
-  if (log_)
-    log_(message);
-  else
-    std::cerr << "knockball: " << message << "\n";
+  if (log_) log_(message);
 }
 
 }  // namespace kb

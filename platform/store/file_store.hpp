@@ -14,7 +14,7 @@
 namespace kb {
 
 // Receives the store's few messages (a save set aside, a folder that cannot be written) so
-// that a front end can show them; an empty one writes them to stderr.
+// that a front end can show them; with an empty one they go unsaid.
 using StoreLog = std::function<void(const std::string& message)>;
 
 // The saved progress in one small file, loaded at construction. Writes change memory at once;

@@ -58,6 +58,7 @@ TEST_F(RenderTest, DrawsAFullFrameWithManyColours) {
 TEST_F(RenderTest, EverySkinLooksDifferent) {
   const auto target = render();
   std::vector<std::vector<Uint32>> balls;
+  balls.reserve(8);
   for (int i = 0; i < 8; ++i)
     balls.push_back(patch(*target, sx(-7.0f + 2.0f * static_cast<float>(i)), sy(1), 28));
   for (std::size_t a = 0; a < balls.size(); ++a)
