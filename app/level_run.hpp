@@ -4,6 +4,7 @@
 #include <functional>
 #include <iosfwd>
 
+#include "app/headless.hpp"
 #include "app/replay.hpp"
 #include "app/session.hpp"
 
@@ -31,6 +32,7 @@ struct LevelRunOptions {
   std::filesystem::path save_dir;
   // Stops the run this many seconds after the level opened (0: play it out).
   float stop_at = 0;
+  RunRecording recording;
   // Runs after the last frame (a screenshot); a non-zero result is the exit code.
   std::function<int(Session&)> finish;
 };

@@ -19,16 +19,23 @@ class Scheduler {
  public:
   using Call = std::function<void()>;
 
-  void request(Script& script, double due, Call call);
+  // `method` names the call, for the state hash and messages.
+  void request(Script& script, double due, std::string method, Call call);
   // Runs every call due at `now` that was requested before this pass began.
   void run_due(double now);
   // Drops the calls of scripts whose object is being destroyed.
   void drop_destroyed();
   std::size_t pending() const { return calls_.size(); }
+  // The waiting calls in the order they will run.
+  template <class Visit>
+  void for_each_pending(Visit visit) const {
+    for (const auto& [key, e] : calls_) visit(key.first, *e.script, e.method);
+  }
 
  private:
   struct Entry {
     Script* script;
+    std::string method;
     Call call;
   };
   std::map<std::pair<double, std::uint64_t>, Entry> calls_;

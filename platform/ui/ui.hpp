@@ -88,6 +88,8 @@ class Button : public Component {
 bool has_method(const GameObject& object, const std::string& method);
 // Calls the method on every component of the object whose class has it, in component order.
 void call_method(GameObject& object, const std::string& method);
+// Calls a method by name on the first component in the scene that has it; false if none has.
+bool call_on_scene(Scene& scene, const std::string& method);
 
 // A colour in content files: [r, g, b] or [r, g, b, a] in 0..1, or "#RRGGBB" / "#RRGGBBAA".
 Color json_color(const nlohmann::json& j, const LoadContext& ctx, const std::string& field);
