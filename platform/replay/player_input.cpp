@@ -6,6 +6,7 @@
 #include "platform/ads/ads.hpp"
 #include "platform/input/input.hpp"
 #include "platform/loop/loop.hpp"
+#include "platform/script/lookup.hpp"
 #include "platform/ui/ui.hpp"
 
 namespace kb {

@@ -174,13 +174,14 @@ const GameObject& root_of(const GameObject& o) {
 
 std::uint64_t hash_delayed_calls(const Scene& scene, const Places& places) {
   Hasher h;
-  scene.scheduler().for_each_pending([&](double due, const Script& s, const std::string& method) {
-    h.f64(due);
-    const auto [owner, index] = places.component(&s);
-    h.i32(owner);
-    h.i32(index);
-    h.text(method);
-  });
+  scene.scheduler().for_each_pending(
+      [&](double due, const Component& s, const std::string& method) {
+        h.f64(due);
+        const auto [owner, index] = places.component(&s);
+        h.i32(owner);
+        h.i32(index);
+        h.text(method);
+      });
   return h.value();
 }
 
