@@ -100,6 +100,11 @@ void Session::record(std::unique_ptr<std::ostream> out) {
   recorder_ = std::make_unique<SessionRecorder>(*scene_, player_input_, *recording_);
 }
 
+std::string Session::recording_so_far() const {
+  const auto* memory = dynamic_cast<const std::ostringstream*>(recording_.get());
+  return memory && recorder_ ? memory->str() + recorder_->ending() : std::string();
+}
+
 void Session::end_recording() {
   if (recorder_) recorder_->finish();
 }

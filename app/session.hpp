@@ -55,6 +55,9 @@ class Session {
   // Writes the recording's last check and end; the stream stays readable through recording().
   void end_recording();
   std::ostream* recording() const { return recording_.get(); }
+  // A recording kept in memory (an std::ostringstream) as a whole file up to now, while it
+  // goes on; empty for none or one written elsewhere.
+  std::string recording_so_far() const;
 
   Scene& scene() { return *scene_; }
   Loop& loop() { return loop_; }

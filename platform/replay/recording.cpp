@@ -44,8 +44,8 @@ class Reader {
 
   Recording read() {
     header();
+    // Input after the last frame belongs to a frame that never ran.
     while (next_line()) item();
-    if (!pending_.empty()) fail("input after the last frame");
     return std::move(out_);
   }
 

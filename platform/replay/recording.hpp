@@ -28,6 +28,7 @@ namespace kb {
 //   gone <name>                   a part that no longer exists
 //   end <frames>
 //
+// Input after the last frame is of a frame that never ran, and plays no part.
 // Numbers are written so that they read back to the same bits. Blank lines and lines starting
 // with '#' are ignored.
 inline constexpr int kRecordingVersion = 1;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <ostream>
+#include <sstream>
 #include <stdexcept>
 
 #include "platform/loop/loop.hpp"
@@ -47,6 +48,7 @@ SessionRecorder::SessionRecorder(Scene& scene, PlayerInput& input, std::ostream&
     if (finished_) return;
     begin();
     write_action(out_, action);
+    input_pending_ = true;
   });
 }
 
@@ -65,26 +67,38 @@ void SessionRecorder::after_frame(float seconds) {
   if (finished_) return;
   begin();
   write_frame(out_, seconds);
+  input_pending_ = false;
   ++frames_;
   seconds_ += static_cast<double>(seconds);
   if (seconds_ >= next_check_) {
-    check();
+    write_check(out_, table_.check(frames_, hash_state(scene_)));
+    checked_frame_ = frames_;
     next_check_ = std::floor(seconds_) + 1;
   }
 }
 
-void SessionRecorder::check() {
-  write_check(out_, table_.check(frames_, hash_state(scene_)));
-  checked_frame_ = frames_;
+void SessionRecorder::write_ending(std::ostream& out, PartTable& table) {
+  // Input taken for a frame that has not run has changed the state already: the hash would
+  // not be that of the last frame.
+  if ((checked_frame_ != frames_ || frames_ == 0) && !input_pending_)
+    write_check(out, table.check(frames_, hash_state(scene_)));
+  write_end(out, frames_);
 }
 
 void SessionRecorder::finish() {
   if (finished_) return;
   begin();
-  if (checked_frame_ != frames_ || frames_ == 0) check();
-  write_end(out_, frames_);
+  write_ending(out_, table_);
   out_.flush();
   finished_ = true;
+}
+
+std::string SessionRecorder::ending() {
+  std::ostringstream out;
+  begin();
+  PartTable table = table_;
+  write_ending(out, table);
+  return out.str();
 }
 
 Playback play_recording(Scene& scene, Loop& loop, PlayerInput& input, const Recording& recording) {

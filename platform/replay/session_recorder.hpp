@@ -39,10 +39,13 @@ class SessionRecorder {
   void after_frame(float seconds);
   // A last check (unless the last frame had one) and the end line; nothing is written after.
   void finish();
+  // What finish() would write now, leaving the recording to go on: appended to what was
+  // written so far, it makes a whole recording of the session up to this frame.
+  std::string ending();
 
  private:
   void begin();
-  void check();
+  void write_ending(std::ostream& out, PartTable& table);
 
   Scene& scene_;
   PlayerInput& input_;
@@ -50,8 +53,9 @@ class SessionRecorder {
   PartTable table_;
   bool begun_ = false;
   bool finished_ = false;
+  bool input_pending_ = false;  // input written since the last frame
   std::size_t frames_ = 0;
-  std::size_t checked_frame_ = 0;
+  std::size_t checked_frame_ = 0;  // the frame of the last check written
   double seconds_ = 0;
   double next_check_ = 1;
 };

@@ -76,8 +76,9 @@ TEST(RecordingFormat, WhatIsWrittenIsReadBack) {
 }
 
 TEST(RecordingFormat, ACutShortRecordingReadsWhatItHas) {
-  const Recording r = read_text("knockball-session 1\nframe 0.5\nframe 0.5\n");
+  const Recording r = read_text("knockball-session 1\nframe 0.5\nframe 0.5\nfire Play\n");
   EXPECT_EQ(r.frames.size(), 2u);
+  EXPECT_TRUE(r.frames[1].input.empty());
   EXPECT_FALSE(r.ended);
 }
 
@@ -103,7 +104,6 @@ TEST(RecordingFormat, FaultsNameTheLine) {
       {"knockball-session 1\ncheck 12\n", "expected: check <16 hex digits>"},
       {"knockball-session 1\nframe 0.1\nend 2\n", "counts 2 frames, the recording has 1"},
       {"knockball-session 1\nend 0\nframe 0.1\n", "line 3: 'frame' after the end line"},
-      {"knockball-session 1\nframe 0.1\nfire a\n", "input after the last frame"},
   };
   for (const auto& c : cases) {
     try {

@@ -80,7 +80,12 @@ Playback play_back(const std::string& text) {
 
 // From a first run through the intro and the map, level 1 cleared, level 2 with an analog
 // stick until the ball is knocked out, a retry, and back to the menu.
-std::string record_a_session() {
+struct Recorded {
+  std::string whole;
+  std::string after_level1;  // taken while the session went on
+};
+
+Recorded record_a_session() {
   Player p;
   p.seconds(1);
   p.press("Play");
@@ -90,6 +95,8 @@ std::string record_a_session() {
   p.press("Level1Tile");
   p.seconds(4.5f);
   p.play_replay("level01.replay");
+  Recorded out;
+  out.after_level1 = p.session.recording_so_far();
   p.seconds(2);
   p.press("Next");
   p.seconds(4.5f);
@@ -110,12 +117,16 @@ std::string record_a_session() {
   p.press("Menu");
   p.seconds(2.5f);
   EXPECT_TRUE(p.session.object("level0")->active_self());
-  return p.finish();
+  out.whole = p.finish();
+  return out;
 }
 
+const Recorded& recorded() {
+  static const Recorded r = record_a_session();
+  return r;
+}
 const std::string& recorded_session() {
-  static const std::string text = record_a_session();
-  return text;
+  return recorded().whole;
 }
 
 TEST(SessionRecording, AWholeSessionPlaysBackWithEveryHashEqual) {
@@ -128,6 +139,18 @@ TEST(SessionRecording, AWholeSessionPlaysBackWithEveryHashEqual) {
   EXPECT_FALSE(p.diverged_at) << "frame " << *p.diverged_at << " " << p.error;
   EXPECT_EQ(p.frames, r.frames.size());
   EXPECT_EQ(p.checks, r.checks.size());
+}
+
+TEST(SessionRecording, ACopyTakenWhileRecordingIsAWholeRecording) {
+  std::istringstream in(recorded().after_level1);
+  const Recording r = read_recording(in, "copy");
+  EXPECT_TRUE(r.ended);
+  const Playback p = play_back(recorded().after_level1);
+  EXPECT_FALSE(p.diverged_at);
+  EXPECT_EQ(p.frames, r.frames.size());
+  EXPECT_EQ(p.checks, r.checks.size());
+  // The recording went on after the copy, unchanged by it.
+  EXPECT_FALSE(play_back(recorded().whole).diverged_at);
 }
 
 TEST(SessionRecording, OneChangedInputSampleIsFoundWhereItDiverges) {
