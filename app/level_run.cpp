@@ -47,6 +47,12 @@ std::string outcome_text(const LevelRunResult& r) {
 
 }  // namespace
 
+void play_step(Session& session, const InputFrame& in) {
+  session.player_input().set_axes(in.horizontal, in.vertical);
+  for (const std::string& p : in.presses) press(session, p);
+  session.frame(kStep);
+}
+
 LevelRunResult run_level(Session& session, int level, const InputSource& input, int max_steps) {
   Scene& scene = session.scene();
   if (level >= 2) scene.service<Store>().write_int(kSaveData, level);
@@ -59,10 +65,7 @@ LevelRunResult run_level(Session& session, int level, const InputSource& input, 
   GameObject* lock = completion_lock(*level_object);
   if (!lock) return {};
   for (int step = 0; step < max_steps; ++step) {
-    const InputFrame in = input(step);
-    session.player_input().set_axes(in.horizontal, in.vertical);
-    for (const std::string& p : in.presses) press(session, p);
-    session.frame(kStep);
+    play_step(session, input(step));
     if (!ball->active_self()) return {LevelRunResult::Outcome::Failed, (step + 1) * kStep};
     if (!lock->active_self()) return {LevelRunResult::Outcome::Complete, (step + 1) * kStep};
   }

@@ -4,7 +4,7 @@
 
 #include <sstream>
 
-#include "app/replay.hpp"
+#include "app/level_run.hpp"
 #include "platform/replay/session_recorder.hpp"
 #include "platform/ui/ui.hpp"
 
@@ -49,13 +49,8 @@ class Player {
   // A level's replay played at its own fixed steps, as it was recorded.
   void play_replay(const std::string& file) {
     const Replay replay = Replay::load(kSource / "content/replays" / file);
-    for (int step = 0; step < replay.length(); ++step) {
-      const InputFrame in = replay.at(step);
-      session.player_input().set_axes(in.horizontal, in.vertical);
-      for (const std::string& p : in.presses) press(p);
-      session.frame(1 / 60.0f);
-      ++frames;
-    }
+    for (int step = 0; step < replay.length(); ++step, ++frames)
+      play_step(session, replay.at(step));
     session.player_input().set_axes(0, 0);
   }
   std::string finish() {
