@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 
 #include "app/controls/controls.hpp"
@@ -284,6 +285,10 @@ int play(const WindowOptions& options, std::ostream& err) {
   // The browser calls the frames after this call has handed control back to the page: the
   // game and its App live as long as the page does.
   Game& kept = *game.release();
+  if (web::recording_asked()) {
+    kept.session.record(std::make_unique<std::ostringstream>());
+    web::offer_recording([&kept] { return kept.session.recording_so_far(); });
+  }
   (new App(kept.session, kept.w, kept.font.get(), kept.mixer, nullptr))->run();
 #else
   std::optional<ReplayRecorder> recorder;

@@ -1,11 +1,11 @@
 #include "platform/replay/player_input.hpp"
 
-#include <bit>
 #include <stdexcept>
 
 #include "platform/ads/ads.hpp"
 #include "platform/input/input.hpp"
 #include "platform/loop/loop.hpp"
+#include "platform/replay/state_hash.hpp"
 #include "platform/script/lookup.hpp"
 #include "platform/ui/ui.hpp"
 
@@ -26,7 +26,7 @@ Button* button_at(const Scene& scene, const std::string& path) {
 }
 
 bool same_bits(float a, float b) {
-  return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+  return bits_of(a) == bits_of(b);
 }
 
 }  // namespace

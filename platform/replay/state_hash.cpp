@@ -2,12 +2,12 @@
 
 #include <box2d/box2d.h>
 
-#include <bit>
 #include <cstdio>
 #include <map>
 #include <unordered_map>
 
 #include "platform/physics/physics.hpp"
+#include "platform/script/lookup.hpp"
 #include "platform/script/reflect.hpp"
 #include "platform/script/script.hpp"
 #include "platform/store/store.hpp"
@@ -28,8 +28,8 @@ class Hasher {
   void u64(std::uint64_t v) { bytes(v, 8); }
   void i32(std::int32_t v) { bytes(static_cast<std::uint32_t>(v), 4); }
   void flag(bool v) { bytes(v ? 1 : 0, 1); }
-  void f32(float v) { bytes(std::bit_cast<std::uint32_t>(v), 4); }
-  void f64(double v) { u64(std::bit_cast<std::uint64_t>(v)); }
+  void f32(float v) { bytes(bits_of(v), 4); }
+  void f64(double v) { u64(bits_of(v)); }
   void text(const std::string& s) {
     u64(s.size());
     for (unsigned char c : s) bytes(c, 1);
@@ -143,7 +143,7 @@ void hash_body(Hasher& h, const Body2D& body) {
   h.flag(b->IsEnabled());
 }
 
-std::uint64_t hash_object(const GameObject& o, const Registry& registry, const Places& places) {
+std::uint64_t hash_object(const GameObject& o, const Places& places) {
   Hasher h;
   h.text(o.name());
   h.text(o.tag());
@@ -156,7 +156,7 @@ std::uint64_t hash_object(const GameObject& o, const Registry& registry, const P
   h.f32(t.rotation());
   h.vec3(t.world_scale());
   for (const auto& c : o.components()) {
-    const ClassInfo* info = registry.find(std::type_index(typeid(*c)));
+    const ClassInfo* info = class_of(*c);
     h.text(info ? info->name : std::string());
     if (const auto* body = dynamic_cast<const Body2D*>(c.get())) hash_body(h, *body);
     if (const auto* script = dynamic_cast<const Script*>(c.get())) h.flag(script->started());
@@ -216,7 +216,7 @@ StateHash hash_state(const Scene& scene) {
       out.parts.push_back({n == 1 ? o->name() : o->name() + "#" + std::to_string(n), 0});
       roots[o.get()];
     }
-    roots[&root_of(*o)].u64(hash_object(*o, scene.registry(), places));
+    roots[&root_of(*o)].u64(hash_object(*o, places));
   }
   std::size_t part = 0;
   for (const auto& o : scene.objects())

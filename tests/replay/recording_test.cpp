@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <limits>
 #include <sstream>
@@ -27,9 +26,7 @@ TEST(RecordingFormat, FloatsReadBackToTheSameBits) {
                           -0.70710677f};
   for (float v : values) {
     const std::string text = exact_text(v);
-    EXPECT_EQ(std::bit_cast<std::uint32_t>(std::strtof(text.c_str(), nullptr)),
-              std::bit_cast<std::uint32_t>(v))
-        << text;
+    EXPECT_EQ(bits_of(std::strtof(text.c_str(), nullptr)), bits_of(v)) << text;
   }
   EXPECT_EQ(exact_text(0.5f), "0.5");
 }
