@@ -37,9 +37,9 @@ struct LevelRunOptions {
   std::filesystem::path save_dir;
   // Stops the run this many seconds after the level opened (0: play it out).
   float stop_at = 0;
-  RunRecording recording;
   // Runs after the last frame (a screenshot); a non-zero result is the exit code.
   std::function<int(Session&)> finish;
+  RunRecording recording;
 };
 
 // Prints "level N: complete in S s" (0), "level N: failed" or "level N: not complete" (1);

@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
       return 2;
     }
     return kb::run_level_command(
-        {options.scene, level, replay, options.save_dir, stop_at, recording, finish}, std::cout,
+        {options.scene, level, replay, options.save_dir, stop_at, finish, recording}, std::cout,
         std::cerr);
   }
   options.recording = recording;

@@ -22,9 +22,8 @@ EM_JS(int, save_folder_taken, (), { return Module.kbSave && Module.kbSave.taken 
 
 EM_JS(void, performance_mark, (), { performance.mark('kb-first-frame'); });
 
-EM_JS(bool, address_asks_recording, (), {
-  return new URLSearchParams(location.search).has('record');
-});
+EM_JS(bool, address_asks_recording, (),
+      { return new URLSearchParams(location.search).has('record'); });
 
 // The page shows its download button once there is something to download.
 EM_JS(void, show_recording_offer, (), {
