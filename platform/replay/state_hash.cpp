@@ -32,7 +32,7 @@ class Hasher {
   void f64(double v) { u64(bits_of(v)); }
   void text(const std::string& s) {
     u64(s.size());
-    for (unsigned char c : s) bytes(c, 1);
+    for (const char c : s) bytes(static_cast<unsigned char>(c), 1);
   }
   void vec2(Vec2 v) {
     f32(v.x);
