@@ -50,8 +50,9 @@ int write_icons(const std::filesystem::path& dir, std::ostream& err) {
   for (const Icon& icon : kIcons) {
     const std::string name = std::string("knockball-") + (icon.maskable ? "maskable-" : "") +
                              std::to_string(icon.size) + ".png";
-    const int code = write_drawing(icon.size, icon.size, dir / name, err,
-                                   [&](SDL_Renderer* renderer, Font*) { draw_icon(renderer, icon); });
+    const int code =
+        write_drawing(icon.size, icon.size, dir / name, err,
+                      [&](SDL_Renderer* renderer, Font*) { draw_icon(renderer, icon); });
     if (code != 0) return code;
   }
   return 0;
