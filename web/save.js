@@ -2,11 +2,18 @@
 // game starts, and written back after every commit of the store (the game calls
 // Module.kbSyncSave). Without IndexedDB (some private modes), or when it does not answer
 // within a few seconds, the game plays on a folder in memory and the page says so.
+//
+// One page of the game at a time saves: each page holds its own copy of the folder, and a
+// second tab would write its older progress over the first one's. The first page takes the
+// browser's lock on the folder and keeps it while it is open; a page that cannot have it
+// tells the game (Module.kbSave.taken), which then plays without saving.
 var KB_SAVE_DIR = '/save';
 var KB_MEMORY_DIR = '/save-in-memory';
 var KB_SAVE_WAIT_MS = 3000;
 
-Module.kbSave = { busy: false, again: false, syncs: 0, error: '', memoryOnly: false };
+Module.kbSave = {
+  busy: false, again: false, syncs: 0, error: '', said: {}, taken: false, memoryOnly: false,
+};
 
 Module.kbSyncSave = function () {
   var state = Module.kbSave;
@@ -16,8 +23,10 @@ Module.kbSyncSave = function () {
   FS.syncfs(false, function (error) {
     state.busy = false;
     state.syncs++;
-    if (error) {
-      state.error = String(error);
+    if (error) state.error = String(error);
+    // Each kind of failure is said once, not at every commit that meets it again.
+    if (error && !state.said[state.error]) {
+      state.said[state.error] = true;
       console.warn('knockball: saved progress kept in memory only (' + error + ')');
     }
     if (state.again) { state.again = false; Module.kbSyncSave(); }
@@ -47,19 +56,35 @@ Module.preRun = (Module.preRun || []).concat(function () {
     kbPlayOnMemory('IndexedDB cannot be used (' + error + ')');
     return;
   }
+  if (navigator.locks) {
+    addRunDependency('kb-save-lock');
+    // A page being reloaded lets the lock go a moment after its successor has asked for it.
+    var waiting = new AbortController();
+    var timer = setTimeout(function () { waiting.abort(); }, 2000);
+    navigator.locks
+      .request('knockball-save', { signal: waiting.signal }, function () {
+        clearTimeout(timer);
+        removeRunDependency('kb-save-lock');
+        return new Promise(function () {}); // held until the page goes
+      })
+      .catch(function () {
+        Module.kbSave.taken = true;
+        removeRunDependency('kb-save-lock');
+      });
+  }
   addRunDependency('kb-save');
-  var waiting = true;
+  var reading = true;
   var done = function (why) {
-    if (!waiting) return;
-    waiting = false;
+    if (!reading) return;
+    reading = false;
     if (why) kbPlayOnMemory(why);
     removeRunDependency('kb-save');
   };
-  var timer = setTimeout(function () {
+  var timeout = setTimeout(function () {
     done('IndexedDB did not answer in ' + KB_SAVE_WAIT_MS / 1000 + ' s');
   }, KB_SAVE_WAIT_MS);
   FS.syncfs(true, function (error) {
-    clearTimeout(timer);
+    clearTimeout(timeout);
     done(error ? 'saved progress could not be read (' + error + ')' : '');
   });
 });
