@@ -29,13 +29,6 @@ std::array<std::uint32_t, 256> make_crc_table() {
   return table;
 }
 
-std::uint32_t crc32(std::string_view bytes) {
-  static const auto table = make_crc_table();
-  std::uint32_t c = 0xFFFFFFFFu;
-  for (char b : bytes) c = table[(c ^ static_cast<unsigned char>(b)) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
-}
-
 // Reads the body's entries; false when they do not fill the body exactly.
 bool decode_entries(std::string_view body, SaveValues& values) {
   if (body.size() < 4) return false;
@@ -56,6 +49,13 @@ bool decode_entries(std::string_view body, SaveValues& values) {
 }
 
 }  // namespace
+
+std::uint32_t crc32(std::string_view bytes) {
+  static const auto table = make_crc_table();
+  std::uint32_t c = 0xFFFFFFFFu;
+  for (char b : bytes) c = table[(c ^ static_cast<unsigned char>(b)) & 0xFF] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
+}
 
 std::string encode_save(const SaveValues& values) {
   std::string body;

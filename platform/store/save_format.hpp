@@ -19,6 +19,9 @@ using SaveValues = std::map<std::string, std::int32_t>;
 
 inline constexpr std::uint32_t kSaveVersion = 1;
 
+// The checksum of the save: CRC-32 as IEEE 802.3 and zlib compute it.
+std::uint32_t crc32(std::string_view bytes);
+
 std::string encode_save(const SaveValues& values);
 
 struct DecodedSave {

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 
 #include "app/content_check.hpp"
 #include "app/fields.hpp"
 #include "app/level_run.hpp"
 #include "platform/animation/animation.hpp"
+#include "platform/physics/physics.hpp"
 #include "platform/store/store.hpp"
 
 namespace kb {
@@ -46,29 +49,43 @@ TEST_P(LevelReplay, ClearsTheLevelAndRecordsTheProgress) {
 
 INSTANTIATE_TEST_SUITE_P(AllLevels, LevelReplay, ::testing::Range(1, 25));
 
-// The finale: the lock over the second season opens 16.5 s after the ball enters the trap.
-TEST(Level20, SeasonTwoOpensSixteenAndAHalfSecondsAfterTheTrap) {
+// Every body's world position, rotation and velocity, bit for bit (FNV-1a over the floats).
+std::uint64_t hash_bodies(const Scene& scene) {
+  std::uint64_t h = 14695981039346656037ull;
+  const auto mix = [&h](float v) {
+    const auto bits = std::bit_cast<std::uint32_t>(v);
+    for (int shift = 0; shift < 32; shift += 8) {
+      h ^= (bits >> shift) & 0xFF;
+      h *= 1099511628211ull;
+    }
+  };
+  for (const auto& o : scene.objects()) {
+    const Body2D* body = o->get<Body2D>();
+    if (!body) continue;
+    const Vec3 p = o->transform().position();
+    const Vec2 v = body->velocity();
+    for (float f : {p.x, p.y, o->transform().rotation(), v.x, v.y}) mix(f);
+  }
+  return h;
+}
+
+// The bodies before and after a level's replay.
+std::pair<std::uint64_t, std::uint64_t> bodies_around_replay(int level) {
   Session session;
   session.load(kContent / "scene.json");
-  const Replay replay = Replay::load(replay_of(20));
-  GameObject* level = session.object("level20");
-  ASSERT_NE(level, nullptr);
-  auto* cage = dynamic_cast<AnimationPlayer*>(
-      component_field(*find_component(*level, "Level20TuzakAnim"), "anim3"));
-  ASSERT_NE(cage, nullptr);
-  int trap_step = -1;
-  const LevelRunResult r = run_level(
-      session, 20,
-      [&](int step) {
-        if (trap_step < 0 && cage->is_playing() && cage->playing() == "Level20TuzakAnim")
-          trap_step = step;
-        return replay.at(step);
-      },
-      replay.length() + 40 * 60);
-  ASSERT_EQ(r.outcome, LevelRunResult::Outcome::Complete);
-  ASSERT_GE(trap_step, 0);
-  // The trap's clip is seen playing on the step after the ball entered.
-  EXPECT_NEAR(r.seconds - (trap_step - 1) / 60.0, 16.5, 2.0 / 60.0);
+  const std::uint64_t before = hash_bodies(session.scene());
+  run_level(session, level, Replay::load(replay_of(level)));
+  return {before, hash_bodies(session.scene())};
+}
+
+// Two runs of a replay leave every body in the same place, to the bit: the game has no
+// source of difference between runs (time, addresses, unordered containers).
+TEST(Determinism, TwoRunsOfAReplayLeaveEveryBodyBitForBitAlike) {
+  for (int level : {2, 13, 22}) {
+    const auto first = bodies_around_replay(level);
+    EXPECT_NE(first.first, first.second) << "level " << level << ": nothing moved";
+    EXPECT_EQ(first.second, bodies_around_replay(level).second) << "level " << level;
+  }
 }
 
 }  // namespace

@@ -105,6 +105,12 @@ TEST_F(FileStoreTest, CorruptFileIsSetAsideWithOneMessageAndTheGameStartsEmpty) 
   EXPECT_EQ(read_bytes(dir / "save.dat.corrupt-2"), "junk");
 }
 
+// The standard check value: a table or a polynomial written wrong gives another number.
+TEST(SaveFormat, TheChecksumIsCrc32) {
+  EXPECT_EQ(crc32("123456789"), 0xCBF43926u);
+  EXPECT_EQ(crc32(""), 0u);
+}
+
 TEST(SaveFormat, EveryTruncationAndEveryFlippedBitIsCaught) {
   const std::string good = encode_save({{"BallData", 8}, {std::string("\0", 1), -2}});
   ASSERT_TRUE(decode_save(good).error.empty());
