@@ -13,8 +13,14 @@ namespace kb {
 namespace {
 
 constexpr int kSizeSteps = 64;   // sizes are made in steps of 1/64 of an octave
-constexpr int kScaleSteps = 16;  // scales in steps of 1/16 of an octave
-constexpr int kMaxImage = 512;   // the largest part made into the atlas, in pixels a side
+constexpr int kScaleSteps = 32;  // scales in steps of 1/32 of an octave
+// While a part grows or shrinks (a panel popping up) it is drawn from coarser steps, made at
+// their upper end, until it holds still at one step for a few frames.
+constexpr int kCoarseSteps = 4;
+constexpr int kStillFrames = 3;
+constexpr long kChangingFrames = 30;  // a drawing made this recently at other steps changes
+constexpr long kForgetFrames = 120;   // parts not drawn for this long are forgotten
+constexpr int kMaxImage = 512;        // the largest part made into the atlas, in pixels a side
 constexpr int kPageSide = 1024;
 constexpr int kMaxPages = 3;
 constexpr int kChunkSide = 256;   // large parts are kept in pieces of about this many pixels
@@ -22,6 +28,12 @@ constexpr float kMargin = 0.25f;  // drawings may reach this far past their box,
 
 int step_of(float v, int steps) {
   return static_cast<int>(std::lround(std::log2(v) * static_cast<float>(steps)));
+}
+int step_above(float v, int steps) {
+  return static_cast<int>(std::ceil(std::log2(v) * static_cast<float>(steps) - 1e-4f));
+}
+float value_of(int step, int steps) {
+  return std::exp2(static_cast<float>(step) / static_cast<float>(steps));
 }
 
 // Takes the triangles a painter makes instead of drawing them.
@@ -95,6 +107,7 @@ struct SpriteAtlas::Made {
   };
   Vec2 size;  // what it was made at
   float scale = 1;
+  long last_used = 0;              // the frame it was last drawn in
   SDL_Texture* texture = nullptr;  // null: plain triangles
   std::vector<Piece> pieces;       // none: the drawing draws nothing
 };
@@ -113,7 +126,7 @@ struct SpriteAtlas::Page {
 
 std::size_t SpriteAtlas::KeyHash::operator()(const Key& k) const {
   std::size_t h = std::hash<art::SpritePart::Draw>()(k.draw);
-  for (int v : {k.size_x, k.size_y, k.scale}) h = h * 1000003u ^ std::hash<int>()(v);
+  for (int v : {k.size_x, k.size_y, k.scale, int{k.coarse}}) h = h * 1000003u ^ std::hash<int>()(v);
   return h;
 }
 
@@ -134,9 +147,18 @@ SpriteAtlas::~SpriteAtlas() {
   SDL_FreeSurface(scratch_);
 }
 
+void SpriteAtlas::begin_frame(float width, float height) {
+  screen_ = {0, 0, width, height};
+  if (++frame_ % kForgetFrames) return;
+  std::erase_if(made_, [&](const auto& e) { return frame_ - e.second.last_used > kForgetFrames; });
+  std::erase_if(still_, [&](const auto& e) { return frame_ - e.second.last > 1; });
+}
+
 void SpriteAtlas::clear() {
   made_.clear();
   pages_.clear();
+  still_.clear();
+  last_made_.clear();
 }
 
 SpriteAtlas::Stats SpriteAtlas::stats() const {
@@ -174,9 +196,7 @@ void SpriteAtlas::draw_part(art::Painter& painter, const art::SpritePart& part, 
     part.draw(painter, part.size, time);
     return;
   }
-  const Key key{part.draw, step_of(part.size.x, kSizeSteps), step_of(part.size.y, kSizeSteps),
-                step_of(part.scale, kScaleSteps)};
-  const Made& m = made(painter, key, part);
+  const Made& m = made(painter, part);
   // From the part's pixel space, as made, to the part's local space at its own size, and on.
   const float rx = part.size.x / m.size.x, ry = part.size.y / m.size.y;
   const art::Affine place = art::Affine{rx / m.scale, 0, 0, -ry / m.scale, 0, 0}.then(part.place);
@@ -199,18 +219,53 @@ void SpriteAtlas::draw_part(art::Painter& painter, const art::SpritePart& part, 
 }
 
 // A part is made at the size and scale it is first seen at; others within its step reuse it.
-const SpriteAtlas::Made& SpriteAtlas::made(art::Painter& painter, const Key& key,
-                                           const art::SpritePart& part) {
-  if (const auto it = made_.find(key); it != made_.end()) return it->second;
+// One that changes size or scale from frame to frame is drawn from coarse steps until it
+// holds still.
+const SpriteAtlas::Made& SpriteAtlas::made(art::Painter& painter, const art::SpritePart& part) {
+  const Key exact{part.draw, step_of(part.size.x, kSizeSteps), step_of(part.size.y, kSizeSteps),
+                  step_of(part.scale, kScaleSteps), false};
+  if (const auto it = made_.find(exact); it != made_.end()) {
+    it->second.last_used = frame_;
+    return it->second;
+  }
+  const auto last = last_made_.find(part.draw);
+  const bool changing =
+      last != last_made_.end() && last->second < frame_ && frame_ - last->second <= kChangingFrames;
+  if (changing) {
+    Still& still = still_[exact];
+    still.frames = still.last == frame_ - 1 ? still.frames + 1
+                   : still.last == frame_   ? still.frames
+                                            : 1;
+    still.last = frame_;
+    if (still.frames < kStillFrames) {
+      const Key coarse{part.draw, step_above(part.size.x, kCoarseSteps),
+                       step_above(part.size.y, kCoarseSteps), step_above(part.scale, kCoarseSteps),
+                       true};
+      return make(painter, coarse,
+                  {value_of(coarse.size_x, kCoarseSteps), value_of(coarse.size_y, kCoarseSteps)},
+                  value_of(coarse.scale, kCoarseSteps));
+    }
+  }
+  return make(painter, exact, part.size, part.scale);
+}
+
+const SpriteAtlas::Made& SpriteAtlas::make(art::Painter& painter, const Key& key, Vec2 size,
+                                           float scale) {
+  if (const auto it = made_.find(key); it != made_.end()) {
+    it->second.last_used = frame_;
+    return it->second;
+  }
   const double start = now_ms();
   Made m;
-  m.size = part.size;
-  m.scale = part.scale;
+  m.size = size;
+  m.scale = scale;
+  m.last_used = frame_;
+  last_made_[key.draw] = frame_;
   const float w = m.size.x * m.scale, h = m.size.y * m.scale;
   if (w * (1 + 2 * kMargin) + 8 <= kMaxImage && h * (1 + 2 * kMargin) + 8 <= kMaxImage)
-    bake_image(painter, part.draw, m);
+    bake_image(painter, key.draw, m);
   else
-    bake_mesh(part.draw, m);
+    bake_mesh(key.draw, m);
   bake_ms_ += now_ms() - start;
   return made_.emplace(key, std::move(m)).first->second;
 }

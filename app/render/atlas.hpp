@@ -26,8 +26,8 @@ class SpriteAtlas {
   SpriteAtlas(const SpriteAtlas&) = delete;
   SpriteAtlas& operator=(const SpriteAtlas&) = delete;
 
-  // The output's size: pieces of large parts outside it are left out.
-  void set_screen(float width, float height) { screen_ = {0, 0, width, height}; }
+  // A frame of this output size begins: pieces of large parts outside it are left out.
+  void begin_frame(float width, float height);
   void draw(art::Painter& painter, std::string_view name, const art::SpriteFrame& frame,
             const art::SpriteStyle& style);
   // Forgets every part made (the display's scale changed); the painter must have been
@@ -48,6 +48,7 @@ class SpriteAtlas {
   struct Key {
     art::SpritePart::Draw draw;
     int size_x, size_y, scale;
+    bool coarse;
     bool operator==(const Key&) const = default;
   };
   struct KeyHash {
@@ -57,7 +58,8 @@ class SpriteAtlas {
   struct Page;
 
   void draw_part(art::Painter& painter, const art::SpritePart& part, float time);
-  const Made& made(art::Painter& painter, const Key& key, const art::SpritePart& part);
+  const Made& made(art::Painter& painter, const art::SpritePart& part);
+  const Made& make(art::Painter& painter, const Key& key, Vec2 size, float scale);
   void bake_image(art::Painter& painter, art::SpritePart::Draw drawing, Made& out);
   void bake_mesh(art::SpritePart::Draw drawing, Made& out);
   bool changes_with_time(art::SpritePart::Draw draw, Vec2 size);
@@ -70,6 +72,15 @@ class SpriteAtlas {
   std::vector<std::unique_ptr<Page>> pages_;
   std::unordered_map<Key, Made, KeyHash> made_;
   std::unordered_map<art::SpritePart::Draw, bool> live_;
+  // For parts that change: the frame a drawing was last made in, and how long a step not
+  // yet made has been asked for, frame after frame.
+  struct Still {
+    long last = -2;
+    int frames = 0;
+  };
+  std::unordered_map<art::SpritePart::Draw, long> last_made_;
+  std::unordered_map<Key, Still, KeyHash> still_;
+  long frame_ = 0;
   std::vector<art::SpritePart> parts_;
   double bake_ms_ = 0;
 };

@@ -138,7 +138,7 @@ void SceneRenderer::draw(const Scene& scene, float interpolation, float width, f
     // Another density: every part is made again at the new scale.
     if (height != atlas_height_) atlas_->clear();
     atlas_height_ = height;
-    atlas_->set_screen(width, height);
+    atlas_->begin_frame(width, height);
   }
   const Color black{0, 0, 0, 1};
   art::Painter painter(out);
