@@ -28,8 +28,10 @@ class SpriteAtlas {
 
   // A frame of this output size begins: pieces of large parts outside it are left out.
   void begin_frame(float width, float height);
+  // object: who the sprite is, so that a part that changes from frame to frame is known;
+  // null for sprites drawn once.
   void draw(art::Painter& painter, std::string_view name, const art::SpriteFrame& frame,
-            const art::SpriteStyle& style);
+            const art::SpriteStyle& style, const void* object = nullptr);
   // Forgets every part made (the display's scale changed); the painter must have been
   // flushed.
   void clear();
@@ -56,9 +58,18 @@ class SpriteAtlas {
   };
   struct Made;
   struct Page;
+  struct Instance {
+    const void* object;
+    int part;
+    bool operator==(const Instance&) const = default;
+  };
+  struct InstanceHash {
+    std::size_t operator()(const Instance& i) const;
+  };
 
-  void draw_part(art::Painter& painter, const art::SpritePart& part, float time);
-  const Made& made(art::Painter& painter, const art::SpritePart& part);
+  bool on_screen(const art::SpritePart& part) const;
+  void draw_part(art::Painter& painter, const art::SpritePart& part, float time, Instance who);
+  const Made& made(art::Painter& painter, const art::SpritePart& part, Instance who);
   const Made& make(art::Painter& painter, const Key& key, Vec2 size, float scale);
   void bake_image(art::Painter& painter, art::SpritePart::Draw drawing, Made& out);
   void bake_mesh(art::SpritePart::Draw drawing, Made& out);
@@ -72,14 +83,14 @@ class SpriteAtlas {
   std::vector<std::unique_ptr<Page>> pages_;
   std::unordered_map<Key, Made, KeyHash> made_;
   std::unordered_map<art::SpritePart::Draw, bool> live_;
-  // For parts that change: the frame a drawing was last made in, and how long a step not
-  // yet made has been asked for, frame after frame.
-  struct Still {
-    long last = -2;
-    int frames = 0;
+  // A sprite's part whose step was not made: when it last was so, at which step, and for how
+  // many frames in a row at that one.
+  struct Seen {
+    Key key{};
+    long frame = -(1L << 30);  // never
+    int still = 0;
   };
-  std::unordered_map<art::SpritePart::Draw, long> last_made_;
-  std::unordered_map<Key, Still, KeyHash> still_;
+  std::unordered_map<Instance, Seen, InstanceHash> seen_;
   long frame_ = 0;
   std::vector<art::SpritePart> parts_;
   double bake_ms_ = 0;

@@ -290,3 +290,58 @@ test('a hidden page pauses the game, and it goes on when shown again', { skip: n
   await until((s) => !s.paused, 'the game going on once shown');
   noProblems();
 });
+
+// Frames per second and script milliseconds per frame (the game's own frame, from the
+// browser's call into it to its return) over some seconds of play.
+async function frameFigures(seconds) {
+  await page.evaluate(() => {
+    const t = { frames: 0, script: 0, start: performance.now() };
+    let began = 0;
+    window.kbTiming = t;
+    Module.preMainLoop = () => {
+      began = performance.now();
+    };
+    Module.postMainLoop = () => {
+      t.script += performance.now() - began;
+      t.frames += 1;
+    };
+  });
+  await page.waitForTimeout(seconds * 1000);
+  return page.evaluate(() => {
+    const t = window.kbTiming;
+    const wall = performance.now() - t.start;
+    Module.preMainLoop = undefined;
+    Module.postMainLoop = undefined;
+    return { fps: (t.frames * 1000) / wall, script: t.script / Math.max(1, t.frames) };
+  });
+}
+
+// Printed as figures, not asserted: this machine draws WebGL on its CPU and is no phone.
+test('frames in level 1 and the finale, at full speed and with the CPU slowed 4x', { skip: noScene }, async () => {
+  const cdp = await page.context().newCDPSession(page);
+  for (const level of [1, 20]) {
+    await page.reload(); // each level from a fresh start, as from the menu
+    await started();
+    const entered = await page.evaluate(
+      (n) => Module.ccall('kb_test_enter_level', 'number', ['number'], [n]),
+      level,
+    );
+    assert.equal(entered, 1, `level ${level} entered`);
+    const name = new RegExp(`^level0*${level}$`, 'i');
+    await until((s) => s.active.some((n) => name.test(n)) && s.ball, `level ${level} in play`, 20000);
+    await page.waitForTimeout(1000);
+    for (const rate of [1, 4]) {
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate });
+      const f = await frameFigures(3);
+      const cpu = rate === 1 ? 'CPU at full speed' : `CPU slowed ${rate}x`;
+      figure(
+        `level ${level}, ${cpu}: ${f.fps.toFixed(1)} fps, script ${f.script.toFixed(2)} ms ` +
+          `per frame (goal 60 fps; under 1.5 ms at full speed)`,
+      );
+    }
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+    await page.screenshot({ path: join(artefacts, `level${level}-timed.png`) });
+  }
+  await cdp.detach();
+  noProblems();
+});
