@@ -21,6 +21,7 @@
 #include "platform/ads/ads.hpp"
 #include "platform/audio/audio.hpp"
 #ifdef __EMSCRIPTEN__
+#include "app/level_run.hpp"
 #include "app/web/page.hpp"
 #include "app/web/state.hpp"
 #endif
@@ -84,6 +85,7 @@ class App {
 #ifdef __EMSCRIPTEN__
     // The browser calls each frame; it calls none while the page is hidden.
     web::expose_state([this] { return state(); });
+    web::expose_level_entry([this](int level) { return enter_level(session_, level); });
     web::run_frames([this] { return frame(); });
 #else
     while (frame()) {
