@@ -43,7 +43,9 @@ class Checker {
   ContentReport run() {
     check_tags();
     check_menu();
-    for (int n = 1; n <= 24; ++n) check_level(n);
+    // Without the menu there is no way to the levels to check.
+    if (menu_)
+      for (int n = 1; n <= 24; ++n) check_level(n);
     return std::move(report_);
   }
 

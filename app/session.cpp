@@ -4,6 +4,7 @@
 #include "platform/ads/ads.hpp"
 #include "platform/animation/animation.hpp"
 #include "platform/assets/classes.hpp"
+#include "platform/assets/json_text.hpp"
 #include "platform/assets/tiled.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/physics/physics.hpp"
@@ -52,13 +53,7 @@ void Session::load(const std::filesystem::path& scene_file) {
 }
 
 void Session::load_json(const std::string& json_text, const std::string& name) {
-  nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(json_text);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw LoadError(name + ": not valid JSON: " + e.what());
-  }
-  load_scene_json(*scene_, doc, name, ".", load_options_);
+  load_scene_json(*scene_, parse_json(json_text, name), name, ".", load_options_);
 }
 
 void Session::run(int frames, float frame_time) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.hpp"
 #include "app/fields.hpp"
 #include "app/level_run.hpp"
 #include "app/paths.hpp"
@@ -216,12 +217,25 @@ int solve(const std::filesystem::path& scene, int level, const std::filesystem::
 }  // namespace kb
 
 int main(int argc, char** argv) {
-  if (argc < 3) {
-    std::cerr << "usage: knockball-solve LEVEL OUT.replay [ROUNDS] [SCENE]\n";
+  int level = 0;
+  std::filesystem::path out;
+  int rounds = 40;
+  std::filesystem::path scene;
+  CLI::App cli{"Searches for an input that clears a level and writes it as a replay",
+               "knockball-solve"};
+  cli.add_option("LEVEL", level, "the level to clear")
+      ->required()
+      ->check(kb::within(kb::kFirstLevel, kb::kLastLevel, true));
+  cli.add_option("OUT", out, "the replay file to write")->required();
+  cli.add_option("ROUNDS", rounds, "rounds of search (40)")->check(kb::within(1, 10000, true));
+  cli.add_option("SCENE", scene, "the scene (the game's own)");
+  if (const auto code = kb::parse_or_exit(cli, {argv + 1, argv + argc}, std::cout, std::cerr))
+    return *code;
+  if (scene.empty()) scene = kb::find_game_scene();
+  try {
+    return kb::solve(scene, level, out, rounds);
+  } catch (const std::exception& e) {
+    std::cerr << "knockball-solve: " << e.what() << "\n";
     return 2;
   }
-  const int level = std::atoi(argv[1]);
-  const int rounds = argc > 3 ? std::atoi(argv[3]) : 40;
-  const std::filesystem::path scene = argc > 4 ? argv[4] : kb::find_game_scene();
-  return kb::solve(scene, level, argv[2], rounds);
 }

@@ -9,6 +9,8 @@
 #include <set>
 #include <sstream>
 
+#include "platform/assets/json_text.hpp"
+
 namespace kb {
 
 using nlohmann::json;
@@ -154,16 +156,6 @@ const std::set<std::string> kObjectKeys = {"id",       "name",     "tag",   "act
                                            "position", "rotation", "scale", "components",
                                            "children", "prefab",   "map",   "path"};
 
-json read_json_file(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw LoadError(file.string() + ": cannot open the file");
-  try {
-    return json::parse(in);
-  } catch (const json::parse_error& e) {
-    throw LoadError(file.string() + ": not valid JSON: " + e.what());
-  }
-}
-
 class FileLoader {
  public:
   FileLoader(Scene& scene, std::filesystem::path base_dir, const LoadOptions& options)
@@ -178,7 +170,7 @@ class FileLoader {
     if (doc.contains("prefab_files")) {
       for (const json& f : doc["prefab_files"]) {
         const std::filesystem::path path = base_dir_ / json_string(f, ctx, "prefab_files");
-        prefab_docs_.push_back(read_json_file(path));
+        prefab_docs_.push_back(read_json_file(path, "prefab"));
         add_prefab_specs(prefab_docs_.back(), path.string());
       }
     }
@@ -375,7 +367,7 @@ void load_scene_json(Scene& scene, const json& doc, const std::string& file_name
 }
 
 void load_scene(Scene& scene, const std::filesystem::path& file, const LoadOptions& options) {
-  load_scene_json(scene, read_json_file(file), file.string(), file.parent_path(), options);
+  load_scene_json(scene, read_json_file(file, "scene"), file.string(), file.parent_path(), options);
 }
 
 }  // namespace kb
