@@ -52,6 +52,9 @@ std::optional<int> parse_or_exit(CLI::App& cli, const std::vector<std::string>& 
   } catch (const CLI::CallForHelp&) {
     out << cli.help();
     return 0;
+  } catch (const CLI::CallForVersion& e) {
+    out << e.what() << "\n";
+    return 0;
   } catch (const CLI::ParseError& e) {
     err << cli.get_name() << ": " << excerpt(e.what()) << "\n";
     return 2;
@@ -64,6 +67,7 @@ std::variant<Command, int> parse_command_line(const std::vector<std::string>& ar
   Command c;
   HeadlessOptions& h = c.headless;
   CLI::App cli{"Knockball", "knockball"};
+  cli.set_version_flag("--version", "knockball " KB_VERSION);
   bool headless_flag = false;
   auto* headless = cli.add_flag("--headless", headless_flag, "run without a window");
   cli.add_option("--scene", h.scene, "scene file to play");
@@ -78,6 +82,8 @@ std::variant<Command, int> parse_command_line(const std::vector<std::string>& ar
       ->needs(headless);
   auto* sheet = cli.add_option("--sprite-sheet", c.sprite_sheet,
                                "write every sprite with its name into a PNG");
+  auto* icons = cli.add_option("--icons", c.icons,
+                               "write the game's icons, in every size it ships, into a folder");
   auto* level = cli.add_option("--level", c.level, "with --replay: the level to enter (1 to 24)")
                     ->check(within(kFirstLevel, kLastLevel, true))
                     ->needs(headless);
@@ -98,13 +104,16 @@ std::variant<Command, int> parse_command_line(const std::vector<std::string>& ar
   bool check_flag = false;
   auto* check = cli.add_flag("--check-content", check_flag,
                              "load the scene and check it against the scripts");
-  record->excludes(headless)->excludes(check)->excludes(sheet);
-  fullscreen->excludes(headless)->excludes(check)->excludes(sheet);
+  record->excludes(headless)->excludes(check)->excludes(sheet)->excludes(icons);
+  fullscreen->excludes(headless)->excludes(check)->excludes(sheet)->excludes(icons);
   check->excludes(headless)->excludes(sheet);
   sheet->excludes(headless);
+  icons->excludes(headless)->excludes(check)->excludes(sheet);
   if (const std::optional<int> code = parse_or_exit(cli, args, out, err)) return *code;
   if (*sheet)
     c.kind = Command::Kind::SpriteSheet;
+  else if (*icons)
+    c.kind = Command::Kind::Icons;
   else if (*check)
     c.kind = Command::Kind::CheckContent;
   else if (*level)

@@ -18,7 +18,7 @@ inline constexpr int kLastLevel = 24;
 
 // What the command line asks for.
 struct Command {
-  enum class Kind { Window, Headless, Level, CheckContent, SpriteSheet };
+  enum class Kind { Window, Headless, Level, CheckContent, SpriteSheet, Icons };
   Kind kind = Kind::Window;
   HeadlessOptions headless;  // scene, save folder; frames and frame time when headless
   int level = 0;
@@ -26,6 +26,7 @@ struct Command {
   std::filesystem::path record;
   std::filesystem::path screenshot;
   std::filesystem::path sprite_sheet;
+  std::filesystem::path icons;
   float stop_at = 0;
   bool fullscreen = false;
 };
@@ -34,14 +35,14 @@ struct Command {
 // its message.
 CLI::Validator within(double lo, double hi, bool whole);
 
-// Parses the game's command line. Help goes to `out` (exit code 0); a command line that is
-// refused (an unknown option, a value out of range, options that do not go together) prints
+// Parses the game's command line. Help and the version go to `out` (exit code 0); a command line
+// that is refused (an unknown option, a value out of range, options that do not go together) prints
 // one line to `err` (exit code 2). Either way the exit code comes back instead of a command.
 std::variant<Command, int> parse_command_line(const std::vector<std::string>& args,
                                               std::ostream& out, std::ostream& err);
 
-// Runs a parsed CLI::App: the exit code when it stops here (help, or a refused command line,
-// as above), or nothing when the command should go on.
+// Runs a CLI::App on the arguments: the exit code when it stops here (help, the version, or a
+// refused command line, as above), or nothing when the command should go on.
 std::optional<int> parse_or_exit(CLI::App& cli, const std::vector<std::string>& args,
                                  std::ostream& out, std::ostream& err);
 

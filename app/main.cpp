@@ -8,6 +8,7 @@
 #include "app/level_run.hpp"
 #include "app/paths.hpp"
 #include "app/render/gallery.hpp"
+#include "app/render/icons.hpp"
 #include "app/render/screenshot.hpp"
 
 int main(int argc, char** argv) {
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
   kb::HeadlessOptions& options = c.headless;
   if (c.kind == kb::Command::Kind::SpriteSheet)
     return kb::write_sprite_sheet(c.sprite_sheet, std::cerr);
+  if (c.kind == kb::Command::Kind::Icons) return kb::write_icons(c.icons, std::cerr);
   const char* env_save_dir = std::getenv("KNOCKBALL_SAVE_DIR");
   if (options.save_dir.empty() && env_save_dir && *env_save_dir) options.save_dir = env_save_dir;
   if (options.scene.empty()) options.scene = kb::find_game_scene();

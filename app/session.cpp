@@ -1,18 +1,37 @@
 #include "app/session.hpp"
 
+#include "app/camera.hpp"
 #include "game/registry.hpp"
 #include "platform/ads/ads.hpp"
+#include "platform/ads/interstitial.hpp"
 #include "platform/animation/animation.hpp"
-#include "platform/assets/classes.hpp"
 #include "platform/assets/json_text.hpp"
 #include "platform/assets/tiled.hpp"
 #include "platform/audio/audio.hpp"
+#include "platform/input/stick.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/store/memory_store.hpp"
+#include "platform/ui/ui.hpp"
 
 namespace kb {
 
 namespace {
+
+// The engine's own component classes (bodies, colliders, players, UI), by their content names.
+void register_platform_classes(Registry& r) {
+  r.add<Body2D>("Body2D");
+  r.add<Collider>("Collider");
+  r.add<AnimationPlayer>("AnimationPlayer");
+  r.add<Camera>("Camera");
+  r.add<ScreenCanvas>("ScreenCanvas");
+  r.add<RectPlacement>("RectPlacement");
+  r.add<SpriteDisplay>("SpriteDisplay");
+  r.add<TextLabel>("TextLabel");
+  r.add<Button>("Button");
+  r.add<SoundSource>("SoundSource");
+  r.add<OnScreenStick>("OnScreenStick");
+  r.add<InterstitialService>("InterstitialService");
+}
 
 std::unique_ptr<Registry> make_registry(const SessionOptions& options) {
   auto r = std::make_unique<Registry>();

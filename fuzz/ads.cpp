@@ -1,7 +1,7 @@
 // An advert settings file: it reads or is refused with a message naming it.
 #include "fuzz/support.hpp"
 #include "platform/ads/settings.hpp"
-#include "platform/assets/loader.hpp"
+#include "platform/assets/read.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto file = kb::fuzz::scratch_file("ads.json", kb::fuzz::text_of(data, size));

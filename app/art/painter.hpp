@@ -33,7 +33,7 @@ struct Paint {
   Vec2 p1;
   float radius = 1;
 
-  Paint(Color c) : from(c), to(c) {}  // NOLINT: a colour is a solid paint
+  Paint(Color c) : from(c), to(c) {}  // implicit: a colour is a solid paint
   static Paint linear(Vec2 p0, Color from, Vec2 p1, Color to);
   static Paint vertical(float y0, Color bottom, float y1, Color top);
   static Paint radial(Vec2 centre, float radius, Color inner, Color outer);

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/assets/json_text.hpp"
-#include "platform/assets/loader.hpp"
+#include "platform/assets/read.hpp"
 
 namespace kb {
 

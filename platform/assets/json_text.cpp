@@ -8,7 +8,7 @@
 #include <sstream>
 #include <system_error>
 
-#include "platform/assets/loader.hpp"
+#include "platform/assets/read.hpp"
 
 namespace kb {
 

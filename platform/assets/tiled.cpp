@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "platform/assets/json_text.hpp"
-#include "platform/assets/loader.hpp"
+#include "platform/assets/read.hpp"
 #include "platform/scene/math.hpp"
 
 namespace kb {

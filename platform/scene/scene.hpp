@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/scene/math.hpp"
-#include "platform/script/scheduler.hpp"
+#include "platform/scene/scheduler.hpp"
 
 namespace kb {
 
@@ -108,6 +108,9 @@ class GameObject {
   const std::vector<GameObject*>& children() const { return children_; }
   void set_parent(GameObject* parent);
   GameObject* find_child(const std::string& name) const;
+  // The object below this one at a path of child names separated by '/' ("" is this object), or
+  // null. On a miss, `missing` (if given) says which object lacks which child.
+  GameObject* find_path(const std::string& path, std::string* missing = nullptr);
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
@@ -151,6 +154,11 @@ class GameObject {
   std::vector<std::unique_ptr<Component>> components_;
 };
 
+// Switches an object that the scene may have left unset: null does nothing.
+inline void set_active(GameObject* object, bool active) {
+  if (object) object->set_active(active);
+}
+
 // Maps the objects and components of a template tree to those of its clone.
 class CloneMap {
  public:
@@ -169,7 +177,6 @@ class CloneMap {
 // Time as the scripts see it. delta is the frame time, clamped; game time stops while paused.
 struct Time {
   float delta = 0;
-  float fixed_delta = 1.0f / 60.0f;
   double game = 0;
   double real = 0;
   float real_delta = 0;
@@ -221,7 +228,7 @@ class Scene {
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
   const std::vector<Script*>& scripts() const { return scripts_; }
 
-  // Starts every waiting script whose object is active in the scene.
+  // Starts every waiting script whose object is active in the scene (script/scene_scripts.cpp).
   void start_pending();
   // Carries out the destroys requested this frame.
   void end_frame();
@@ -259,7 +266,13 @@ class Scene {
   GameObject& make_object(std::string name, GameObject* parent, bool is_template);
   GameObject& copy_tree(const GameObject& original, GameObject* parent, CloneMap& map,
                         bool as_template);
-  void attach_tree(GameObject& object);
+  // The scene's work that needs the script classes is written beside them, in
+  // script/scene_scripts.cpp, so that this room stays below the script room.
+  void track_script(Component& component);
+  void forget_destroyed_scripts();
+  std::unique_ptr<Component> copy_component(const Component& original) const;
+  // Points the reflected references of a copied tree at the copy's own objects.
+  void remap_references(GameObject& root, const CloneMap& map) const;
   void mark_destroyed(GameObject& object);
 
   const Registry* registry_;

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "platform/assets/loader.hpp"
+#include "platform/assets/read.hpp"
 
 namespace kb {
 namespace {
