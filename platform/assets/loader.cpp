@@ -21,19 +21,19 @@ void set_field(Component& component, const FieldInfo& field, const json& value,
   const std::string& name = field.name;
   switch (field.kind) {
     case FieldKind::Float:
-      *static_cast<float*>(address) = json_float(value, ctx, name);
+      *static_cast<float*>(address) = json_float(value, ctx, name, field.range);
       break;
     case FieldKind::Int:
-      *static_cast<int*>(address) = json_int(value, ctx, name);
+      *static_cast<int*>(address) = json_int(value, ctx, name, field.range);
       break;
     case FieldKind::Bool:
       *static_cast<bool*>(address) = json_bool(value, ctx, name);
       break;
     case FieldKind::Vec2:
-      *static_cast<Vec2*>(address) = json_vec2(value, ctx, name);
+      *static_cast<Vec2*>(address) = json_vec2(value, ctx, name, field.range);
       break;
     case FieldKind::Vec3:
-      *static_cast<Vec3*>(address) = json_vec3(value, ctx, name);
+      *static_cast<Vec3*>(address) = json_vec3(value, ctx, name, field.range);
       break;
     case FieldKind::String:
       *static_cast<std::string*>(address) = json_string(value, ctx, name);
@@ -49,7 +49,8 @@ void set_field(Component& component, const FieldInfo& field, const json& value,
     case FieldKind::ComponentRef: {
       GameObject* o = ctx.resolve(value, name);
       Component* c = o ? field.find_component(*o) : nullptr;
-      if (o && !c) ctx.fail(name, "'" + o->path() + "' has no component of the needed kind");
+      if (o && !c)
+        ctx.fail(name, "'" + excerpt(o->path()) + "' has no component of the needed kind");
       *static_cast<Component**>(address) = c;
       break;
     }
@@ -66,6 +67,9 @@ void set_field(Component& component, const FieldInfo& field, const json& value,
 // ---- The loader ----
 
 namespace {
+
+// A scale beyond this makes a prefab, authored one unit across, larger than any level.
+constexpr Range kScale{-1e4, 1e4};
 
 const std::set<std::string> kObjectKeys = {"id",       "name",     "tag",   "active",
                                            "position", "rotation", "scale", "components",
@@ -127,7 +131,8 @@ class FileLoader {
     if (!doc.contains("prefabs") || !doc["prefabs"].is_object())
       probe.fail("prefabs", "expected an object of named prefabs");
     for (const auto& [name, spec] : doc["prefabs"].items()) {
-      if (prefab_specs_.count(name)) probe.fail("prefabs", "prefab '" + name + "' defined twice");
+      if (prefab_specs_.count(name))
+        probe.fail("prefabs", "prefab '" + excerpt(name) + "' defined twice");
       prefab_specs_[name] = {&spec, file};
     }
   }
@@ -137,7 +142,7 @@ class FileLoader {
     auto it = prefab_specs_.find(name);
     if (it == prefab_specs_.end()) return nullptr;
     if (!building_.insert(name).second)
-      throw LoadError(it->second.file + ": prefab '" + name + "' contains itself");
+      throw LoadError(it->second.file + ": prefab '" + excerpt(name) + "' contains itself");
     // A prefab is complete (fields and references set) before anything copies it.
     LoadContext& ctx = new_context(it->second.file, nullptr);
     std::vector<Pending> outer;
@@ -153,7 +158,8 @@ class FileLoader {
 
   GameObject& build(const json& spec, LoadContext& ctx, GameObject* parent, bool as_template) {
     ctx.set_current(parent);
-    if (!spec.is_object()) ctx.fail("", "expected an object description, got " + spec.dump());
+    if (!spec.is_object())
+      ctx.fail("", "expected an object description, got " + excerpt_json(spec));
     GameObject& object = spec.contains("path") ? existing(spec, ctx, parent)
                                                : create(spec, ctx, parent, as_template);
     ctx.set_current(&object);
@@ -184,7 +190,7 @@ class FileLoader {
     if (spec.contains("prefab")) {
       const std::string name = json_string(spec["prefab"], ctx, "prefab");
       GameObject* tmpl = prefab(name);
-      if (!tmpl) ctx.fail("prefab", "no prefab named '" + name + "'");
+      if (!tmpl) ctx.fail("prefab", "no prefab named '" + excerpt(name) + "'");
       return scene_.copy(*tmpl, parent, as_template);
     }
     const std::string name = spec.contains("name") ? json_string(spec["name"], ctx, "name") : "";
@@ -200,7 +206,7 @@ class FileLoader {
       t.set_local_position(json_vec3(spec["position"], ctx, "position"));
     if (spec.contains("rotation"))
       t.set_local_rotation(json_float(spec["rotation"], ctx, "rotation"));
-    if (spec.contains("scale")) t.set_local_scale(json_vec3(spec["scale"], ctx, "scale"));
+    if (spec.contains("scale")) t.set_local_scale(json_vec3(spec["scale"], ctx, "scale", kScale));
   }
 
   void add_components(const json& list, LoadContext& ctx, GameObject& object) {
@@ -210,7 +216,7 @@ class FileLoader {
         ctx.fail("components", "each component needs a \"class\"");
       const std::string cls = json_string(c["class"], ctx, "class");
       const ClassInfo* info = scene_.registry().find(cls);
-      if (!info) ctx.fail("class", "unknown class '" + cls + "'");
+      if (!info) ctx.fail("class", "unknown class '" + excerpt(cls) + "'");
       // A prefab instance sets the fields of the component it already has.
       Component* component = nullptr;
       for (const auto& existing : object.components())
@@ -240,7 +246,8 @@ class FileLoader {
             p.info->load_keys.end())
           continue;
         const FieldInfo* field = p.info->field(key);
-        if (!field) p.ctx->fail(key, "class " + p.info->name + " has no field '" + key + "'");
+        if (!field)
+          p.ctx->fail(key, "class " + p.info->name + " has no field '" + excerpt(key) + "'");
         set_field(*p.component, *field, value, *p.ctx);
       }
       if (p.info->load) p.info->load(*p.component, *p.spec, *p.ctx);
