@@ -75,6 +75,37 @@ const std::set<std::string> kObjectKeys = {"id",       "name",     "tag",   "act
                                            "position", "rotation", "scale", "components",
                                            "children", "prefab",   "map",   "path"};
 
+// The deepest an object may sit below its top-level object, and the deepest prefabs may be
+// built inside one another.
+constexpr int kMaxObjectNesting = 64;
+
+// The objects from `parent` up to its top-level object (0 for none).
+int levels_above(const GameObject* parent) {
+  int levels = 0;
+  for (; parent; parent = parent->parent()) ++levels;
+  return levels;
+}
+
+// The levels of a tree, itself included. Every tree built here keeps to kMaxObjectNesting, so
+// this recursion stays shallow.
+int height(const GameObject& root) {
+  int below = 0;
+  for (const GameObject* child : root.children()) below = std::max(below, height(*child));
+  return below + 1;
+}
+
+// Counts the builds under way while one is.
+class Nesting {
+ public:
+  explicit Nesting(int& depth) : depth_(++depth) {}
+  ~Nesting() { --depth_; }
+  Nesting(const Nesting&) = delete;
+  Nesting& operator=(const Nesting&) = delete;
+
+ private:
+  int& depth_;
+};
+
 class FileLoader {
  public:
   FileLoader(Scene& scene, std::filesystem::path base_dir, const LoadOptions& options)
@@ -158,6 +189,12 @@ class FileLoader {
 
   GameObject& build(const json& spec, LoadContext& ctx, GameObject* parent, bool as_template) {
     ctx.set_current(parent);
+    // Prefabs are built inside the objects that use them: this bounds the recursion that the
+    // nesting limit of one file does not.
+    const Nesting nesting(building_depth_);
+    if (building_depth_ > kMaxObjectNesting)
+      ctx.fail("prefab", "objects, maps and prefabs nest deeper than " +
+                             std::to_string(kMaxObjectNesting) + " levels");
     if (!spec.is_object())
       ctx.fail("", "expected an object description, got " + excerpt_json(spec));
     GameObject& object = spec.contains("path") ? existing(spec, ctx, parent)
@@ -191,9 +228,15 @@ class FileLoader {
       const std::string name = json_string(spec["prefab"], ctx, "prefab");
       GameObject* tmpl = prefab(name);
       if (!tmpl) ctx.fail("prefab", "no prefab named '" + excerpt(name) + "'");
+      if (levels_above(parent) + height(*tmpl) > kMaxObjectNesting)
+        ctx.fail("prefab", "prefab '" + excerpt(name) + "' would nest objects deeper than " +
+                               std::to_string(kMaxObjectNesting) + " levels");
       return scene_.copy(*tmpl, parent, as_template);
     }
     const std::string name = spec.contains("name") ? json_string(spec["name"], ctx, "name") : "";
+    if (levels_above(parent) >= kMaxObjectNesting)
+      ctx.fail("children",
+               "objects nest deeper than " + std::to_string(kMaxObjectNesting) + " levels");
     return as_template ? scene_.create_template(name, parent) : scene_.create(name, parent);
   }
 
@@ -263,6 +306,7 @@ class FileLoader {
   std::deque<json> map_docs_;
   std::map<std::string, PrefabSpec> prefab_specs_;
   std::set<std::string> building_;
+  int building_depth_ = 0;
   std::vector<Pending> pending_;
 };
 

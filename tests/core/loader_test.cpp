@@ -96,6 +96,37 @@ INSTANTIATE_TEST_SUITE_P(
             "'"}),
     [](const auto& param_info) { return test::test_name(param_info.param.what); });
 
+std::string load_error(const std::string& text) {
+  Session session;
+  try {
+    session.load_json(text, "deep.json");
+  } catch (const LoadError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST(Loader, PrefabsThatNestTooDeepAreRefusedBeforeTheStackRunsOut) {
+  // Each prefab is a copy of the next, built inside it: deep recursion, no deep tree.
+  std::string chain = R"({"prefabs": {)";
+  for (int i = 0; i < 5000; ++i)
+    chain += "\"P" + std::to_string(i) + "\": {\"prefab\": \"P" + std::to_string(i + 1) + "\"}, ";
+  chain += R"("P5000": {}}})";
+  EXPECT_NE(load_error(chain).find("nest deeper than 64 levels"), std::string::npos);
+  // Each prefab holds the one before it (built first, in name order): a deeper tree each time.
+  std::string stack = R"({"prefabs": {"A0000": {})";
+  for (int i = 1; i < 5000; ++i) {
+    char entry[64];
+    std::snprintf(entry, sizeof entry, R"(, "A%04d": {"children": [{"prefab": "A%04d"}]})", i,
+                  i - 1);
+    stack += entry;
+  }
+  stack += "}}";
+  EXPECT_NE(load_error(stack).find("prefab 'A0063' would nest objects deeper than 64 levels"),
+            std::string::npos)
+      << load_error(stack);
+}
+
 TEST(Loader, AMissingFileIsALoadError) {
   Session session;
   EXPECT_THROW(session.load("no/such/scene.json"), LoadError);
