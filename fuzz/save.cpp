@@ -5,8 +5,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const kb::DecodedSave save = kb::decode_save(kb::fuzz::text_of(data, size));
+  // A newer game's save keeps what it could read; any other refusal keeps nothing.
   if (!save.error.empty()) {
-    kb::fuzz::expect(save.values.empty(), "a refused save keeps values", save.error);
+    kb::fuzz::expect(save.newer || save.values.empty(), "a refused save keeps values", save.error);
     return 0;
   }
   const std::string bytes = kb::encode_save(save.values);
