@@ -1,6 +1,8 @@
 #include "app/command_line.hpp"
 
+#include <cctype>
 #include <charconv>
+#include <cstdlib>
 #include <ostream>
 
 #include "platform/assets/json_text.hpp"
@@ -22,9 +24,11 @@ std::optional<double> read_number(const std::string& text, bool whole) {
     if (error != std::errc() || at != end) return std::nullopt;
     return static_cast<double>(value);
   }
-  double value = 0;
-  const auto [at, error] = std::from_chars(text.data(), end, value);
-  if (error != std::errc() || at != end) return std::nullopt;
+  // strtod, not from_chars: the browser build's C++ library reads no floats with from_chars.
+  if (text.empty() || std::isspace(static_cast<unsigned char>(text[0]))) return std::nullopt;
+  char* stop = nullptr;
+  const double value = std::strtod(text.c_str(), &stop);
+  if (stop != end) return std::nullopt;
   return value;
 }
 
