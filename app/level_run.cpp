@@ -15,6 +15,11 @@ namespace kb {
 namespace {
 
 constexpr float kStep = 1.0f / 60.0f;
+
+float seconds(int steps) {
+  return static_cast<float>(steps) * kStep;
+}
+
 // After the replay ends the game runs on with no input, long enough for a finale.
 constexpr int kRunOnSteps = 30 * 60;
 // After a clear, the longest the game is given to record it.
@@ -78,13 +83,13 @@ LevelRunResult run_level(Session& session, int level, const InputSource& input, 
   if (!completion) return {};
   for (int step = 0; step < max_steps; ++step) {
     play_step(session, input(step));
-    if (!ball->active_self()) return {LevelRunResult::Outcome::Failed, (step + 1) * kStep};
+    if (!ball->active_self()) return {LevelRunResult::Outcome::Failed, seconds(step + 1)};
     if (cleared(*completion)) {
       record_clear(session, level);
-      return {LevelRunResult::Outcome::Complete, (step + 1) * kStep};
+      return {LevelRunResult::Outcome::Complete, seconds(step + 1)};
     }
   }
-  return {LevelRunResult::Outcome::NotComplete, max_steps * kStep};
+  return {LevelRunResult::Outcome::NotComplete, seconds(max_steps)};
 }
 
 LevelRunResult run_level(Session& session, int level, const Replay& replay) {
