@@ -103,6 +103,14 @@ std::variant<Command, int> parse_command_line(const std::vector<std::string>& ar
   cli.add_option("--stop-at", c.stop_at, "with --level: stop this many seconds into the level")
       ->check(within(1.0 / 60, kMaxStopAt, false))
       ->needs(level);
+  cli.add_option("--record-session", c.record_session,
+                 "record the whole session from launch (input, frame lengths, state hashes)");
+  cli.add_option("--play-session", c.play_session,
+                 "when headless: play a recorded session back and check its state hashes")
+      ->needs(headless)
+      ->excludes(level);
+  cli.add_flag("--state-hash", c.state_hash, "when headless: print the state hash at the end")
+      ->needs(headless);
   auto* fullscreen =
       cli.add_flag("--fullscreen", c.fullscreen, "start in full screen (F11 or Alt+Enter switch)");
   bool check_flag = false;

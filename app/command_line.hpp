@@ -27,6 +27,9 @@ struct Command {
   std::filesystem::path screenshot;
   std::filesystem::path sprite_sheet;
   std::filesystem::path icons;
+  std::filesystem::path record_session;  // the whole session from launch, window or headless
+  std::filesystem::path play_session;    // headless: a recorded session to play back and check
+  bool state_hash = false;               // headless: print the state hash at the end
   float stop_at = 0;
   bool fullscreen = false;
 };

@@ -4,6 +4,7 @@
 #include <functional>
 #include <iosfwd>
 
+#include "app/headless.hpp"
 #include "app/replay.hpp"
 #include "app/session.hpp"
 
@@ -22,6 +23,10 @@ struct LevelRunResult {
 // store has committed it.
 LevelRunResult run_level(Session& session, int level, const Replay& replay);
 
+// Enters level n of a loaded game through the menu's real entry operation, with the progress
+// set so that level n is open; false when the scene has no such level.
+bool enter_level(Session& session, int level);
+
 // One fixed step of a level with this input: the stick's axes set, the buttons pressed.
 void play_step(Session& session, const InputFrame& in);
 
@@ -38,6 +43,7 @@ struct LevelRunOptions {
   float stop_at = 0;
   // Runs after the last frame (a screenshot); a non-zero result is the exit code.
   std::function<int(Session&)> finish;
+  RunRecording recording;
 };
 
 // Prints "level N: complete in S s" (0), "level N: failed" or "level N: not complete" (1);

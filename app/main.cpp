@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
   if (c.kind == kb::Command::Kind::CheckContent)
     return kb::check_content_command(options.scene, std::cout, std::cerr);
   if (c.kind == kb::Command::Kind::Window)
-    return kb::run_window({options.scene, options.save_dir, c.fullscreen, c.record}, std::cerr);
+    return kb::run_window(
+        {options.scene, options.save_dir, c.fullscreen, c.record, c.record_session}, std::cerr);
   // Nothing headless needs a display or a sound card.
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -33,6 +34,10 @@ int main(int argc, char** argv) {
     std::cerr << "knockball: no scene found; give one with --scene FILE\n";
     return 2;
   }
+  if (!c.play_session.empty())
+    return kb::play_session_command(options.scene, c.play_session, c.state_hash, std::cout,
+                                    std::cerr);
+  const kb::RunRecording recording{c.record_session, c.state_hash};
   std::function<int(kb::Session&)> finish;
   if (!c.screenshot.empty())
     finish = [&](kb::Session& session) {
@@ -40,8 +45,9 @@ int main(int argc, char** argv) {
     };
   if (c.kind == kb::Command::Kind::Level)
     return kb::run_level_command(
-        {options.scene, c.level, c.replay, options.save_dir, c.stop_at, finish}, std::cout,
-        std::cerr);
+        {options.scene, c.level, c.replay, options.save_dir, c.stop_at, finish, recording},
+        std::cout, std::cerr);
+  options.recording = recording;
   options.finish = finish;
   return kb::run_headless(options, std::cout, std::cerr);
 }

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 
 #include "app/controls/controls.hpp"
@@ -18,6 +20,7 @@
 #include "platform/ads/ads.hpp"
 #include "platform/audio/audio.hpp"
 #ifdef __EMSCRIPTEN__
+#include "app/level_run.hpp"
 #include "app/web/page.hpp"
 #include "app/web/state.hpp"
 #endif
@@ -69,13 +72,19 @@ struct SdlWindow {
 class App {
  public:
   App(Session& session, SdlWindow& w, Font* font, Mixer& mixer, ReplayRecorder* recorder)
-      : session_(session), w_(w), renderer_(w.renderer, font), mixer_(mixer), recorder_(recorder) {}
+      : session_(session),
+        w_(w),
+        renderer_(w.renderer, font),
+        mixer_(mixer),
+        recorder_(recorder),
+        controls_(session.player_input()) {}
 
   void run() {
     last_ = SDL_GetPerformanceCounter();
 #ifdef __EMSCRIPTEN__
     // The browser calls each frame; it calls none while the page is hidden.
     web::expose_state([this] { return state(); });
+    web::expose_level_entry([this](int level) { return enter_level(session_, level); });
     web::run_frames([this] { return frame(); });
 #else
     while (frame()) {
@@ -94,7 +103,7 @@ class App {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
     update_pause();
-    controls_.apply(session_.scene());
+    controls_.apply();
     if (recorder_) {
       const Input& input = session_.input();
       recorder_->before_frame(input.axis("Horizontal"), input.axis("Vertical"),
@@ -198,9 +207,7 @@ class App {
   void update_pause() {
     const Adverts* ads = session_.scene().find_service<Adverts>();
     const bool pause = background_ || (ads && ads->showing());
-    Loop& loop = session_.loop();
-    if (pause && !loop.paused()) loop.pause();
-    if (!pause && loop.paused()) loop.resume();
+    session_.player_input().set_paused(pause);
     mixer_.set_muted(pause);
   }
 
@@ -246,6 +253,15 @@ int play(const WindowOptions& options, std::ostream& err) {
     err << "knockball: " << e.what() << "\n";
     return 2;
   }
+  if (!options.record_session.empty()) {
+    auto file = std::make_unique<std::ofstream>(options.record_session);
+    if (!*file) {
+      err << "knockball: " << options.record_session.string()
+          << ": cannot write the session recording\n";
+      return 2;
+    }
+    session.record(std::move(file));
+  }
   SdlWindow& w = game->w;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -271,11 +287,18 @@ int play(const WindowOptions& options, std::ostream& err) {
   // The browser calls the frames after this call has handed control back to the page: the
   // game and its App live as long as the page does.
   Game& kept = *game.release();
+  if (web::recording_asked()) {
+    kept.session.record(std::make_unique<std::ostringstream>());
+    web::offer_recording([&kept] { return kept.session.recording_so_far(); });
+  }
   (new App(kept.session, kept.w, kept.font.get(), kept.mixer, nullptr))->run();
 #else
   std::optional<ReplayRecorder> recorder;
   if (!options.record.empty()) recorder.emplace(session);
   App(session, w, game->font.get(), game->mixer, recorder ? &*recorder : nullptr).run();
+  session.end_recording();
+  if (!options.record_session.empty())
+    err << "knockball: session recorded into " << options.record_session.string() << "\n";
   if (recorder && recorder->level() > 0) {
     recorder->replay().save(options.record);
     err << "knockball: level " << recorder->level() << " recorded into " << options.record.string()

@@ -22,6 +22,14 @@ EM_JS(int, save_folder_taken, (), { return Module.kbSave && Module.kbSave.taken 
 
 EM_JS(void, performance_mark, (), { performance.mark('kb-first-frame'); });
 
+EM_JS(bool, address_asks_recording, (),
+      { return new URLSearchParams(location.search).has('record'); });
+
+// The page shows its download button once there is something to download.
+EM_JS(void, show_recording_offer, (), {
+  if (Module.kbOfferSession) Module.kbOfferSession();
+});
+
 class SaveFolderOps : public FileOps {
  public:
   bool sync_dir(const std::string& dir) override {
@@ -42,9 +50,19 @@ std::function<bool()>& frame_function() {
   return frame;
 }
 
+std::function<std::string()>& recording_function() {
+  static std::function<std::string()> recording;
+  return recording;
+}
+
 std::function<std::string()>& state_function() {
   static std::function<std::string()> state;
   return state;
+}
+
+std::function<bool(int)>& level_function() {
+  static std::function<bool(int)> enter;
+  return enter;
 }
 
 bool& ended() {
@@ -93,11 +111,36 @@ void mark_first_frame() {
   performance_mark();
 }
 
+bool recording_asked() {
+  return address_asks_recording();
+}
+
+void offer_recording(std::function<std::string()> recording) {
+  recording_function() = std::move(recording);
+  show_recording_offer();
+}
+
 void expose_state(std::function<std::string()> state) {
   state_function() = std::move(state);
 }
 
+void expose_level_entry(std::function<bool(int)> enter) {
+  level_function() = std::move(enter);
+}
+
 }  // namespace kb::web
+
+extern "C" EMSCRIPTEN_KEEPALIVE int kb_test_enter_level(int level) {
+  const auto& enter = kb::web::level_function();
+  return enter && enter(level) ? 1 : 0;
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kb_session_recording() {
+  static std::string text;
+  const auto& recording = kb::web::recording_function();
+  text = recording ? recording() : "";
+  return text.c_str();
+}
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* kb_test_state() {
   static std::string text;

@@ -22,7 +22,16 @@ FileOps& save_file_ops();
 // Marks the first frame shown, for the page's load-time figure.
 void mark_first_frame();
 
+// Whether the page's address asks for the session to be recorded (`?record`).
+bool recording_asked();
+// What kb_session_recording(), exported to the page, returns: the recording so far, as a
+// whole file that the page offers for download.
+void offer_recording(std::function<std::string()> recording);
+
 // What kb_test_state(), exported to the page, returns.
 void expose_state(std::function<std::string()> state);
+// What kb_test_enter_level(n), exported to the page, does: the end-to-end test goes straight
+// into a level to time its frames.
+void expose_level_entry(std::function<bool(int)> enter);
 
 }  // namespace kb::web
