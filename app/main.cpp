@@ -23,6 +23,10 @@ int main(int argc, char** argv) {
   cli.add_option("--save-dir", options.save_dir, "folder of the saved progress");
   std::filesystem::path screenshot;
   cli.add_option("--screenshot", screenshot, "when headless, write the last frame into a PNG");
+  std::pair<int, int> size{1280, 720};
+  cli.add_option("--size", size, "with --screenshot: the picture's size, WxH (1280x720)")
+      ->delimiter('x')
+      ->check(CLI::Range(16, 8192));
   std::filesystem::path sprite_sheet;
   cli.add_option("--sprite-sheet", sprite_sheet, "write every sprite with its name into a PNG");
   int level = 0;
@@ -60,7 +64,7 @@ int main(int argc, char** argv) {
   std::function<int(kb::Session&)> finish;
   if (!screenshot.empty())
     finish = [&](kb::Session& session) {
-      return kb::write_screenshot(session, screenshot, 1280, 720, std::cerr);
+      return kb::write_screenshot(session, screenshot, size.first, size.second, std::cerr);
     };
   if (level > 0 || !replay.empty()) {
     if (level == 0 || replay.empty()) {

@@ -32,8 +32,9 @@ struct Touchable {
 
 class Controls {
  public:
-  // Output pixels and window points differ on high-density screens.
-  void set_geometry(float output_w, float output_h, float window_w, float window_h);
+  // The output in pixels with its safe-area insets; output pixels and window points differ on
+  // high-density screens.
+  void set_geometry(const Screen& output, float window_w, float window_h);
   void set_sizing(const ControlSizing& sizing) { sizing_ = sizing; }
 
   void handle(const SDL_Event& event, Scene& scene);
@@ -65,7 +66,8 @@ class Controls {
   Vec2 keyboard_axes() const;
   Vec2 pad_axes() const;
 
-  float out_w_ = 1280, out_h_ = 720, point_scale_x_ = 1, point_scale_y_ = 1;
+  Screen screen_;
+  float point_scale_x_ = 1, point_scale_y_ = 1;
   ControlSizing sizing_;
   std::map<SDL_FingerID, Hold> holds_;
   std::vector<GameObject*> key_held_;  // buttons held by a key or pad button

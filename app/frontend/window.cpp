@@ -133,8 +133,14 @@ class App {
     int ow = 0, oh = 0, ww = 0, wh = 0;
     SDL_GetRendererOutputSize(w_.renderer, &ow, &oh);
     SDL_GetWindowSize(w_.window, &ww, &wh);
-    controls_.set_geometry(static_cast<float>(ow), static_cast<float>(oh), static_cast<float>(ww),
-                           static_cast<float>(wh));
+    Screen screen;
+    screen.width = static_cast<float>(ow);
+    screen.height = static_cast<float>(oh);
+#ifdef __EMSCRIPTEN__
+    web::read_safe_area(screen);
+#endif
+    controls_.set_geometry(screen, static_cast<float>(ww), static_cast<float>(wh));
+    renderer_.set_insets(screen);
     float dpi = kFallbackDpi;
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(w_.window), &dpi, nullptr, nullptr) != 0 ||
         !(dpi > 20))

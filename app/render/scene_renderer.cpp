@@ -118,32 +118,23 @@ void SceneRenderer::draw(const Scene& scene, float interpolation) {
   time_ = static_cast<float>(scene.time().real);
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
-  const float width = static_cast<float>(w), height = static_cast<float>(h);
+  Screen screen = screen_;
+  screen.width = static_cast<float>(w);
+  screen.height = static_cast<float>(h);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  const ScreenRect viewport = letterbox(width, height);
   art::Painter painter(renderer_);
-  if (const auto view = world_view(scene, width, height)) {
+  if (const auto view = world_view(scene, screen)) {
     const Color bg = active_camera(scene)->background;
     const auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255); };
     SDL_SetRenderDrawColor(renderer_, byte(bg.r), byte(bg.g), byte(bg.b), 255);
-    const SDL_FRect vp{viewport.x, viewport.y, viewport.width, viewport.height};
-    SDL_RenderFillRectF(renderer_, &vp);
+    SDL_RenderClear(renderer_);
     draw_world(scene, *view, interpolation, painter);
   }
-  draw_canvases(scene, width, height, painter);
-  draw_advert(scene, viewport, painter);
+  draw_canvases(scene, screen, painter);
+  draw_advert(scene, screen, painter);
   painter.flush();
-  // The bars stay black whatever the world drew past the viewport's edges.
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  const SDL_FRect bars[] = {
-      {0, 0, viewport.x, height},
-      {viewport.x + viewport.width, 0, width - viewport.x - viewport.width, height},
-      {0, 0, width, viewport.y},
-      {0, viewport.y + viewport.height, width, height - viewport.y - viewport.height}};
-  for (const SDL_FRect& bar : bars)
-    if (bar.w > 0 && bar.h > 0) SDL_RenderFillRectF(renderer_, &bar);
 }
 
 namespace {
@@ -190,11 +181,10 @@ void SceneRenderer::draw_world(const Scene& scene, const WorldView& view, float 
   }
 }
 
-void SceneRenderer::draw_canvases(const Scene& scene, float width, float height,
-                                  art::Painter& painter) {
-  const float scale = letterbox(width, height).width / ScreenCanvas::kReferenceWidth;
+void SceneRenderer::draw_canvases(const Scene& scene, const Screen& screen, art::Painter& painter) {
+  const float scale = screen.scale();
   for (GameObject* object : screen_elements(scene)) {
-    const auto rect = screen_rect(*object, width, height);
+    const auto rect = screen_rect(*object, screen);
     if (rect) draw_element(*object, sizing_.drawn(*object, *rect), scale, painter);
   }
 }
@@ -239,19 +229,23 @@ void SceneRenderer::label(art::Painter& painter, const TextLabel& text, const SD
   if (font_) font_->draw(painter, text.text, box, px, text.color, align_of(text.align));
 }
 
-void SceneRenderer::draw_advert(const Scene& scene, const ScreenRect& vp, art::Painter& painter) {
+void SceneRenderer::draw_advert(const Scene& scene, const Screen& screen, art::Painter& painter) {
   Adverts* adverts = scene.find_service<Adverts>();
   const AdOverlay* overlay = adverts ? adverts->network().overlay() : nullptr;
   if (!overlay) return;
   AdNetwork& network = adverts->network();
   painter.set_transform({});
   painter.set_tint({1, 1, 1, 1});
-  const float unit = vp.height;
-  art::draw_sprite(painter, "background_menu", rect_frame(vp, {vp.width / unit, 1}, unit),
+  const ScreenRect whole{0, 0, screen.width, screen.height};
+  const float unit = screen.height;
+  art::draw_sprite(painter, "background_menu", rect_frame(whole, {whole.width / unit, 1}, unit),
                    {{1, 1, 1, 1}, time_});
-  const ScreenRect card = centred(vp, vp.width * 0.62f, vp.height * 0.62f);
+  // The card keeps the 16:9 reference's proportions in the middle of the screen.
+  const float ref_w = ScreenCanvas::kReferenceWidth * screen.scale();
+  const float ref_h = ScreenCanvas::kReferenceHeight * screen.scale();
+  const ScreenRect card = centred(whole, ref_w * 0.62f, ref_h * 0.62f);
   art::draw_sprite(painter, "panel", fill_rect(card), {{1, 1, 1, 1}, time_});
-  const float px = vp.height * 0.07f;
+  const float px = ref_h * 0.07f;
   const bool rewarded = overlay->kind == AdKind::Rewarded;
   if (font_) {
     const SDL_FRect title{card.x, card.y + card.height * 0.08f, card.width, px * 1.4f};
@@ -262,7 +256,7 @@ void SceneRenderer::draw_advert(const Scene& scene, const ScreenRect& vp, art::P
   art::draw_sprite(painter, "button_advert", fill_rect(centred(card, icon, icon)),
                    {{1, 1, 1, 1}, time_});
   const double left = network.seconds_left();
-  const ScreenRect close = advert_close_rect(vp);
+  const ScreenRect close = advert_close_rect(screen);
   if (left > 0) {
     art::draw_sprite(painter, "circle", fill_rect(close), {{0.1f, 0.08f, 0.2f, 0.6f}, time_});
     if (font_)

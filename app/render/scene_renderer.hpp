@@ -17,6 +17,8 @@ class SceneRenderer {
   SceneRenderer(SDL_Renderer* renderer, Font* font) : renderer_(renderer), font_(font) {}
 
   void set_sizing(const ControlSizing& sizing) { sizing_ = sizing; }
+  // The safe-area insets of the screen drawn on (its size is the renderer's output).
+  void set_insets(const Screen& insets) { screen_ = insets; }
   const ControlSizing& sizing() const { return sizing_; }
 
   // interpolation: the loop's leftover fraction of a fixed step.
@@ -25,15 +27,16 @@ class SceneRenderer {
  private:
   void draw_world(const Scene& scene, const WorldView& view, float interpolation,
                   art::Painter& painter);
-  void draw_canvases(const Scene& scene, float width, float height, art::Painter& painter);
+  void draw_canvases(const Scene& scene, const Screen& screen, art::Painter& painter);
   void draw_element(GameObject& object, ScreenRect rect, float scale, art::Painter& painter);
   void draw_stick(const class OnScreenStick& stick, ScreenRect rect, art::Painter& painter);
-  void draw_advert(const Scene& scene, const ScreenRect& viewport, art::Painter& painter);
+  void draw_advert(const Scene& scene, const Screen& screen, art::Painter& painter);
   void label(art::Painter& painter, const TextLabel& text, const SDL_FRect& box, float px);
 
   SDL_Renderer* renderer_;
   Font* font_;
   ControlSizing sizing_;
+  Screen screen_;
   float time_ = 0;
 };
 

@@ -18,6 +18,20 @@ EM_JS(void, sync_save_folder, (), {
 
 EM_JS(void, performance_mark, (), { performance.mark('kb-first-frame'); });
 
+// The page's #safe-area element is padded by env(safe-area-inset-*); side 0..3 is left, top,
+// right, bottom, in output pixels of the canvas.
+EM_JS(double, safe_area_inset, (int side), {
+  var probe = document.getElementById('safe-area');
+  if (!probe) return 0;
+  var style = getComputedStyle(probe);
+  var names = [ 'padding-left', 'padding-top', 'padding-right', 'padding-bottom' ];
+  var css = parseFloat(style.getPropertyValue(names[side])) || 0;
+  var canvas = Module.canvas;
+  var rect = canvas.getBoundingClientRect();
+  var ratio = rect.width > 0 ? canvas.width / rect.width : (window.devicePixelRatio || 1);
+  return css * ratio;
+});
+
 class SaveFolderOps : public FileOps {
  public:
   bool sync_dir(const std::string& dir) override {
@@ -77,6 +91,13 @@ void run_frames(std::function<bool()> frame) {
 FileOps& save_file_ops() {
   static SaveFolderOps ops;
   return ops;
+}
+
+void read_safe_area(Screen& screen) {
+  screen.inset_left = static_cast<float>(safe_area_inset(0));
+  screen.inset_top = static_cast<float>(safe_area_inset(1));
+  screen.inset_right = static_cast<float>(safe_area_inset(2));
+  screen.inset_bottom = static_cast<float>(safe_area_inset(3));
 }
 
 void mark_first_frame() {

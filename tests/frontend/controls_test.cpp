@@ -15,7 +15,7 @@ class ControlsTest : public ::testing::Test {
   void SetUp() override {
     session.load(KB_SOURCE_DIR "/tests/frontend/fixtures/gallery.json");
     session.frame();
-    controls.set_geometry(1280, 720, 1280, 720);
+    controls.set_geometry({}, 1280, 720);
   }
 
   void finger(Uint32 type, SDL_FingerID id, float x, float y) {
