@@ -24,7 +24,7 @@ std::vector<Touchable> touchables_of(const Scene& scene, const ControlSizing& si
     if (!o.get<Button>() && !o.get<OnScreenStick>()) continue;
     const auto laid_out = screen_rect(o, screen);
     if (!laid_out) continue;
-    const ScreenRect drawn = sizing.drawn(o, *laid_out);
+    const ScreenRect drawn = sizing.drawn(o, *laid_out, screen);
     found.push_back({&o, drawn, sizing.hit_area(o, drawn)});
   }
   const auto view = world_view(scene, screen);
@@ -39,6 +39,10 @@ std::vector<Touchable> touchables_of(const Scene& scene, const ControlSizing& si
     const float bw = sprite->size.x * std::abs(s.x) * view->pixels_per_unit;
     const float bh = sprite->size.y * std::abs(s.y) * view->pixels_per_unit;
     const ScreenRect drawn{c.x - bw / 2, c.y - bh / 2, bw, bh};
+    // A button the view does not show answers no touch.
+    if (drawn.x + drawn.width <= 0 || drawn.x >= screen.width || drawn.y + drawn.height <= 0 ||
+        drawn.y >= screen.height)
+      continue;
     world.push_back({sprite->order, {o.get(), drawn, sizing.hit_area(*o, drawn)}});
   }
   std::stable_sort(world.begin(), world.end(),
@@ -149,12 +153,18 @@ void Controls::pointer_down(SDL_FingerID id, float x, float y, Scene& scene) {
     if (advert_close_rect(screen_).contains(x, y) && ads->network().close()) ++clicks_;
     return;
   }
+  // What is drawn under the finger wins (the top-most); else the nearest whose area reaches it.
   Touchable found;
-  for (const Touchable& t : touchables(scene))
-    if (t.area.contains(x, y)) {
+  float nearest = 0;
+  for (const Touchable& t : touchables(scene)) {
+    if (!t.area.contains(x, y)) continue;
+    const float d = sizing_.distance(*t.object, t.drawn, x, y);
+    if (!found.object || d < nearest) {
       found = t;
-      break;
+      nearest = d;
     }
+    if (d == 0) break;
+  }
   if (!found.object) return;
   if (OnScreenStick* stick = found.object->get<OnScreenStick>()) {
     stick->held = true;

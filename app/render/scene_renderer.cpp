@@ -185,7 +185,7 @@ void SceneRenderer::draw_canvases(const Scene& scene, const Screen& screen, art:
   const float scale = screen.scale();
   for (GameObject* object : screen_elements(scene)) {
     const auto rect = screen_rect(*object, screen);
-    if (rect) draw_element(*object, sizing_.drawn(*object, *rect), scale, painter);
+    if (rect) draw_element(*object, sizing_.drawn(*object, *rect, screen), scale, painter);
   }
 }
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
+
 #include "app/session.hpp"
 #include "platform/input/input.hpp"
 
@@ -63,6 +66,19 @@ TEST_F(ControlsTest, ControlsReactBeyondTheirDrawnEdge) {
   finger(SDL_FINGERUP, 1, 1150 + 65 + 30, 520);
   finger(SDL_FINGERDOWN, 1, 1150 + 65 + 60, 520);  // past the margin
   EXPECT_FALSE(pressed("Jump"));
+}
+
+// Down's enlarged area reaches over the left of the drawn jump button (1150, 520, radius 65):
+// what is drawn under the finger wins; where only the areas overlap, the nearer control does.
+TEST_F(ControlsTest, WhereAreasOverlapTheDrawnThenTheNearestControlWins) {
+  for (auto [x, y, want] :
+       {std::tuple{1100.0f, 530.0f, "Jump"}, std::tuple{1080.0f, 560.0f, "Jump"},
+        std::tuple{1040.0f, 600.0f, "Down"}}) {
+    finger(SDL_FINGERDOWN, 1, x, y);
+    EXPECT_TRUE(pressed(want)) << x << ", " << y;
+    EXPECT_FALSE(pressed(std::string(want) == "Jump" ? "Down" : "Jump")) << x << ", " << y;
+    finger(SDL_FINGERUP, 1, x, y);
+  }
 }
 
 TEST_F(ControlsTest, AMenuButtonFiresOnReleaseOverIt) {
