@@ -32,13 +32,20 @@ void press(Scene& scene, const std::string& name) {
 
 }  // namespace
 
-LevelRunResult run_level(Session& session, int level, const InputSource& input, int max_steps) {
+GameObject* enter_level(Session& session, int level) {
   Scene& scene = session.scene();
   if (level >= 2) scene.service<Store>().write_int(kSaveData, level);
   session.frame(kStep);
   GameObject* level_object = session.object("level" + std::to_string(level));
+  if (!level_object || !call_on_scene(scene, "Level" + std::to_string(level))) return nullptr;
+  return level_object;
+}
+
+LevelRunResult run_level(Session& session, int level, const InputSource& input, int max_steps) {
+  Scene& scene = session.scene();
   GameObject* ball = scene.find_with_tag("Ball");
-  if (!level_object || !ball || !call_on_scene(scene, "Level" + std::to_string(level))) return {};
+  GameObject* level_object = ball ? enter_level(session, level) : nullptr;
+  if (!level_object) return {};
   for (int i = 0; i < 5 * 60 && !level_object->active_self(); ++i) session.frame(kStep);
   GameObject* lock = completion_lock(*level_object);
   if (!lock) return {};

@@ -15,6 +15,11 @@ struct LevelRunResult {
   double seconds = 0;  // from the level's opening to its completion
 };
 
+// Asks the game to enter level n through the menu's entry operation, with the progress set so
+// that level n is open; the level opens over the next frames. Returns the level's object, or
+// null when the scene has no such level.
+GameObject* enter_level(Session& session, int level);
+
 // Enters level n of a loaded game through its real entry operation, with the progress set so
 // that level n is open, plays the replay from the moment the level opens, and watches for the
 // level's completion (the next level's lock opening) or the ball being knocked out.

@@ -35,7 +35,8 @@ int main(int argc, char** argv) {
   cli.add_option("--icons", icons, "write the game's icons, in every size it ships, into a folder");
   int level = 0;
   std::filesystem::path replay;
-  cli.add_option("--level", level, "with --replay: the level to enter (1 to 24)")
+  cli.add_option("--level", level,
+                 "with --replay: the level to enter (1 to 24); in the window: open it at once")
       ->check(CLI::Range(1, 24));
   cli.add_option("--replay", replay, "with --level: a recorded input to play in that level");
   std::filesystem::path record;
@@ -46,6 +47,11 @@ int main(int argc, char** argv) {
       ->check(CLI::PositiveNumber);
   bool fullscreen = false;
   cli.add_flag("--fullscreen", fullscreen, "start in full screen (F11 or Alt+Enter switch)");
+  double bench = 0;
+  cli.add_option("--bench", bench,
+                 "in the window: close after this many seconds and print the frame rate and CPU "
+                 "used")
+      ->check(CLI::PositiveNumber);
   bool check = false;
   cli.add_flag("--check-content", check, "load the scene and check it against the scripts");
   CLI11_PARSE(cli, argc, argv);
@@ -58,7 +64,8 @@ int main(int argc, char** argv) {
     return kb::check_content_command(options.scene, std::cout, std::cerr);
   }
   if (!headless)
-    return kb::run_window({options.scene, options.save_dir, fullscreen, record}, std::cerr);
+    return kb::run_window({options.scene, options.save_dir, fullscreen, record, level, bench},
+                          std::cerr);
   // Nothing headless needs a display or a sound card.
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);

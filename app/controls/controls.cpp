@@ -12,6 +12,7 @@ namespace kb {
 namespace {
 
 constexpr float kPadDeadZone = 0.25f;
+constexpr float kFadeSeconds = 0.3f;
 
 // Screen elements first (top canvas first), then buttons placed in the world, whose area is
 // their sprite's (the higher sprite order first, then the later in the scene).
@@ -98,7 +99,27 @@ void Controls::set_geometry(const Screen& output, float window_w, float window_h
   point_scale_y_ = window_h > 0 ? output_h / window_h : 1;
 }
 
+void Controls::fade(float seconds) {
+  const float step = seconds / kFadeSeconds;
+  shown_ = want_shown_ ? std::min(1.0f, shown_ + step) : std::max(0.0f, shown_ - step);
+}
+
 void Controls::handle(const SDL_Event& e, Scene& scene) {
+  switch (e.type) {
+    case SDL_FINGERDOWN:
+    case SDL_MOUSEBUTTONDOWN:
+      want_shown_ = true;
+      break;
+    case SDL_KEYDOWN:
+    case SDL_CONTROLLERBUTTONDOWN:
+      want_shown_ = false;
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      if (std::abs(e.caxis.value) > kPadDeadZone * 32767) want_shown_ = false;
+      break;
+    default:
+      break;
+  }
   switch (e.type) {
     case SDL_FINGERDOWN:
       pointer_down(e.tfinger.fingerId, e.tfinger.x * screen_.width, e.tfinger.y * screen_.height,

@@ -44,6 +44,11 @@ class Controls {
   void prune(const Scene& scene);
   // Everything a finger can press now, the one that wins a touch first.
   std::vector<Touchable> touchables(const Scene& scene) const;
+  // How much the level's on-screen controls show, 0 to 1: they fade out while keys or a pad
+  // are in use, so that they cover nothing, and come back at the first touch or click.
+  float controls_shown() const { return shown_; }
+  // Once a frame: moves the fade on by the frame's real seconds.
+  void fade(float seconds);
   // How many buttons fired since the last call (the front end clicks for each).
   int take_clicks();
   // The names of the buttons fired since the last call, in order (for recording).
@@ -72,6 +77,8 @@ class Controls {
   std::map<SDL_FingerID, Hold> holds_;
   std::vector<GameObject*> key_held_;  // buttons held by a key or pad button
   std::map<SDL_JoystickID, SDL_GameController*> pads_;
+  bool want_shown_ = true;
+  float shown_ = 1;
   int clicks_ = 0;
   std::vector<std::string> presses_;
 };

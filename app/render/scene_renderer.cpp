@@ -191,10 +191,12 @@ void SceneRenderer::draw_canvases(const Scene& scene, const Screen& screen, art:
 
 void SceneRenderer::draw_element(GameObject& object, ScreenRect rect, float scale,
                                  art::Painter& painter) {
+  const float alpha = sizing_.is_control(object) ? controls_shown_ : 1.0f;
+  if (alpha <= 0) return;
   const bool down = pressed(object);
   if (down) rect = centred(rect, rect.width * 0.93f, rect.height * 0.93f);
   if (const OnScreenStick* stick = object.get<OnScreenStick>()) {
-    draw_stick(*stick, rect, painter);
+    draw_stick(*stick, rect, alpha, painter);
   } else if (const SpriteDisplay* sprite = object.get<SpriteDisplay>()) {
     art::SpriteFrame frame = fill_rect(rect);
     // Without a placement of its own, a sprite keeps its own size about the parent's centre.
@@ -203,7 +205,8 @@ void SceneRenderer::draw_element(GameObject& object, ScreenRect rect, float scal
       frame = fill_rect(centred(rect, sprite->size.x * std::abs(s.x) * scale,
                                 sprite->size.y * std::abs(s.y) * scale));
     }
-    const Color tint = down ? times(sprite->tint, kPressedTint) : sprite->tint;
+    const Color tint =
+        times(down ? times(sprite->tint, kPressedTint) : sprite->tint, {1, 1, 1, alpha});
     art::draw_sprite(painter, sprite->sprite, frame, {tint, time_});
   }
   if (const TextLabel* text = object.get<TextLabel>()) {
@@ -212,16 +215,17 @@ void SceneRenderer::draw_element(GameObject& object, ScreenRect rect, float scal
   }
 }
 
-void SceneRenderer::draw_stick(const OnScreenStick& stick, ScreenRect rect, art::Painter& painter) {
+void SceneRenderer::draw_stick(const OnScreenStick& stick, ScreenRect rect, float alpha,
+                               art::Painter& painter) {
   const float side = std::min(rect.width, rect.height);
   const ScreenRect base = centred(rect, side, side);
   art::draw_sprite(painter, "stick_base", fill_rect(base),
-                   {{1, 1, 1, stick.held ? 1.0f : 0.8f}, time_});
+                   {{1, 1, 1, (stick.held ? 1.0f : 0.8f) * alpha}, time_});
   const float knob = side * 0.46f;
   const Vec2 k = stick.knob * (side * 0.5f - knob * 0.35f);
   const ScreenRect at{base.x + (side - knob) / 2 + k.x, base.y + (side - knob) / 2 - k.y, knob,
                       knob};
-  art::draw_sprite(painter, "stick_knob", fill_rect(at), {{1, 1, 1, 1}, time_});
+  art::draw_sprite(painter, "stick_knob", fill_rect(at), {{1, 1, 1, alpha}, time_});
 }
 
 void SceneRenderer::label(art::Painter& painter, const TextLabel& text, const SDL_FRect& box,

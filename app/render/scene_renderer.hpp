@@ -19,6 +19,8 @@ class SceneRenderer {
   void set_sizing(const ControlSizing& sizing) { sizing_ = sizing; }
   // The safe-area insets of the screen drawn on (its size is the renderer's output).
   void set_insets(const Screen& insets) { screen_ = insets; }
+  // How much the level's on-screen controls show, 0 to 1.
+  void set_controls_shown(float shown) { controls_shown_ = shown; }
   const ControlSizing& sizing() const { return sizing_; }
 
   // interpolation: the loop's leftover fraction of a fixed step.
@@ -29,7 +31,8 @@ class SceneRenderer {
                   art::Painter& painter);
   void draw_canvases(const Scene& scene, const Screen& screen, art::Painter& painter);
   void draw_element(GameObject& object, ScreenRect rect, float scale, art::Painter& painter);
-  void draw_stick(const class OnScreenStick& stick, ScreenRect rect, art::Painter& painter);
+  void draw_stick(const class OnScreenStick& stick, ScreenRect rect, float alpha,
+                  art::Painter& painter);
   void draw_advert(const Scene& scene, const Screen& screen, art::Painter& painter);
   void label(art::Painter& painter, const TextLabel& text, const SDL_FRect& box, float px);
 
@@ -37,6 +40,7 @@ class SceneRenderer {
   Font* font_;
   ControlSizing sizing_;
   Screen screen_;
+  float controls_shown_ = 1;
   float time_ = 0;
 };
 

@@ -32,6 +32,11 @@ EM_JS(double, safe_area_inset, (int side), {
   return css * ratio;
 });
 
+EM_JS(int, rotate_hint_shown, (), {
+  var hint = document.getElementById('rotate');
+  return hint && getComputedStyle(hint).display != 'none' ? 1 : 0;
+});
+
 class SaveFolderOps : public FileOps {
  public:
   bool sync_dir(const std::string& dir) override {
@@ -98,6 +103,10 @@ void read_safe_area(Screen& screen) {
   screen.inset_top = static_cast<float>(safe_area_inset(1));
   screen.inset_right = static_cast<float>(safe_area_inset(2));
   screen.inset_bottom = static_cast<float>(safe_area_inset(3));
+}
+
+bool rotate_hint_showing() {
+  return rotate_hint_shown() != 0;
 }
 
 void mark_first_frame() {

@@ -24,6 +24,9 @@ FileOps& save_file_ops();
 // (the screen's width and height are the canvas's output size).
 void read_safe_area(Screen& screen);
 
+// Whether the page asks the player to turn the phone (the game waits meanwhile).
+bool rotate_hint_showing();
+
 // Marks the first frame shown, for the page's load-time figure.
 void mark_first_frame();
 

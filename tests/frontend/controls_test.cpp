@@ -117,5 +117,22 @@ TEST_F(ControlsTest, KeysPressTheScenesJumpButton) {
   EXPECT_FALSE(pressed("Jump"));
 }
 
+TEST_F(ControlsTest, TheControlsFadeWhileKeysAreUsedAndComeBackAtATouch) {
+  EXPECT_EQ(controls.controls_shown(), 1);
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = SDLK_RIGHT;
+  controls.handle(e, session.scene());
+  controls.fade(0.1f);
+  EXPECT_GT(controls.controls_shown(), 0);
+  EXPECT_LT(controls.controls_shown(), 1);
+  controls.fade(1);
+  EXPECT_EQ(controls.controls_shown(), 0);
+  finger(SDL_FINGERDOWN, 1, 1150, 520);  // a touch shows them and still presses
+  EXPECT_TRUE(pressed("Jump"));
+  controls.fade(1);
+  EXPECT_EQ(controls.controls_shown(), 1);
+}
+
 }  // namespace
 }  // namespace kb
