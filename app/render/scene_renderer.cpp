@@ -23,6 +23,10 @@ Color times(Color a, Color b) {
   return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
+Color with_alpha_one(Color c) {
+  return {c.r, c.g, c.b, 1};
+}
+
 struct Placement {
   Vec2 position;
   float rotation = 0;
@@ -114,27 +118,49 @@ struct WorldItem {
 
 }  // namespace
 
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, Font* font, Sprites sprites)
+    : renderer_(renderer), font_(font) {
+  if (sprites == Sprites::Atlas) atlas_ = std::make_unique<SpriteAtlas>(renderer);
+}
+
 void SceneRenderer::draw(const Scene& scene, float interpolation) {
-  time_ = static_cast<float>(scene.time().real);
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
-  Screen screen = screen_;
-  screen.width = static_cast<float>(w);
-  screen.height = static_cast<float>(h);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  art::Painter painter(renderer_);
+  art::RendererCanvas out(renderer_);
+  draw(scene, interpolation, static_cast<float>(w), static_cast<float>(h), out);
+}
+
+void SceneRenderer::draw(const Scene& scene, float interpolation, float width, float height,
+                         art::Canvas& out) {
+  time_ = static_cast<float>(scene.time().real);
+  if (atlas_) {
+    // Another density: every part is made again at the new scale.
+    if (height != atlas_height_) atlas_->clear();
+    atlas_height_ = height;
+    atlas_->set_screen(width, height);
+  }
+  Screen screen = screen_;
+  screen.width = width;
+  screen.height = height;
+  art::Painter painter(out);
   if (const auto view = world_view(scene, screen)) {
-    const Color bg = active_camera(scene)->background;
-    const auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255); };
-    SDL_SetRenderDrawColor(renderer_, byte(bg.r), byte(bg.g), byte(bg.b), 255);
-    SDL_RenderClear(renderer_);
+    painter.fill_rect({0, 0, width, height}, with_alpha_one(active_camera(scene)->background));
     draw_world(scene, *view, interpolation, painter);
+  } else {
+    painter.fill_rect({0, 0, width, height}, {0, 0, 0, 1});
   }
   draw_canvases(scene, screen, painter);
   draw_advert(scene, screen, painter);
   painter.flush();
+}
+
+void SceneRenderer::draw_sprite(art::Painter& painter, std::string_view name,
+                                const art::SpriteFrame& frame, const art::SpriteStyle& style) {
+  if (atlas_)
+    atlas_->draw(painter, name, frame, style);
+  else
+    art::draw_sprite(painter, name, frame, style);
 }
 
 namespace {
@@ -167,7 +193,7 @@ void SceneRenderer::draw_world(const Scene& scene, const WorldView& view, float 
       if (!on_screen(frame, view.viewport)) continue;
       const Color tint =
           pressed(object) ? times(item.sprite->tint, kPressedTint) : item.sprite->tint;
-      art::draw_sprite(painter, item.sprite->sprite, frame, {tint, time_});
+      draw_sprite(painter, item.sprite->sprite, frame, {tint, time_});
       continue;
     }
     const TextLabel& text = *object.get<TextLabel>();
@@ -207,7 +233,7 @@ void SceneRenderer::draw_element(GameObject& object, ScreenRect rect, float scal
     }
     const Color tint =
         times(down ? times(sprite->tint, kPressedTint) : sprite->tint, {1, 1, 1, alpha});
-    art::draw_sprite(painter, sprite->sprite, frame, {tint, time_});
+    draw_sprite(painter, sprite->sprite, frame, {tint, time_});
   }
   if (const TextLabel* text = object.get<TextLabel>()) {
     painter.set_tint({1, 1, 1, 1});
@@ -219,13 +245,13 @@ void SceneRenderer::draw_stick(const OnScreenStick& stick, ScreenRect rect, floa
                                art::Painter& painter) {
   const float side = std::min(rect.width, rect.height);
   const ScreenRect base = centred(rect, side, side);
-  art::draw_sprite(painter, "stick_base", fill_rect(base),
-                   {{1, 1, 1, (stick.held ? 1.0f : 0.8f) * alpha}, time_});
+  draw_sprite(painter, "stick_base", fill_rect(base),
+              {{1, 1, 1, (stick.held ? 1.0f : 0.8f) * alpha}, time_});
   const float knob = side * 0.46f;
   const Vec2 k = stick.knob * (side * 0.5f - knob * 0.35f);
   const ScreenRect at{base.x + (side - knob) / 2 + k.x, base.y + (side - knob) / 2 - k.y, knob,
                       knob};
-  art::draw_sprite(painter, "stick_knob", fill_rect(at), {{1, 1, 1, alpha}, time_});
+  draw_sprite(painter, "stick_knob", fill_rect(at), {{1, 1, 1, alpha}, time_});
 }
 
 void SceneRenderer::label(art::Painter& painter, const TextLabel& text, const SDL_FRect& box,
@@ -242,13 +268,13 @@ void SceneRenderer::draw_advert(const Scene& scene, const Screen& screen, art::P
   painter.set_tint({1, 1, 1, 1});
   const ScreenRect whole{0, 0, screen.width, screen.height};
   const float unit = screen.height;
-  art::draw_sprite(painter, "background_menu", rect_frame(whole, {whole.width / unit, 1}, unit),
-                   {{1, 1, 1, 1}, time_});
+  draw_sprite(painter, "background_menu", rect_frame(whole, {whole.width / unit, 1}, unit),
+              {{1, 1, 1, 1}, time_});
   // The card keeps the 16:9 reference's proportions in the middle of the screen.
   const float ref_w = ScreenCanvas::kReferenceWidth * screen.scale();
   const float ref_h = ScreenCanvas::kReferenceHeight * screen.scale();
   const ScreenRect card = centred(whole, ref_w * 0.62f, ref_h * 0.62f);
-  art::draw_sprite(painter, "panel", fill_rect(card), {{1, 1, 1, 1}, time_});
+  draw_sprite(painter, "panel", fill_rect(card), {{1, 1, 1, 1}, time_});
   const float px = ref_h * 0.07f;
   const bool rewarded = overlay->kind == AdKind::Rewarded;
   if (font_) {
@@ -257,18 +283,18 @@ void SceneRenderer::draw_advert(const Scene& scene, const Screen& screen, art::P
                 {0.16f, 0.13f, 0.25f, 1}, TextAlign::Center);
   }
   const float icon = card.height * 0.4f;
-  art::draw_sprite(painter, "button_advert", fill_rect(centred(card, icon, icon)),
-                   {{1, 1, 1, 1}, time_});
+  draw_sprite(painter, "button_advert", fill_rect(centred(card, icon, icon)),
+              {{1, 1, 1, 1}, time_});
   const double left = network.seconds_left();
   const ScreenRect close = advert_close_rect(screen);
   if (left > 0) {
-    art::draw_sprite(painter, "circle", fill_rect(close), {{0.1f, 0.08f, 0.2f, 0.6f}, time_});
+    draw_sprite(painter, "circle", fill_rect(close), {{0.1f, 0.08f, 0.2f, 0.6f}, time_});
     if (font_)
       font_->draw(painter, std::to_string(static_cast<int>(std::ceil(left))),
                   {close.x, close.y, close.width, close.height}, close.height * 0.55f, {1, 1, 1, 1},
                   TextAlign::Center);
   } else {
-    art::draw_sprite(painter, "button_close", fill_rect(close), {{1, 1, 1, 1}, time_});
+    draw_sprite(painter, "button_close", fill_rect(close), {{1, 1, 1, 1}, time_});
   }
   if (font_ && rewarded) {
     const SDL_FRect note{card.x, card.y + card.height * 0.78f, card.width, px};
