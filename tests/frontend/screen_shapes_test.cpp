@@ -40,9 +40,10 @@ const Shape kShapes[] = {
 // Every screen of the game drawn at one shape, as a player reaches it, by button presses.
 class ScreenShapes : public ::testing::TestWithParam<Shape> {
  protected:
-  void SetUp() override {
+  // A first run shows the intro at the first press of Play.
+  void start(bool first_run) {
     session.load(KB_SOURCE_DIR "/content/scene.json");
-    session.scene().service<Store>().write_int("FirstAnim", 2);  // the intro was seen
+    if (!first_run) session.scene().service<Store>().write_int("FirstAnim", 2);
     session.run(2);
     screen = GetParam().screen;
     // The largest the window lets the level's controls grow: 30% of the screen's height.
@@ -76,7 +77,7 @@ class ScreenShapes : public ::testing::TestWithParam<Shape> {
     return true;
   }
 
-  void check(const std::string& what) {
+  void check(const std::string& what, bool with_buttons = true) {
     SCOPED_TRACE(std::string(GetParam().name) + ", " + what);
     const auto target = render();
     // KB_SCREENS_DIR=DIR keeps every screen drawn, as DIR/SHAPE-SCREEN.png.
@@ -92,7 +93,7 @@ class ScreenShapes : public ::testing::TestWithParam<Shape> {
     EXPECT_FALSE(black_line(*target, 0, h - 1, 1, 0, w)) << "a bar at the bottom";
     const ScreenRect safe = screen.safe();
     const std::vector<Touchable> found = controls.touchables(session.scene());
-    EXPECT_FALSE(found.empty());
+    EXPECT_EQ(found.empty(), !with_buttons);
     for (const Touchable& t : found) {
       const ScreenRect& r = t.drawn;
       const bool inside = r.x >= safe.x - 0.5f && r.y >= safe.y - 0.5f &&
@@ -110,6 +111,7 @@ class ScreenShapes : public ::testing::TestWithParam<Shape> {
 };
 
 TEST_P(ScreenShapes, EveryScreenFillsItAndKeepsItsButtonsInTheSafeArea) {
+  start(false);
   check("main menu");
   press("BallButton");
   check("ball select");
@@ -126,6 +128,19 @@ TEST_P(ScreenShapes, EveryScreenFillsItAndKeepsItsButtonsInTheSafeArea) {
   run_level(
       session, 2, [](int) { return InputFrame{}; }, 120);
   check("level 2");
+  ASSERT_EQ(run_level(
+                session, 3, [](int) { return InputFrame{}; }, 60 * 60)
+                .outcome,
+            LevelRunResult::Outcome::Failed);
+  session.run(150);
+  check("try again");
+}
+
+TEST_P(ScreenShapes, TheFirstRunIntroFillsIt) {
+  start(true);
+  press("Play");
+  session.run(9 * 60);
+  check("intro", false);
 }
 
 // On the smallest phone the game supports, 640x360 CSS pixels, every button a finger can press
