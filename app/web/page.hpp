@@ -17,7 +17,7 @@ namespace kb::web {
 [[noreturn]] void run_frames(std::function<bool()> frame);
 
 // File operations for the store whose folder flush, the last step of each commit, also writes
-// the save folder back to IndexedDB.
+// the save folder back to IndexedDB, and whose folder lock is the page's lock in the browser.
 FileOps& save_file_ops();
 
 // Sets the screen's safe-area insets from the page's env(safe-area-inset-*), in output pixels
