@@ -206,7 +206,7 @@ void Font::draw(art::Painter& painter, std::string_view utf8, const SDL_FRect& b
     const SDL_FPoint baseline{x, top + a.ascent * s};
     if (light) {
       // A dark outline all round, heavier below: light text reads on any backdrop.
-      const float d = std::max(1.0f, px * 0.05f);
+      const float d = std::clamp(px * 0.04f, 1.0f, 3.0f);
       const Color dark{0.12f, 0.09f, 0.2f, 0.9f * color.a};
       for (const SDL_FPoint o : kOutline)
         draw_line(painter, line, {baseline.x + o.x * d, baseline.y + o.y * d}, px, dark);
