@@ -115,7 +115,8 @@ void Controls::handle(const SDL_Event& e, Scene& scene) {
       want_shown_ = false;
       break;
     case SDL_CONTROLLERAXISMOTION:
-      if (std::abs(e.caxis.value) > kPadDeadZone * 32767) want_shown_ = false;
+      if (std::abs(static_cast<float>(e.caxis.value)) > kPadDeadZone * 32767.0f)
+        want_shown_ = false;
       break;
     default:
       break;
