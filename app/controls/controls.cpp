@@ -5,7 +5,6 @@
 
 #include "app/render/view.hpp"
 #include "platform/ads/ads.hpp"
-#include "platform/input/input.hpp"
 
 namespace kb {
 
@@ -172,7 +171,7 @@ void Controls::handle(const SDL_Event& e, Scene& scene) {
 
 void Controls::pointer_down(SDL_FingerID id, float x, float y, Scene& scene) {
   if (Adverts* ads = scene.find_service<Adverts>(); ads && ads->showing()) {
-    if (advert_close_rect(screen_).contains(x, y) && ads->network().close()) ++clicks_;
+    if (advert_close_rect(screen_).contains(x, y) && input_.close_advert()) ++clicks_;
     return;
   }
   // What is drawn under the finger wins (the top-most); else the nearest whose area reaches it.
@@ -195,9 +194,9 @@ void Controls::pointer_down(SDL_FingerID id, float x, float y, Scene& scene) {
     return;
   }
   Button& button = *found.object->get<Button>();
-  button.pressed = true;
+  input_.hold(button);
   holds_[id] = {found.object, found.area, true};
-  if (sizing_.is_control(*found.object)) button.press();
+  if (sizing_.is_control(*found.object)) input_.fire(button);
 }
 
 void Controls::pointer_move(SDL_FingerID id, float x, float y) {
@@ -208,8 +207,14 @@ void Controls::pointer_move(SDL_FingerID id, float x, float y) {
     set_knob(*stick, hold.area, x, y);
     return;
   }
-  hold.inside = hold.area.contains(x, y);
-  hold.object->get<Button>()->pressed = hold.inside;
+  const bool inside = hold.area.contains(x, y);
+  if (inside == hold.inside) return;
+  hold.inside = inside;
+  Button& button = *hold.object->get<Button>();
+  if (inside)
+    input_.hold(button);
+  else
+    input_.release(button);
 }
 
 void Controls::pointer_up(SDL_FingerID id, float x, float y) {
@@ -223,12 +228,12 @@ void Controls::pointer_up(SDL_FingerID id, float x, float y) {
     return;
   }
   Button& button = *hold.object->get<Button>();
-  button.pressed = false;
+  if (hold.inside) input_.release(button);
   if (!sizing_.is_control(*hold.object) && hold.area.contains(x, y)) fire(button);
 }
 
 void Controls::fire(Button& button) {
-  if (!button.press()) return;
+  if (!input_.fire(button)) return;
   ++clicks_;
   presses_.push_back(button.object().name());
 }
@@ -246,7 +251,7 @@ void Controls::key(SDL_Keycode k, bool down, Scene& scene) {
       break;
     case SDLK_ESCAPE:
       if (Adverts* ads = scene.find_service<Adverts>(); ads && ads->showing()) {
-        if (down) ads->network().close();
+        if (down) input_.close_advert();
         break;
       }
       press_named({"Back", "Menu", "Close"}, down, scene);
@@ -273,7 +278,7 @@ void Controls::press_named(std::initializer_list<const char*> names, bool down, 
   if (!down) {
     for (GameObject* o : key_held_) {
       Button& b = *o->get<Button>();
-      b.pressed = false;
+      input_.release(b);
       if (!sizing_.is_control(*o)) fire(b);
     }
     key_held_.clear();
@@ -281,9 +286,9 @@ void Controls::press_named(std::initializer_list<const char*> names, bool down, 
   }
   Button* b = named_button(scene, names);
   if (!b) return;
-  b->pressed = true;
+  input_.hold(*b);
   key_held_.push_back(&b->object());
-  if (sizing_.is_control(b->object())) b->press();
+  if (sizing_.is_control(b->object())) input_.fire(*b);
 }
 
 bool Controls::still_there(const GameObject* object, const Scene& scene) const {
@@ -331,15 +336,13 @@ void Controls::prune(const Scene& scene) {
   std::erase_if(key_held_, [&](GameObject* o) { return !still_there(o, scene); });
 }
 
-void Controls::apply(Scene& scene) {
+void Controls::apply() {
   Vec2 stick;
   for (const auto& [id, hold] : holds_)
     if (const OnScreenStick* s = hold.object->get<OnScreenStick>())
       stick = stick_axes(s->knob, s->dead_zone);
   const Vec2 keys = keyboard_axes(), pad = pad_axes();
-  Input& input = scene.service<Input>();
-  input.set_axis("Horizontal", axis_of(stick.x, keys.x, pad.x));
-  input.set_axis("Vertical", axis_of(stick.y, keys.y, pad.y));
+  input_.set_axes(axis_of(stick.x, keys.x, pad.x), axis_of(stick.y, keys.y, pad.y));
 }
 
 int Controls::take_clicks() {

@@ -7,6 +7,7 @@
 
 #include "app/controls/sizing.hpp"
 #include "platform/input/stick.hpp"
+#include "platform/replay/player_input.hpp"
 #include "platform/ui/ui.hpp"
 
 namespace kb {
@@ -32,6 +33,9 @@ struct Touchable {
 
 class Controls {
  public:
+  // Everything the devices do to the game goes through `input`.
+  explicit Controls(PlayerInput& input) : input_(input) {}
+
   // The output in pixels with its safe-area insets; output pixels and window points differ on
   // high-density screens.
   void set_geometry(const Screen& output, float window_w, float window_h);
@@ -39,7 +43,7 @@ class Controls {
 
   void handle(const SDL_Event& event, Scene& scene);
   // Once a frame, before the game's frame: the axes from every device.
-  void apply(Scene& scene);
+  void apply();
   // After the game's frame: lets go of controls that were hidden or destroyed in it.
   void prune(const Scene& scene);
   // Everything a finger can press now, the one that wins a touch first.
@@ -71,6 +75,7 @@ class Controls {
   Vec2 keyboard_axes() const;
   Vec2 pad_axes() const;
 
+  PlayerInput& input_;
   Screen screen_;
   float point_scale_x_ = 1, point_scale_y_ = 1;
   ControlSizing sizing_;

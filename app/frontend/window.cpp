@@ -5,10 +5,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 
 #include "app/controls/controls.hpp"
@@ -127,7 +129,12 @@ struct SdlWindow {
 class App {
  public:
   App(Session& session, SdlWindow& w, Font* font, Mixer& mixer, ReplayRecorder* recorder)
-      : session_(session), w_(w), renderer_(w.renderer, font), mixer_(mixer), recorder_(recorder) {}
+      : session_(session),
+        w_(w),
+        renderer_(w.renderer, font),
+        mixer_(mixer),
+        recorder_(recorder),
+        controls_(session.player_input()) {}
 
   void run(double bench_seconds) {
     last_ = SDL_GetPerformanceCounter();
@@ -162,7 +169,7 @@ class App {
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
     update_pause();
-    controls_.apply(session_.scene());
+    controls_.apply();
     controls_.fade(static_cast<float>(dt));
     renderer_.set_controls_shown(controls_.controls_shown());
     if (recorder_) {
@@ -284,9 +291,7 @@ class App {
 #ifdef __EMSCRIPTEN__
     pause = pause || web::rotate_hint_showing();
 #endif
-    Loop& loop = session_.loop();
-    if (pause && !loop.paused()) loop.pause();
-    if (!pause && loop.paused()) loop.resume();
+    session_.player_input().set_paused(pause);
     mixer_.set_muted(pause);
   }
 
@@ -332,6 +337,15 @@ int play(const WindowOptions& options, std::ostream& err) {
     err << "knockball: " << e.what() << "\n";
     return 2;
   }
+  if (!options.record_session.empty()) {
+    auto file = std::make_unique<std::ofstream>(options.record_session);
+    if (!*file) {
+      err << "knockball: " << options.record_session.string()
+          << ": cannot write the session recording\n";
+      return 2;
+    }
+    session.record(std::move(file));
+  }
   if (options.level > 0 && !enter_level(session, options.level)) {
     err << "knockball: the scene has no level " << options.level << "\n";
     return 2;
@@ -361,12 +375,19 @@ int play(const WindowOptions& options, std::ostream& err) {
   // The browser calls the frames after this call has handed control back to the page: the
   // game and its App live as long as the page does.
   Game& kept = *game.release();
+  if (web::recording_asked()) {
+    kept.session.record(std::make_unique<std::ostringstream>());
+    web::offer_recording([&kept] { return kept.session.recording_so_far(); });
+  }
   (new App(kept.session, kept.w, kept.font.get(), kept.mixer, nullptr))->run(0);
 #else
   std::optional<ReplayRecorder> recorder;
   if (!options.record.empty()) recorder.emplace(session);
   App(session, w, game->font.get(), game->mixer, recorder ? &*recorder : nullptr)
       .run(options.bench_seconds);
+  session.end_recording();
+  if (!options.record_session.empty())
+    err << "knockball: session recorded into " << options.record_session.string() << "\n";
   if (recorder && recorder->level() > 0) {
     recorder->replay().save(options.record);
     err << "knockball: level " << recorder->level() << " recorded into " << options.record.string()

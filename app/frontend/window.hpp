@@ -11,6 +11,8 @@ struct WindowOptions {
   bool fullscreen = false;
   // Where to write the player's input in the last level opened, at exit (empty: nowhere).
   std::filesystem::path record;
+  // Where to record the whole session from launch (empty: nowhere).
+  std::filesystem::path record_session;
   // Opens this level at once, through the menu's entry operation, its progress set so that it
   // is open (0: the menu).
   int level = 0;

@@ -107,7 +107,7 @@ class ScreenShapes : public ::testing::TestWithParam<Shape> {
   Session session;
   Screen screen;
   ControlSizing sizing;
-  Controls controls;
+  Controls controls{session.player_input()};
 };
 
 TEST_P(ScreenShapes, EveryScreenFillsItAndKeepsItsButtonsInTheSafeArea) {
@@ -150,7 +150,7 @@ TEST(SmallestPhone, EveryButtonIsAtLeast44PixelsAcross) {
   session.load(KB_SOURCE_DIR "/content/scene.json");
   session.scene().service<Store>().write_int("FirstAnim", 2);
   session.run(2);
-  Controls controls;
+  Controls controls{session.player_input()};
   controls.set_geometry({640, 360}, 640, 360);
   const auto check = [&](const char* what) {
     for (const Touchable& t : controls.touchables(session.scene()))
