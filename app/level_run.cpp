@@ -85,21 +85,19 @@ void play_step(Session& session, const InputFrame& in) {
   session.frame(kStep);
 }
 
-GameObject* enter_level(Session& session, int level) {
+bool enter_level(Session& session, int level) {
   Scene& scene = session.scene();
   open_level(scene.service<Store>(), level);
   session.frame(kStep);
-  GameObject* level_object = session.object("level" + std::to_string(level));
-  if (!level_object || !session.player_input().call("Level" + std::to_string(level)))
-    return nullptr;
-  return level_object;
+  return session.object("level" + std::to_string(level)) &&
+         session.player_input().call("Level" + std::to_string(level));
 }
 
 LevelRunResult run_level(Session& session, int level, const InputSource& input, int max_steps) {
   Scene& scene = session.scene();
   GameObject* ball = scene.find_with_tag("Ball");
-  GameObject* level_object = ball ? enter_level(session, level) : nullptr;
-  if (!level_object) return {};
+  if (!ball || !enter_level(session, level)) return {};
+  GameObject* level_object = session.object("level" + std::to_string(level));
   for (int i = 0; i < 5 * 60 && !level_object->active_self(); ++i) session.frame(kStep);
   const AnimationPlayer* completion = completion_player(*level_object);
   if (!completion) return {};

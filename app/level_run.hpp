@@ -16,17 +16,16 @@ struct LevelRunResult {
   double seconds = 0;  // from the level's opening to its completion
 };
 
-// Asks the game to enter level n through the menu's entry operation, with the stored progress
-// raised so that level n is open (never lowered); the level opens over the next frames. Returns
-// the level's object, or null when the scene has no such level.
-GameObject* enter_level(Session& session, int level);
-
 // Enters level n of a loaded game through its real entry operation, with the stored progress
 // raised so that level n is open (never lowered), plays the replay from the moment the level
 // opens, and watches for the level's completion (its completion clip starting) or the ball
 // being knocked out. A completed run returns once the game has recorded the clear and the
 // store has committed it.
 LevelRunResult run_level(Session& session, int level, const Replay& replay);
+
+// Enters level n of a loaded game through the menu's real entry operation, with the progress
+// set so that level n is open; false when the scene has no such level.
+bool enter_level(Session& session, int level);
 
 // One fixed step of a level with this input: the stick's axes set, the buttons pressed.
 void play_step(Session& session, const InputFrame& in);

@@ -23,6 +23,7 @@
 #include "platform/ads/ads.hpp"
 #include "platform/audio/audio.hpp"
 #ifdef __EMSCRIPTEN__
+#include "app/level_run.hpp"
 #include "app/web/page.hpp"
 #include "app/web/state.hpp"
 #endif
@@ -142,6 +143,7 @@ class App {
     (void)bench_seconds;
     // The browser calls each frame; it calls none while the page is hidden.
     web::expose_state([this] { return state(); });
+    web::expose_level_entry([this](int level) { return enter_level(session_, level); });
     web::run_frames([this] { return frame(); });
 #else
     FramePacer pacer(w_.window, w_.renderer);
