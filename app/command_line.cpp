@@ -88,13 +88,13 @@ std::variant<Command, int> parse_command_line(const std::vector<std::string>& ar
                                "write every sprite with its name into a PNG");
   auto* icons = cli.add_option("--icons", c.icons,
                                "write the game's icons, in every size it ships, into a folder");
-  auto* level = cli.add_option("--level", c.level, "with --replay: the level to enter (1 to 24)")
-                    ->check(within(kFirstLevel, kLastLevel, true))
-                    ->needs(headless);
+  auto* level = cli.add_option("--level", c.level,
+                               "with --replay: the level to enter (1 to 24); in the window: open "
+                               "it at once")
+                    ->check(within(kFirstLevel, kLastLevel, true));
   auto* replay =
       cli.add_option("--replay", c.replay, "with --level: a recorded input to play in that level");
-  level->needs(replay);
-  replay->needs(level);
+  replay->needs(level)->needs(headless);
   frames->excludes(level);
   frame_time->excludes(level);
   auto* record =
@@ -102,7 +102,17 @@ std::variant<Command, int> parse_command_line(const std::vector<std::string>& ar
                      "in the window: write the input of the last level played into a replay file");
   cli.add_option("--stop-at", c.stop_at, "with --level: stop this many seconds into the level")
       ->check(within(1.0 / 60, kMaxStopAt, false))
-      ->needs(level);
+      ->needs(level)
+      ->needs(headless);
+  cli.add_option("--size", c.size, "with --screenshot: the picture's size, WxH (1280x720)")
+      ->delimiter('x')
+      ->check(within(16, 8192, true))
+      ->needs("--screenshot");
+  cli.add_option("--bench", c.bench,
+                 "in the window: close after this many seconds and print the frame rate and CPU "
+                 "used")
+      ->check(within(0.01, 86400, false))
+      ->excludes(headless);
   cli.add_option("--record-session", c.record_session,
                  "record the whole session from launch (input, frame lengths, state hashes)");
   cli.add_option("--play-session", c.play_session,
@@ -122,13 +132,17 @@ std::variant<Command, int> parse_command_line(const std::vector<std::string>& ar
   sheet->excludes(headless);
   icons->excludes(headless)->excludes(check)->excludes(sheet);
   if (const std::optional<int> code = parse_or_exit(cli, args, out, err)) return *code;
+  if (*headless && *level && !*replay) {
+    err << "knockball: --level requires --replay when headless\n";
+    return 2;
+  }
   if (*sheet)
     c.kind = Command::Kind::SpriteSheet;
   else if (*icons)
     c.kind = Command::Kind::Icons;
   else if (*check)
     c.kind = Command::Kind::CheckContent;
-  else if (*level)
+  else if (*headless && *level)
     c.kind = Command::Kind::Level;
   else if (*headless)
     c.kind = Command::Kind::Headless;

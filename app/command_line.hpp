@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -31,6 +32,8 @@ struct Command {
   std::filesystem::path play_session;    // headless: a recorded session to play back and check
   bool state_hash = false;               // headless: print the state hash at the end
   float stop_at = 0;
+  std::pair<int, int> size{1280, 720};  // of a screenshot
+  double bench = 0;                     // in the window: seconds to run, then the frame rate
   bool fullscreen = false;
 };
 

@@ -25,8 +25,9 @@ int main(int argc, char** argv) {
   if (c.kind == kb::Command::Kind::CheckContent)
     return kb::check_content_command(options.scene, std::cout, std::cerr);
   if (c.kind == kb::Command::Kind::Window)
-    return kb::run_window(
-        {options.scene, options.save_dir, c.fullscreen, c.record, c.record_session}, std::cerr);
+    return kb::run_window({options.scene, options.save_dir, c.fullscreen, c.record,
+                           c.record_session, c.level, c.bench},
+                          std::cerr);
   // Nothing headless needs a display or a sound card.
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
   std::function<int(kb::Session&)> finish;
   if (!c.screenshot.empty())
     finish = [&](kb::Session& session) {
-      return kb::write_screenshot(session, c.screenshot, 1280, 720, std::cerr);
+      return kb::write_screenshot(session, c.screenshot, c.size.first, c.size.second, std::cerr);
     };
   if (c.kind == kb::Command::Kind::Level)
     return kb::run_level_command(

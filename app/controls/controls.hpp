@@ -36,8 +36,9 @@ class Controls {
   // Everything the devices do to the game goes through `input`.
   explicit Controls(PlayerInput& input) : input_(input) {}
 
-  // Output pixels and window points differ on high-density screens.
-  void set_geometry(float output_w, float output_h, float window_w, float window_h);
+  // The output in pixels with its safe-area insets; output pixels and window points differ on
+  // high-density screens.
+  void set_geometry(const Screen& output, float window_w, float window_h);
   void set_sizing(const ControlSizing& sizing) { sizing_ = sizing; }
 
   void handle(const SDL_Event& event, Scene& scene);
@@ -47,6 +48,11 @@ class Controls {
   void prune(const Scene& scene);
   // Everything a finger can press now, the one that wins a touch first.
   std::vector<Touchable> touchables(const Scene& scene) const;
+  // How much the level's on-screen controls show, 0 to 1: they fade out while keys or a pad
+  // are in use, so that they cover nothing, and come back at the first touch or click.
+  float controls_shown() const { return shown_; }
+  // Once a frame: moves the fade on by the frame's real seconds.
+  void fade(float seconds);
   // How many buttons fired since the last call (the front end clicks for each).
   int take_clicks();
   // The names of the buttons fired since the last call, in order (for recording).
@@ -70,11 +76,14 @@ class Controls {
   Vec2 pad_axes() const;
 
   PlayerInput& input_;
-  float out_w_ = 1280, out_h_ = 720, point_scale_x_ = 1, point_scale_y_ = 1;
+  Screen screen_;
+  float point_scale_x_ = 1, point_scale_y_ = 1;
   ControlSizing sizing_;
   std::map<SDL_FingerID, Hold> holds_;
   std::vector<GameObject*> key_held_;  // buttons held by a key or pad button
   std::map<SDL_JoystickID, SDL_GameController*> pads_;
+  bool want_shown_ = true;
+  float shown_ = 1;
   int clicks_ = 0;
   std::vector<std::string> presses_;
 };
