@@ -23,7 +23,7 @@ struct InputFrame {
 class Replay {
  public:
   void record(int step, const InputFrame& frame);
-  // The input at a step (axes as last set, presses of that step only).
+  // The input at a step (axes as last set, presses of that step only); nothing from the end on.
   InputFrame at(int step) const;
   int length() const { return length_; }
   void set_length(int steps) { length_ = steps; }

@@ -71,6 +71,7 @@ constexpr std::array kCatalogue{
     Entry{"level_locked", level_locked, Fit::Square},
     Entry{"lock", lock, Fit::Square},
     Entry{"selected", selected, Fit::Square},
+    Entry{"focus", focus, Fit::Stretch},
     Entry{"star", star, Fit::Square},
     Entry{"rect", rect, Fit::Stretch},
     Entry{"rounded_rect", rounded_rect, Fit::Stretch},

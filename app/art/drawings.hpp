@@ -80,6 +80,7 @@ void stick_knob(Painter&, Vec2, float);
 void level_open(Painter&, Vec2, float);
 void level_locked(Painter&, Vec2, float);
 void lock(Painter&, Vec2, float);
+void focus(Painter&, Vec2, float);
 void selected(Painter&, Vec2, float);
 void star(Painter&, Vec2, float);
 

@@ -9,13 +9,12 @@
 #include <ostream>
 #include <string>
 
-#include "app/controls/controls.hpp"
+#include "app/frontend/front_end.hpp"
 #include "app/paths.hpp"
 #include "app/recorder.hpp"
 #include "app/render/scene_renderer.hpp"
 #include "app/session.hpp"
 #include "app/sound/mixer.hpp"
-#include "platform/ads/ads.hpp"
 #include "platform/audio/audio.hpp"
 #ifdef __EMSCRIPTEN__
 #include "app/web/page.hpp"
@@ -69,13 +68,18 @@ struct SdlWindow {
 class App {
  public:
   App(Session& session, SdlWindow& w, Font* font, Mixer& mixer, ReplayRecorder* recorder)
-      : session_(session), w_(w), renderer_(w.renderer, font), mixer_(mixer), recorder_(recorder) {}
+      : session_(session),
+        w_(w),
+        renderer_(w.renderer, font),
+        mixer_(mixer),
+        front_(session, recorder) {}
 
   void run() {
     last_ = SDL_GetPerformanceCounter();
 #ifdef __EMSCRIPTEN__
     // The browser calls each frame; it calls none while the page is hidden.
     web::expose_state([this] { return state(); });
+    web::on_back([this] { front_.back(); });
     web::run_frames([this] { return frame(); });
 #else
     while (frame()) {
@@ -93,20 +97,14 @@ class App {
     fit();
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
-    update_pause();
-    controls_.apply(session_.scene());
-    if (recorder_) {
-      const Input& input = session_.input();
-      recorder_->before_frame(input.axis("Horizontal"), input.axis("Vertical"),
-                              controls_.take_presses());
-    }
-    session_.frame(static_cast<float>(std::min(dt, 1.0)));
-    if (recorder_) recorder_->after_frame();
-    controls_.prune(session_.scene());
-    for (int i = controls_.take_clicks(); i > 0; --i)
+    front_.frame(static_cast<float>(std::min(dt, 1.0)));
+    for (int i = front_.controls().take_clicks(); i > 0; --i)
       session_.scene().service<AudioListener>().play("click");
+    // The game is silent in the background, behind an advert and while paused.
+    mixer_.set_muted(front_.stopped());
     mixer_.update(session_.scene());
     if (!hidden_) {
+      renderer_.set_focus(front_.focus_rect());
       renderer_.draw(session_.scene(), session_.loop().interpolation());
       SDL_RenderPresent(w_.renderer);
 #ifdef __EMSCRIPTEN__
@@ -122,7 +120,7 @@ class App {
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(w_.renderer, &ow, &oh);
     PageView view{frames_, static_cast<float>(ow), static_cast<float>(oh), {}};
-    for (const Touchable& t : controls_.touchables(session_.scene()))
+    for (const Touchable& t : front_.controls().touchables(session_.scene()))
       view.controls.push_back({t.object, t.drawn});
     return page_state(session_, view);
   }
@@ -133,8 +131,8 @@ class App {
     int ow = 0, oh = 0, ww = 0, wh = 0;
     SDL_GetRendererOutputSize(w_.renderer, &ow, &oh);
     SDL_GetWindowSize(w_.window, &ww, &wh);
-    controls_.set_geometry(static_cast<float>(ow), static_cast<float>(oh), static_cast<float>(ww),
-                           static_cast<float>(wh));
+    front_.controls().set_geometry(static_cast<float>(ow), static_cast<float>(oh),
+                                   static_cast<float>(ww), static_cast<float>(wh));
     float dpi = kFallbackDpi;
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(w_.window), &dpi, nullptr, nullptr) != 0 ||
         !(dpi > 20))
@@ -143,7 +141,7 @@ class App {
     ControlSizing sizing;
     sizing.min_px =
         std::min(kControlCentimetres / 2.54f * dpi * pixel_ratio, static_cast<float>(oh) * 0.3f);
-    controls_.set_sizing(sizing);
+    front_.controls().set_sizing(sizing);
     renderer_.set_sizing(sizing);
   }
 
@@ -156,7 +154,7 @@ class App {
       toggle_fullscreen();
       return;
     }
-    controls_.handle(e, session_.scene());
+    front_.handle(e);
   }
 
   void window_event(Uint8 event) {
@@ -186,6 +184,7 @@ class App {
       default:
         break;
     }
+    front_.set_background(background_ || hidden_);
   }
 
   void toggle_fullscreen() {
@@ -193,23 +192,11 @@ class App {
     SDL_SetWindowFullscreen(w_.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
 
-  // The game stands still and is silent in the background and behind an advert; the loop's
-  // resume starts its step clock afresh, so nothing jumps when it comes back.
-  void update_pause() {
-    const Adverts* ads = session_.scene().find_service<Adverts>();
-    const bool pause = background_ || (ads && ads->showing());
-    Loop& loop = session_.loop();
-    if (pause && !loop.paused()) loop.pause();
-    if (!pause && loop.paused()) loop.resume();
-    mixer_.set_muted(pause);
-  }
-
   Session& session_;
   SdlWindow& w_;
   SceneRenderer renderer_;
   Mixer& mixer_;
-  ReplayRecorder* recorder_;  // null unless the player asked for a recording
-  Controls controls_;
+  FrontEnd front_;
   Uint64 last_ = 0;
   long frames_ = 0;  // frames drawn
   bool running_ = true;

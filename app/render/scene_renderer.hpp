@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <optional>
+
 #include "app/controls/sizing.hpp"
 #include "app/render/view.hpp"
 #include "app/text/font.hpp"
@@ -18,6 +20,8 @@ class SceneRenderer {
 
   void set_sizing(const ControlSizing& sizing) { sizing_ = sizing; }
   const ControlSizing& sizing() const { return sizing_; }
+  // The button that keys and pads act on, highlighted over everything (output pixels).
+  void set_focus(std::optional<ScreenRect> focus) { focus_ = focus; }
 
   // interpolation: the loop's leftover fraction of a fixed step.
   void draw(const Scene& scene, float interpolation);
@@ -34,6 +38,7 @@ class SceneRenderer {
   SDL_Renderer* renderer_;
   Font* font_;
   ControlSizing sizing_;
+  std::optional<ScreenRect> focus_;
   float time_ = 0;
 };
 

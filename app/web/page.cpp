@@ -37,6 +37,11 @@ std::function<std::string()>& state_function() {
   return state;
 }
 
+std::function<void()>& back_function() {
+  static std::function<void()> back;
+  return back;
+}
+
 bool& ended() {
   static bool ended = false;
   return ended;
@@ -83,6 +88,10 @@ void mark_first_frame() {
   performance_mark();
 }
 
+void on_back(std::function<void()> back) {
+  back_function() = std::move(back);
+}
+
 void expose_state(std::function<std::string()> state) {
   state_function() = std::move(state);
 }
@@ -94,4 +103,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kb_test_state() {
   const auto& state = kb::web::state_function();
   text = state ? state() : "{}";
   return text.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE void kb_back() {
+  if (const auto& back = kb::web::back_function()) back();
 }
