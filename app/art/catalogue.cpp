@@ -59,6 +59,7 @@ constexpr std::array kCatalogue{
     Entry{"button_sound_off", button_sound_off, Fit::Square},
     Entry{"button_back", button_back, Fit::Square},
     Entry{"button_menu", button_menu, Fit::Square},
+    Entry{"button_map", button_map, Fit::Square},
     Entry{"button_retry", button_retry, Fit::Square},
     Entry{"button_next", button_next, Fit::Square},
     Entry{"button_advert", button_advert, Fit::Square},

@@ -69,6 +69,7 @@ void button_sound_on(Painter&, Vec2, float);
 void button_sound_off(Painter&, Vec2, float);
 void button_back(Painter&, Vec2, float);
 void button_menu(Painter&, Vec2, float);
+void button_map(Painter&, Vec2, float);
 void button_retry(Painter&, Vec2, float);
 void button_next(Painter&, Vec2, float);
 void button_advert(Painter&, Vec2, float);

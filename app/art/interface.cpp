@@ -148,6 +148,17 @@ void button_menu(Painter& p, Vec2, float) {
   });
 }
 
+// The level map: a grid of four tiles.
+void button_map(Painter& p, Vec2, float) {
+  round_button(p, kOrange);
+  icon(p, [&](Color c, Vec2 o) {
+    for (float x : {-0.1f, 0.1f})
+      for (float y : {-0.1f, 0.1f})
+        p.rounded_rect(Vec2{x - 0.075f, y - 0.075f} + o, Vec2{x + 0.075f, y + 0.075f} + o, 0.03f,
+                       c);
+  });
+}
+
 void button_retry(Painter& p, Vec2, float) {
   round_button(p, rgb(0xf7b32b));
   icon(p, [&](Color c, Vec2 o) {
@@ -238,8 +249,8 @@ void selected(Painter& p, Vec2, float) {
 // shows on light panels and dark skies alike, breathing gently.
 void focus(Painter& p, Vec2 size, float time) {
   const float w = size.x * 0.5f, h = size.y * 0.5f, s = std::min(size.x, size.y);
-  const float r = s * 0.3f, width = s * (0.055f + 0.012f * std::sin(time * 5.0f));
-  p.rounded_outline({-w, -h}, {w, h}, r, width + s * 0.04f, kInk);
+  const float r = s * 0.3f, width = s * (0.04f + 0.01f * std::sin(time * 5.0f));
+  p.rounded_outline({-w, -h}, {w, h}, r, width + s * 0.03f, kInk);
   p.rounded_outline({-w, -h}, {w, h}, r, width, rgb(0xffe66d));
 }
 

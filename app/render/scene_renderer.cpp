@@ -135,7 +135,7 @@ void SceneRenderer::draw(const Scene& scene, float interpolation) {
   draw_canvases(scene, width, height, painter);
   draw_advert(scene, viewport, painter);
   if (focus_) {
-    const ScreenRect ring = grown(*focus_, std::min(focus_->width, focus_->height) * 0.12f);
+    const ScreenRect ring = grown(*focus_, std::min(focus_->width, focus_->height) * 0.07f);
     art::draw_sprite(painter, "focus", fill_rect(ring), {{1, 1, 1, 1}, time_});
   }
   painter.flush();
