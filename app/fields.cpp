@@ -1,13 +1,10 @@
 #include "app/fields.hpp"
 
+#include "platform/script/lookup.hpp"
+
 namespace kb {
 
 namespace {
-
-// The class of a component as content files name it, or null for one no file can name.
-const ClassInfo* class_of(const Component& c) {
-  return c.scene().registry().find(std::type_index(typeid(c)));
-}
 
 template <class T>
 T* address(Component& c, const std::string& name, FieldKind kind) {

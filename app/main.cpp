@@ -8,10 +8,12 @@
 #include "app/level_run.hpp"
 #include "app/paths.hpp"
 #include "app/render/gallery.hpp"
+#include "app/render/icons.hpp"
 #include "app/render/screenshot.hpp"
 
 int main(int argc, char** argv) {
   CLI::App cli{"Knockball"};
+  cli.set_version_flag("--version", "knockball " KB_VERSION);
   kb::HeadlessOptions options;
   bool headless = false;
   cli.add_flag("--headless", headless, "run without a window");
@@ -25,6 +27,8 @@ int main(int argc, char** argv) {
   cli.add_option("--screenshot", screenshot, "when headless, write the last frame into a PNG");
   std::filesystem::path sprite_sheet;
   cli.add_option("--sprite-sheet", sprite_sheet, "write every sprite with its name into a PNG");
+  std::filesystem::path icons;
+  cli.add_option("--icons", icons, "write the game's icons, in every size it ships, into a folder");
   int level = 0;
   std::filesystem::path replay;
   cli.add_option("--level", level, "with --replay: the level to enter (1 to 24)")
@@ -42,6 +46,7 @@ int main(int argc, char** argv) {
   cli.add_flag("--check-content", check, "load the scene and check it against the scripts");
   CLI11_PARSE(cli, argc, argv);
   if (!sprite_sheet.empty()) return kb::write_sprite_sheet(sprite_sheet, std::cerr);
+  if (!icons.empty()) return kb::write_icons(icons, std::cerr);
   const char* env_save_dir = std::getenv("KNOCKBALL_SAVE_DIR");
   if (options.save_dir.empty() && env_save_dir && *env_save_dir) options.save_dir = env_save_dir;
   if (options.scene.empty()) options.scene = kb::find_game_scene();

@@ -17,6 +17,14 @@ fs::path first_existing(const std::vector<fs::path>& candidates) {
   return {};
 }
 
+// A program run from the build tree it was built in; an installed copy is not, and looks
+// only beside itself.
+bool in_build_tree(const fs::path& bin) {
+  const fs::path build = fs::path(KB_BINARY_DIR).lexically_normal();
+  const fs::path rel = bin.lexically_normal().lexically_relative(build);
+  return !bin.empty() && !rel.empty() && *rel.begin() != "..";
+}
+
 }  // namespace
 
 fs::path executable_dir() {
@@ -29,7 +37,7 @@ fs::path find_game_scene() {
   const fs::path bin = executable_dir();
   return first_existing({
       bin / ".." / "share" / "knockball" / "content" / "scene.json",
-      fs::path(KB_SOURCE_DIR) / "content" / "scene.json",
+      in_build_tree(bin) ? fs::path(KB_SOURCE_DIR) / "content" / "scene.json" : fs::path{},
   });
 }
 

@@ -1,17 +1,38 @@
 #include "app/session.hpp"
 
+#include <sstream>
+
+#include "app/camera.hpp"
 #include "game/registry.hpp"
 #include "platform/ads/ads.hpp"
+#include "platform/ads/interstitial.hpp"
 #include "platform/animation/animation.hpp"
-#include "platform/assets/classes.hpp"
 #include "platform/assets/tiled.hpp"
 #include "platform/audio/audio.hpp"
+#include "platform/input/stick.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/store/memory_store.hpp"
+#include "platform/ui/ui.hpp"
 
 namespace kb {
 
 namespace {
+
+// The engine's own component classes (bodies, colliders, players, UI), by their content names.
+void register_platform_classes(Registry& r) {
+  r.add<Body2D>("Body2D");
+  r.add<Collider>("Collider");
+  r.add<AnimationPlayer>("AnimationPlayer");
+  r.add<Camera>("Camera");
+  r.add<ScreenCanvas>("ScreenCanvas");
+  r.add<RectPlacement>("RectPlacement");
+  r.add<SpriteDisplay>("SpriteDisplay");
+  r.add<TextLabel>("TextLabel");
+  r.add<Button>("Button");
+  r.add<SoundSource>("SoundSource");
+  r.add<OnScreenStick>("OnScreenStick");
+  r.add<InterstitialService>("InterstitialService");
+}
 
 std::unique_ptr<Registry> make_registry(const SessionOptions& options) {
   auto r = std::make_unique<Registry>();
@@ -52,13 +73,8 @@ void Session::load(const std::filesystem::path& scene_file) {
 }
 
 void Session::load_json(const std::string& json_text, const std::string& name) {
-  nlohmann::json doc;
-  try {
-    doc = nlohmann::json::parse(json_text);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw LoadError(name + ": not valid JSON: " + e.what());
-  }
-  load_scene_json(*scene_, doc, name, ".", load_options_);
+  std::istringstream in(json_text);
+  load_scene_json(*scene_, parse_json(in, name), name, ".", load_options_);
 }
 
 void Session::run(int frames, float frame_time) {

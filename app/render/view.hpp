@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "app/camera.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/ui/ui.hpp"
 

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "platform/assets/loader.hpp"
+#include "platform/assets/read.hpp"
 
 namespace kb {
 
@@ -80,13 +80,7 @@ AdSettings parse_ad_settings(const json& doc, const std::string& file) {
 AdSettings read_ad_settings(const std::filesystem::path& file) {
   std::ifstream in(file);
   if (!in) throw LoadError(file.string() + ": cannot be read");
-  json doc;
-  try {
-    doc = json::parse(in);
-  } catch (const json::parse_error& e) {
-    throw LoadError(file.string() + ": not valid JSON: " + e.what());
-  }
-  return parse_ad_settings(doc, file.string());
+  return parse_ad_settings(parse_json(in, file.string()), file.string());
 }
 
 }  // namespace kb

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/ui/ui.hpp"
+#include "platform/script/lookup.hpp"
 
 namespace kb {
 

@@ -1,9 +1,11 @@
 // Reads an animation player's clips out of its component JSON.
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "platform/animation/animation.hpp"
-#include "platform/assets/loader.hpp"
+#include "platform/assets/read.hpp"
 #include "platform/physics/physics.hpp"
+#include "platform/script/lookup.hpp"
 #include "platform/ui/ui.hpp"
 
 namespace kb {

@@ -3,62 +3,13 @@
 #include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <stdexcept>
 #include <string>
-#include <unordered_map>
-#include <vector>
 
+#include "platform/assets/read.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/script/reflect.hpp"
 
 namespace kb {
-
-// A content file that cannot be loaded. The message names the file, the object and the field.
-class LoadError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// What a component's own JSON reader gets: reference resolution and error reporting in the
-// terms of the file being loaded.
-class LoadContext {
- public:
-  LoadContext(Scene& scene, std::string file) : scene_(scene), file_(std::move(file)) {}
-
-  Scene& scene() const { return scene_; }
-  const std::string& file() const { return file_; }
-
-  // A reference: "id", "id/child/child" (names below the object with that id), or
-  // "prefab:Name" for a template. null gives nullptr.
-  GameObject* resolve(const nlohmann::json& ref, const std::string& field) const;
-
-  [[noreturn]] void fail(const std::string& field, const std::string& message) const;
-
-  // The object whose components are being read, for messages and relative lookups.
-  void set_current(GameObject* object) { current_ = object; }
-  GameObject* current() const { return current_; }
-
-  void add_id(const std::string& id, GameObject& object);
-  GameObject* by_id(const std::string& id) const;
-
-  std::function<GameObject*(const std::string&)> find_prefab;
-  // Ids not found here are looked up in the file that included this one (a level's map).
-  const LoadContext* parent = nullptr;
-
- private:
-  Scene& scene_;
-  std::string file_;
-  GameObject* current_ = nullptr;
-  std::unordered_map<std::string, GameObject*> ids_;
-};
-
-// Reads numbers, vectors and references out of JSON with messages in the loader's terms.
-float json_float(const nlohmann::json& j, const LoadContext& ctx, const std::string& field);
-int json_int(const nlohmann::json& j, const LoadContext& ctx, const std::string& field);
-bool json_bool(const nlohmann::json& j, const LoadContext& ctx, const std::string& field);
-std::string json_string(const nlohmann::json& j, const LoadContext& ctx, const std::string& field);
-Vec3 json_vec3(const nlohmann::json& j, const LoadContext& ctx, const std::string& field);
-Vec2 json_vec2(const nlohmann::json& j, const LoadContext& ctx, const std::string& field);
 
 // Turns a file of another format (a Tiled map) into object specs, children of the object that
 // names it under "map".

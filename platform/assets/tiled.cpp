@@ -5,7 +5,7 @@
 #include <map>
 #include <regex>
 
-#include "platform/assets/loader.hpp"
+#include "platform/assets/read.hpp"
 #include "platform/scene/math.hpp"
 
 namespace kb {
@@ -29,12 +29,7 @@ class TiledReader {
   json read() {
     std::ifstream in(file_, std::ios::binary);
     if (!in) throw LoadError(file_.string() + ": cannot open the map");
-    json map;
-    try {
-      map = json::parse(in);
-    } catch (const json::parse_error& e) {
-      throw LoadError(file_.string() + ": not valid JSON: " + e.what());
-    }
+    const json map = parse_json(in, file_.string());
     if (!map.is_object() || map.value("type", "") != "map")
       fail("", "", "not a Tiled map (no \"type\": \"map\")");
     if (map.value("orientation", "orthogonal") != "orthogonal")

@@ -22,7 +22,7 @@ void Loop::for_each_running(Call call) {
   const auto& scripts = scene_.scripts();
   for (std::size_t i = 0, n = scripts.size(); i < n; ++i) {
     Script* s = scripts[i];
-    if (s->started() && s->object().active_in_scene() && !s->object().destroy_requested()) call(*s);
+    if (s->running()) call(*s);
   }
 }
 

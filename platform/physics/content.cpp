@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/assets/loader.hpp"
+#include "platform/assets/read.hpp"
 #include "platform/physics/physics.hpp"
 
 namespace kb {

@@ -320,11 +320,6 @@ void PhysicsWorld::write_back() {
 
 namespace {
 
-bool receives(const Script& s) {
-  const GameObject& o = s.object();
-  return s.started() && o.active_in_scene() && !o.destroy_requested();
-}
-
 // Hands one side of a contact to the scripts of `self`'s object.
 void deliver(ContactEvent::Kind kind, Collider& self, Collider& other) {
   GameObject& object = self.object();
@@ -332,7 +327,7 @@ void deliver(ContactEvent::Kind kind, Collider& self, Collider& other) {
   // A callback may add a component to its own object: walk by index.
   for (std::size_t i = 0; i < components.size(); ++i) {
     auto* s = dynamic_cast<Script*>(components[i].get());
-    if (!s || !receives(*s)) continue;
+    if (!s || !s->running()) continue;
     switch (kind) {
       case ContactEvent::Kind::Collision:
         s->on_collision_begin(other.object());

@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/script/reflect.hpp"
-#include "platform/script/script.hpp"
-
 namespace kb {
 
 Scene& Component::scene() const {
@@ -143,10 +140,7 @@ Component& GameObject::add(std::unique_ptr<Component> component) {
   components_.push_back(std::move(component));
   Component& added = *components_.back();
   if (live_) {
-    if (auto* s = dynamic_cast<Script*>(&added)) {
-      scene_->scripts_.push_back(s);
-      scene_->pending_start_.push_back(s);
-    }
+    scene_->track_script(added);
     added.on_attach();
   }
   return added;
@@ -221,21 +215,12 @@ GameObject* Scene::find_template(const std::string& name) const {
   return it == template_roots_.end() ? nullptr : it->second;
 }
 
-void Scene::attach(GameObject& root) {
-  attach_tree(root);
-}
-
-void Scene::attach_tree(GameObject& object) {
+void Scene::attach(GameObject& object) {
   if (object.is_template_ || object.live_) return;
   object.live_ = true;
-  for (const auto& c : object.components_) {
-    if (auto* s = dynamic_cast<Script*>(c.get())) {
-      scripts_.push_back(s);
-      pending_start_.push_back(s);
-    }
-  }
+  for (const auto& c : object.components_) track_script(*c);
   for (const auto& c : object.components_) c->on_attach();
-  for (GameObject* child : object.children_) attach_tree(*child);
+  for (GameObject* child : object.children_) attach(*child);
 }
 
 GameObject& Scene::copy_tree(const GameObject& original, GameObject* parent, CloneMap& map,
@@ -250,7 +235,7 @@ GameObject& Scene::copy_tree(const GameObject& original, GameObject* parent, Clo
   if (parent) copy.set_parent(parent);
   map.add(const_cast<GameObject*>(&original), &copy);
   for (const auto& c : original.components_) {
-    auto component = registry_->of(*c).copy(*c);
+    auto component = copy_component(*c);
     component->object_ = &copy;
     copy.components_.push_back(std::move(component));
   }
@@ -258,46 +243,10 @@ GameObject& Scene::copy_tree(const GameObject& original, GameObject* parent, Clo
   return copy;
 }
 
-namespace {
-
-void remap_fields(const Registry& registry, GameObject& object, const CloneMap& map) {
-  for (const auto& c : object.components()) {
-    for (const FieldInfo& f : registry.of(*c).fields) {
-      void* address = f.address(*c);
-      switch (f.kind) {
-        case FieldKind::Object: {
-          auto& p = *static_cast<GameObject**>(address);
-          p = map.object(p);
-          break;
-        }
-        case FieldKind::Transform: {
-          auto& p = *static_cast<Transform**>(address);
-          if (p) p = &map.object(&p->object())->transform();
-          break;
-        }
-        case FieldKind::ComponentRef: {
-          auto& p = *static_cast<Component**>(address);
-          p = map.component(p);
-          break;
-        }
-        case FieldKind::ObjectArray:
-          for (auto& p : *static_cast<std::vector<GameObject*>*>(address)) p = map.object(p);
-          break;
-        default:
-          break;
-      }
-    }
-    c->remap(map);
-  }
-  for (GameObject* child : object.children()) remap_fields(registry, *child, map);
-}
-
-}  // namespace
-
 GameObject& Scene::copy(const GameObject& original, GameObject* parent, bool as_template) {
   CloneMap map;
   GameObject& root = copy_tree(original, parent, map, as_template);
-  remap_fields(*registry_, root, map);
+  remap_references(root, map);
   return root;
 }
 
@@ -305,7 +254,7 @@ GameObject& Scene::instantiate(const GameObject& original, Vec3 position, float 
   GameObject& root = copy(original, nullptr, false);
   root.transform_.local_position_ = position;
   root.transform_.local_rotation_ = rotation;
-  attach_tree(root);
+  attach(root);
   return root;
 }
 
@@ -327,20 +276,6 @@ GameObject* Scene::find_with_name(const std::string& name) const {
   return nullptr;
 }
 
-void Scene::start_pending() {
-  // A start may create objects whose scripts join the list: walk it by index.
-  std::vector<Script*> waiting;
-  for (std::size_t i = 0; i < pending_start_.size(); ++i) {
-    Script* s = pending_start_[i];
-    if (s->object().destroy_requested()) continue;
-    if (s->object().active_in_scene())
-      s->run_start();
-    else
-      waiting.push_back(s);
-  }
-  pending_start_ = std::move(waiting);
-}
-
 void Scene::mark_destroyed(GameObject& object) {
   object.destroy_requested_ = true;
   for (GameObject* child : object.children_) mark_destroyed(*child);
@@ -353,10 +288,7 @@ void Scene::end_frame() {
     if (o->parent_ && !o->parent_->destroy_requested_) o->set_parent(nullptr);
   to_destroy_.clear();
   scheduler_.drop_destroyed();
-  auto gone = [](Script* s) { return s->object().destroy_requested(); };
-  scripts_.erase(std::remove_if(scripts_.begin(), scripts_.end(), gone), scripts_.end());
-  pending_start_.erase(std::remove_if(pending_start_.begin(), pending_start_.end(), gone),
-                       pending_start_.end());
+  forget_destroyed_scripts();
   for (auto& o : objects_)
     if (o->destroy_requested_)
       for (const auto& c : o->components_) c->on_detach();

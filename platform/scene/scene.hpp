@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/scene/math.hpp"
-#include "platform/script/scheduler.hpp"
+#include "platform/scene/scheduler.hpp"
 
 namespace kb {
 
@@ -169,7 +169,6 @@ class CloneMap {
 // Time as the scripts see it. delta is the frame time, clamped; game time stops while paused.
 struct Time {
   float delta = 0;
-  float fixed_delta = 1.0f / 60.0f;
   double game = 0;
   double real = 0;
   float real_delta = 0;
@@ -221,7 +220,7 @@ class Scene {
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
   const std::vector<Script*>& scripts() const { return scripts_; }
 
-  // Starts every waiting script whose object is active in the scene.
+  // Starts every waiting script whose object is active in the scene (script/scene_scripts.cpp).
   void start_pending();
   // Carries out the destroys requested this frame.
   void end_frame();
@@ -259,7 +258,13 @@ class Scene {
   GameObject& make_object(std::string name, GameObject* parent, bool is_template);
   GameObject& copy_tree(const GameObject& original, GameObject* parent, CloneMap& map,
                         bool as_template);
-  void attach_tree(GameObject& object);
+  // The scene's work that needs the script classes is written beside them, in
+  // script/scene_scripts.cpp, so that this room stays below the script room.
+  void track_script(Component& component);
+  void forget_destroyed_scripts();
+  std::unique_ptr<Component> copy_component(const Component& original) const;
+  // Points the reflected references of a copied tree at the copy's own objects.
+  void remap_references(GameObject& root, const CloneMap& map) const;
   void mark_destroyed(GameObject& object);
 
   const Registry* registry_;

@@ -25,6 +25,8 @@ class Script : public Component {
   virtual void on_trigger_exit(Collider& /*other*/) {}
 
   bool started() const { return started_; }
+  // Receives its callbacks: started, its object active in the scene and not being destroyed.
+  bool running() const;
   // Runs start() if the script has not started yet.
   void run_start();
 

@@ -1,68 +1,13 @@
 #include "platform/ui/ui.hpp"
 
-#include <cstdlib>
+#include <nlohmann/json.hpp>
 
-#include "platform/assets/loader.hpp"
+#include "platform/assets/read.hpp"
+#include "platform/script/lookup.hpp"
 
 namespace kb {
 
 using nlohmann::json;
-
-// ---- Methods by name ----
-
-namespace {
-
-const ClassInfo* class_of(const Component& c) {
-  return c.object().scene().registry().find(std::type_index(typeid(c)));
-}
-
-}  // namespace
-
-bool has_method(const GameObject& object, const std::string& method) {
-  for (const auto& c : object.components())
-    if (const ClassInfo* info = class_of(*c); info && info->methods.count(method)) return true;
-  return false;
-}
-
-void call_method(GameObject& object, const std::string& method) {
-  // By index: a called method may add components to its own object.
-  for (std::size_t i = 0; i < object.components().size(); ++i) {
-    Component& c = *object.components()[i];
-    const ClassInfo* info = class_of(c);
-    if (!info) continue;
-    auto it = info->methods.find(method);
-    if (it != info->methods.end()) it->second(c);
-  }
-}
-
-// ---- Colours ----
-
-namespace {
-
-float hex_byte(const std::string& text, std::size_t at) {
-  return static_cast<float>(std::strtoul(text.substr(at, 2).c_str(), nullptr, 16)) / 255.0f;
-}
-
-Color hex_color(const std::string& text, const LoadContext& ctx, const std::string& field) {
-  const bool shape_ok = (text.size() == 7 || text.size() == 9) && text[0] == '#' &&
-                        text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
-  if (!shape_ok) ctx.fail(field, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + text);
-  Color c{hex_byte(text, 1), hex_byte(text, 3), hex_byte(text, 5), 1};
-  if (text.size() == 9) c.a = hex_byte(text, 7);
-  return c;
-}
-
-}  // namespace
-
-Color json_color(const json& j, const LoadContext& ctx, const std::string& field) {
-  if (j.is_string()) return hex_color(j.get<std::string>(), ctx, field);
-  if (!j.is_array() || j.size() < 3 || j.size() > 4)
-    ctx.fail(field, "expected a colour [r, g, b, a] or \"#RRGGBBAA\", got " + j.dump());
-  Color c{json_float(j[0], ctx, field), json_float(j[1], ctx, field), json_float(j[2], ctx, field),
-          1};
-  if (j.size() == 4) c.a = json_float(j[3], ctx, field);
-  return c;
-}
 
 // ---- Components ----
 
@@ -98,13 +43,6 @@ void load_targets(Button& button, const json& spec, LoadContext& ctx) {
 }
 
 }  // namespace
-
-void Camera::reflect(ClassBuilder<Camera>& c) {
-  c.field("half_height", &Camera::half_height)
-      .loader([](Camera& cam, const json& spec,
-                 LoadContext& ctx) { read_color(cam.background, spec, ctx, "background"); },
-              {"background"});
-}
 
 void ScreenCanvas::reflect(ClassBuilder<ScreenCanvas>& c) {
   c.field("order", &ScreenCanvas::order);

@@ -10,15 +10,6 @@
 
 namespace kb {
 
-// The view into the world: an orthographic camera on its object's position.
-class Camera : public Component {
- public:
-  float half_height = 5;  // world units from the centre to the top edge of the view
-  Color background{0.1f, 0.12f, 0.2f, 1};
-
-  static void reflect(ClassBuilder<Camera>& c);
-};
-
 // Lays out its children against a 1280x720 reference screen instead of the world.
 // Children place themselves with a RectPlacement; the canvas scales it to the window.
 class ScreenCanvas : public Component {
@@ -81,16 +72,6 @@ class Button : public Component {
 
   static void reflect(ClassBuilder<Button>& c);
 };
-
-// ---- Methods by name, as buttons and animation events call them ----
-
-// Whether some component of the object has a method of that name in the registry.
-bool has_method(const GameObject& object, const std::string& method);
-// Calls the method on every component of the object whose class has it, in component order.
-void call_method(GameObject& object, const std::string& method);
-
-// A colour in content files: [r, g, b] or [r, g, b, a] in 0..1, or "#RRGGBB" / "#RRGGBBAA".
-Color json_color(const nlohmann::json& j, const LoadContext& ctx, const std::string& field);
 
 // ---- Screen layout, for the front end: nothing here draws ----
 

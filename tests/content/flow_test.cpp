@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "app/camera.hpp"
 #include "app/level_run.hpp"
 #include "app/session.hpp"
 #include "platform/store/store.hpp"

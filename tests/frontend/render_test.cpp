@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/camera.hpp"
 #include "app/paths.hpp"
 #include "app/render/scene_renderer.hpp"
 #include "app/render/target.hpp"

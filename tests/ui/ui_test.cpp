@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/camera.hpp"
 #include "tests/support/names.hpp"
 #include "tests/support/probe.hpp"
 

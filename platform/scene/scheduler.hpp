@@ -9,8 +9,7 @@
 
 namespace kb {
 
-class Script;
-class GameObject;
+class Component;
 
 // Delayed calls by method name. They are never cancelled, run whether the object is active or
 // not, and are dropped only when the object is destroyed. Calls due at the same time run in
@@ -19,16 +18,17 @@ class Scheduler {
  public:
   using Call = std::function<void()>;
 
-  void request(Script& script, double due, Call call);
+  // `owner` is the component (a script) whose object's destruction drops the call.
+  void request(Component& owner, double due, Call call);
   // Runs every call due at `now` that was requested before this pass began.
   void run_due(double now);
-  // Drops the calls of scripts whose object is being destroyed.
+  // Drops the calls whose owner's object is being destroyed.
   void drop_destroyed();
   std::size_t pending() const { return calls_.size(); }
 
  private:
   struct Entry {
-    Script* script;
+    Component* owner;
     Call call;
   };
   std::map<std::pair<double, std::uint64_t>, Entry> calls_;

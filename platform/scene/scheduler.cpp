@@ -1,11 +1,11 @@
-#include "platform/script/scheduler.hpp"
+#include "platform/scene/scheduler.hpp"
 
-#include "platform/script/script.hpp"
+#include "platform/scene/scene.hpp"
 
 namespace kb {
 
-void Scheduler::request(Script& script, double due, Call call) {
-  calls_.emplace(std::make_pair(due, next_seq_++), Entry{&script, std::move(call)});
+void Scheduler::request(Component& owner, double due, Call call) {
+  calls_.emplace(std::make_pair(due, next_seq_++), Entry{&owner, std::move(call)});
 }
 
 void Scheduler::run_due(double now) {
@@ -21,12 +21,12 @@ void Scheduler::run_due(double now) {
     }
   }
   for (Entry& e : due)
-    if (!e.script->object().destroy_requested()) e.call();
+    if (!e.owner->object().destroy_requested()) e.call();
 }
 
 void Scheduler::drop_destroyed() {
   for (auto it = calls_.begin(); it != calls_.end();) {
-    if (it->second.script->object().destroy_requested())
+    if (it->second.owner->object().destroy_requested())
       it = calls_.erase(it);
     else
       ++it;

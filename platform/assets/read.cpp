@@ -1,0 +1,136 @@
+#include "platform/assets/read.hpp"
+
+#include <cmath>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "platform/scene/scene.hpp"
+
+namespace kb {
+
+using nlohmann::json;
+
+// ---- LoadContext ----
+
+void LoadContext::fail(const std::string& field, const std::string& message) const {
+  std::ostringstream out;
+  out << file_;
+  if (current_) out << ": object '" << current_->path() << "'";
+  if (!field.empty()) out << ": field '" << field << "'";
+  out << ": " << message;
+  throw LoadError(out.str());
+}
+
+void LoadContext::add_id(const std::string& id, GameObject& object) {
+  if (!ids_.emplace(id, &object).second) fail("id", "the id '" + id + "' is used twice");
+}
+
+GameObject* LoadContext::by_id(const std::string& id) const {
+  auto it = ids_.find(id);
+  if (it != ids_.end()) return it->second;
+  return parent ? parent->by_id(id) : nullptr;
+}
+
+GameObject* LoadContext::resolve(const json& ref, const std::string& field) const {
+  if (ref.is_null()) return nullptr;
+  if (!ref.is_string()) fail(field, "expected an object reference (a string), got " + ref.dump());
+  const std::string text = ref.get<std::string>();
+  static const std::string kPrefix = "prefab:";
+  if (text.rfind(kPrefix, 0) == 0) {
+    GameObject* t = find_prefab ? find_prefab(text.substr(kPrefix.size())) : nullptr;
+    if (!t) fail(field, "no prefab named '" + text.substr(kPrefix.size()) + "'");
+    return t;
+  }
+  std::size_t slash = text.find('/');
+  GameObject* object = by_id(text.substr(0, slash));
+  if (!object) fail(field, "no object with id '" + text.substr(0, slash) + "'");
+  while (slash != std::string::npos) {
+    const std::size_t next = text.find('/', slash + 1);
+    const std::string name = text.substr(slash + 1, next - slash - 1);
+    GameObject* child = object->find_child(name);
+    if (!child) fail(field, "'" + object->path() + "' has no child named '" + name + "'");
+    object = child;
+    slash = next;
+  }
+  return object;
+}
+
+// ---- JSON values ----
+
+json parse_json(std::istream& in, const std::string& name) {
+  try {
+    return json::parse(in);
+  } catch (const json::parse_error& e) {
+    throw LoadError(name + ": not valid JSON: " + e.what());
+  }
+}
+
+float json_float(const json& j, const LoadContext& ctx, const std::string& field) {
+  if (!j.is_number()) ctx.fail(field, "expected a number, got " + j.dump());
+  return j.get<float>();
+}
+
+int json_int(const json& j, const LoadContext& ctx, const std::string& field) {
+  if (j.is_number_integer()) return j.get<int>();
+  if (j.is_number_float()) {
+    const double d = j.get<double>();
+    if (std::floor(d) == d && std::abs(d) < 2147483647.0) return static_cast<int>(d);
+  }
+  ctx.fail(field, "expected a whole number, got " + j.dump());
+}
+
+bool json_bool(const json& j, const LoadContext& ctx, const std::string& field) {
+  if (!j.is_boolean()) ctx.fail(field, "expected true or false, got " + j.dump());
+  return j.get<bool>();
+}
+
+std::string json_string(const json& j, const LoadContext& ctx, const std::string& field) {
+  if (!j.is_string()) ctx.fail(field, "expected a string, got " + j.dump());
+  return j.get<std::string>();
+}
+
+Vec3 json_vec3(const json& j, const LoadContext& ctx, const std::string& field) {
+  if (!j.is_array() || j.size() < 2 || j.size() > 3)
+    ctx.fail(field, "expected a list of 2 or 3 numbers, got " + j.dump());
+  Vec3 v{json_float(j[0], ctx, field), json_float(j[1], ctx, field), 0};
+  if (j.size() == 3) v.z = json_float(j[2], ctx, field);
+  return v;
+}
+
+Vec2 json_vec2(const json& j, const LoadContext& ctx, const std::string& field) {
+  if (!j.is_array() || j.size() != 2)
+    ctx.fail(field, "expected a list of 2 numbers, got " + j.dump());
+  return {json_float(j[0], ctx, field), json_float(j[1], ctx, field)};
+}
+
+// ---- Colours ----
+
+namespace {
+
+float hex_byte(const std::string& text, std::size_t at) {
+  return static_cast<float>(std::strtoul(text.substr(at, 2).c_str(), nullptr, 16)) / 255.0f;
+}
+
+Color hex_color(const std::string& text, const LoadContext& ctx, const std::string& field) {
+  const bool shape_ok = (text.size() == 7 || text.size() == 9) && text[0] == '#' &&
+                        text.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+  if (!shape_ok) ctx.fail(field, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\", got " + text);
+  Color c{hex_byte(text, 1), hex_byte(text, 3), hex_byte(text, 5), 1};
+  if (text.size() == 9) c.a = hex_byte(text, 7);
+  return c;
+}
+
+}  // namespace
+
+Color json_color(const json& j, const LoadContext& ctx, const std::string& field) {
+  if (j.is_string()) return hex_color(j.get<std::string>(), ctx, field);
+  if (!j.is_array() || j.size() < 3 || j.size() > 4)
+    ctx.fail(field, "expected a colour [r, g, b, a] or \"#RRGGBBAA\", got " + j.dump());
+  Color c{json_float(j[0], ctx, field), json_float(j[1], ctx, field), json_float(j[2], ctx, field),
+          1};
+  if (j.size() == 4) c.a = json_float(j[3], ctx, field);
+  return c;
+}
+
+}  // namespace kb

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace kb {
+
+struct ClassInfo;
+class Component;
+class GameObject;
+
+// Lookup by name, as content files, buttons and animation events name classes and methods.
+
+// The class of a component as content files name it, or null for one no file can name.
+const ClassInfo* class_of(const Component& component);
+// Whether some component of the object has a method of that name in the registry.
+bool has_method(const GameObject& object, const std::string& method);
+// Calls the method on every component of the object whose class has it, in component order.
+void call_method(GameObject& object, const std::string& method);
+
+}  // namespace kb

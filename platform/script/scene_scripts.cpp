@@ -1,0 +1,75 @@
+// The scene's work that needs the script base and the class registry: keeping its scripts in
+// scene order, starting them, and copying components for a clone.
+#include <algorithm>
+
+#include "platform/scene/scene.hpp"
+#include "platform/script/reflect.hpp"
+#include "platform/script/script.hpp"
+
+namespace kb {
+
+void Scene::track_script(Component& component) {
+  if (auto* s = dynamic_cast<Script*>(&component)) {
+    scripts_.push_back(s);
+    pending_start_.push_back(s);
+  }
+}
+
+void Scene::start_pending() {
+  // A start may create objects whose scripts join the list: walk it by index.
+  std::vector<Script*> waiting;
+  for (std::size_t i = 0; i < pending_start_.size(); ++i) {
+    Script* s = pending_start_[i];
+    if (s->object().destroy_requested()) continue;
+    if (s->object().active_in_scene())
+      s->run_start();
+    else
+      waiting.push_back(s);
+  }
+  pending_start_ = std::move(waiting);
+}
+
+void Scene::forget_destroyed_scripts() {
+  auto gone = [](Script* s) { return s->object().destroy_requested(); };
+  scripts_.erase(std::remove_if(scripts_.begin(), scripts_.end(), gone), scripts_.end());
+  pending_start_.erase(std::remove_if(pending_start_.begin(), pending_start_.end(), gone),
+                       pending_start_.end());
+}
+
+std::unique_ptr<Component> Scene::copy_component(const Component& original) const {
+  return registry_->of(original).copy(original);
+}
+
+void Scene::remap_references(GameObject& root, const CloneMap& map) const {
+  for (const auto& c : root.components()) {
+    for (const FieldInfo& f : registry_->of(*c).fields) {
+      void* address = f.address(*c);
+      switch (f.kind) {
+        case FieldKind::Object: {
+          auto& p = *static_cast<GameObject**>(address);
+          p = map.object(p);
+          break;
+        }
+        case FieldKind::Transform: {
+          auto& p = *static_cast<Transform**>(address);
+          if (p) p = &map.object(&p->object())->transform();
+          break;
+        }
+        case FieldKind::ComponentRef: {
+          auto& p = *static_cast<Component**>(address);
+          p = map.component(p);
+          break;
+        }
+        case FieldKind::ObjectArray:
+          for (auto& p : *static_cast<std::vector<GameObject*>*>(address)) p = map.object(p);
+          break;
+        default:
+          break;
+      }
+    }
+    c->remap(map);
+  }
+  for (GameObject* child : root.children()) remap_references(*child, map);
+}
+
+}  // namespace kb
