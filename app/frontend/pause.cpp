@@ -1,6 +1,7 @@
 #include "app/frontend/pause.hpp"
 
 #include "platform/audio/audio.hpp"
+#include "platform/script/lookup.hpp"
 #include "platform/ui/ui.hpp"
 
 namespace kb {
