@@ -59,8 +59,23 @@ void FrontEnd::set_background(bool background) {
   if (background) pause_.open();
 }
 
-void FrontEnd::back() {
-  command(Command::Back);
+bool FrontEnd::back() {
+  return go_back();
+}
+
+bool FrontEnd::go_back() {
+  if (advert_showing()) {
+    session_.scene().service<Adverts>().network().close();
+  } else if (pause_.is_open()) {
+    pause_.resume();
+  } else if (pause_.level() != 0) {
+    pause_.open();
+  } else if (GameObject* back = focus_.named("Back")) {
+    controls_.press(*back);
+  } else {
+    return false;
+  }
+  return true;
 }
 
 bool FrontEnd::advert_showing() const {
@@ -86,23 +101,13 @@ void FrontEnd::command(Command c) {
       confirm();
       break;
     case Command::Back:
-      if (advert_showing()) {
-        session_.scene().service<Adverts>().network().close();
-      } else if (pause_.is_open()) {
-        pause_.resume();
-      } else if (pause_.level() != 0) {
-        pause_.open();
-      } else if (GameObject* back = focus_.named("Back")) {
-        controls_.press(*back);
-      }
+      go_back();
       break;
-    case Command::Pause:
+    case Command::Pause:  // in a level only
       if (pause_.is_open()) {
         pause_.resume();
-      } else if (pause_.level() != 0) {
-        pause_.open();
       } else {
-        confirm();
+        pause_.open();
       }
       break;
     default:

@@ -28,8 +28,9 @@ class FrontEnd {
   // The game went to the background (focus lost, window or page hidden) or came back. Going
   // there in a level opens the pause panel, which stays open when the game comes back.
   void set_background(bool background);
-  // The system's back gesture or key: the same as Escape.
-  void back();
+  // The system's back gesture: the same as Escape. False when there is nothing to go back
+  // from (the main menu), so that the page may leave.
+  bool back();
   // One frame: commands from keys and pads, the axes, the game's frame, what follows it.
   void frame(float seconds);
 
@@ -42,6 +43,7 @@ class FrontEnd {
 
  private:
   void command(Command c);
+  bool go_back();
   void confirm();
   bool advert_showing() const;
   void refresh_focus();

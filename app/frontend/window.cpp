@@ -79,7 +79,7 @@ class App {
 #ifdef __EMSCRIPTEN__
     // The browser calls each frame; it calls none while the page is hidden.
     web::expose_state([this] { return state(); });
-    web::on_back([this] { front_.back(); });
+    web::on_back([this] { return front_.back(); });
     web::run_frames([this] { return frame(); });
 #else
     while (frame()) {

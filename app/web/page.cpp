@@ -37,8 +37,8 @@ std::function<std::string()>& state_function() {
   return state;
 }
 
-std::function<void()>& back_function() {
-  static std::function<void()> back;
+std::function<bool()>& back_function() {
+  static std::function<bool()> back;
   return back;
 }
 
@@ -88,7 +88,7 @@ void mark_first_frame() {
   performance_mark();
 }
 
-void on_back(std::function<void()> back) {
+void on_back(std::function<bool()> back) {
   back_function() = std::move(back);
 }
 
@@ -105,6 +105,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kb_test_state() {
   return text.c_str();
 }
 
-extern "C" EMSCRIPTEN_KEEPALIVE void kb_back() {
-  if (const auto& back = kb::web::back_function()) back();
+extern "C" EMSCRIPTEN_KEEPALIVE int kb_back() {
+  const auto& back = kb::web::back_function();
+  return back && back() ? 1 : 0;
 }

@@ -22,8 +22,9 @@ FileOps& save_file_ops();
 // Marks the first frame shown, for the page's load-time figure.
 void mark_first_frame();
 
-// What kb_back(), which the page calls on the system's back gesture, does.
-void on_back(std::function<void()> back);
+// What kb_back(), which the page calls on the system's back gesture, does: false when the
+// game has nothing to go back from, and the page may leave.
+void on_back(std::function<bool()> back);
 
 // What kb_test_state(), exported to the page, returns.
 void expose_state(std::function<std::string()> state);

@@ -105,7 +105,8 @@ class KeysOnly : public ::testing::Test, public Player {};
 TEST_F(KeysOnly, FromAFirstRunThroughLevelOneToTheBallSelectScreen) {
   start();
   EXPECT_EQ(focused(), "Play");
-  tap(SDLK_RETURN);  // the first press plays the intro
+  EXPECT_FALSE(front->back());  // nothing to go back from: the page may leave
+  tap(SDLK_RETURN);             // the first press plays the intro
   seconds(24.5f);
   EXPECT_EQ(stored("FirstAnim"), 2);
   ASSERT_EQ(focused(), "Play");
@@ -162,6 +163,9 @@ TEST_F(KeysOnly, FromAFirstRunThroughLevelOneToTheBallSelectScreen) {
   tap(SDLK_RETURN);
   EXPECT_EQ(stored("BallData"), 3);
   EXPECT_EQ(object("Ball").get<SpriteDisplay>()->sprite, "ball_kid");
+  EXPECT_TRUE(front->back());  // the system's back gesture, as Escape
+  seconds(1.5f);
+  EXPECT_NEAR(object("Main Camera").transform().position().y, 0, 0.01);
 }
 
 TEST(Pause, StopsGameTimeAndContinueGoesOnExactly) {
