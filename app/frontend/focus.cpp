@@ -48,16 +48,25 @@ const Touchable* Focus::first_choice() const {
 
 void Focus::update(std::vector<Touchable> choices) {
   const std::optional<ScreenRect> was = rect();
-  choices_ = std::move(choices);
+  std::vector<Touchable> before = std::exchange(choices_, std::move(choices));
   current_ = nullptr;
   for (const Touchable& t : choices_)
     if (t.object == kept_) current_ = &t;
-  // A switch that swapped itself for its other half (sound on, sound off) keeps the focus.
-  for (const Touchable& t : choices_)
-    if (!current_ && kept_ && was && (centre(t.drawn) - centre(*was)).length() < 2) {
-      current_ = &t;
-      kept_ = t.object;
-    }
+  // The chosen button went but its screen stayed (a switch that swapped itself for its other
+  // half, a skin's Select once chosen): the nearest button takes the focus.
+  const auto stayed = [&](const Touchable& t) {
+    return std::any_of(before.begin(), before.end(),
+                       [&](const Touchable& b) { return b.object == t.object; });
+  };
+  if (!current_ && kept_ && was && std::any_of(choices_.begin(), choices_.end(), stayed)) {
+    float nearest = std::numeric_limits<float>::max();
+    for (const Touchable& t : choices_)
+      if (const float d = (centre(t.drawn) - centre(*was)).length(); d < nearest) {
+        nearest = d;
+        current_ = &t;
+      }
+    kept_ = current_->object;
+  }
   if (!current_) {
     kept_ = nullptr;
     current_ = first_choice();

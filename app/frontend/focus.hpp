@@ -10,11 +10,10 @@ namespace kb {
 // The button that keys and pads act on: one of the buttons a player can press on the screen
 // now. Until the player moves it, the focus sits on the screen's natural first choice (the
 // button that goes on, the highest open level); moved, it stays where it was put for as long
-// as that button is there.
+// as that button is there, and passes to the nearest one when it goes from a screen that stays.
 class Focus {
  public:
-  // The buttons that can be chosen now; the focus falls back to the first choice when its
-  // button is gone.
+  // The buttons that can be chosen now.
   void update(std::vector<Touchable> choices);
   // One step towards the nearest button in that direction (screen pixels, y down).
   void move(Vec2 direction);

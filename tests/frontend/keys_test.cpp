@@ -163,6 +163,19 @@ TEST_F(KeysOnly, FromAFirstRunThroughLevelOneToTheBallSelectScreen) {
   tap(SDLK_RETURN);
   EXPECT_EQ(stored("BallData"), 3);
   EXPECT_EQ(object("Ball").get<SpriteDisplay>()->sprite, "ball_kid");
+
+  // The world ball's advert, watched and closed by keys.
+  tap(SDLK_DOWN);
+  ASSERT_EQ(focused(), "Watch");
+  ASSERT_EQ(front->focused()->parent()->name(), "worldBallLock");
+  tap(SDLK_RETURN);
+  ASSERT_TRUE(advert_showing());
+  EXPECT_FALSE(front->focus_rect());  // nothing to press during the countdown
+  for (int i = 0; i < 10 * 60 && !front->focus_rect(); ++i) frames(1);
+  tap(SDLK_RETURN);
+  EXPECT_FALSE(advert_showing());
+  seconds(0.5f);
+  EXPECT_EQ(object("worldBallLock").find_child("Count")->get<TextLabel>()->text, "X2");
   EXPECT_TRUE(front->back());  // the system's back gesture, as Escape
   seconds(1.5f);
   EXPECT_NEAR(object("Main Camera").transform().position().y, 0, 0.01);
