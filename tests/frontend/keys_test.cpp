@@ -170,7 +170,7 @@ TEST_F(KeysOnly, FromAFirstRunThroughLevelOneToTheBallSelectScreen) {
   ASSERT_EQ(front->focused()->parent()->name(), "worldBallLock");
   tap(SDLK_RETURN);
   ASSERT_TRUE(advert_showing());
-  EXPECT_FALSE(front->focus_rect());  // nothing to press during the countdown
+  EXPECT_FALSE(front->focus_rect().has_value());  // nothing to press during the countdown
   for (int i = 0; i < 10 * 60 && !front->focus_rect(); ++i) frames(1);
   tap(SDLK_RETURN);
   EXPECT_FALSE(advert_showing());
