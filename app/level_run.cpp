@@ -32,6 +32,13 @@ void press(Scene& scene, const std::string& name) {
 
 }  // namespace
 
+void play_step(Session& session, const InputFrame& in) {
+  session.input().set_axis("Horizontal", in.horizontal);
+  session.input().set_axis("Vertical", in.vertical);
+  for (const std::string& p : in.presses) press(session.scene(), p);
+  session.frame(kStep);
+}
+
 LevelRunResult run_level(Session& session, int level, const InputSource& input, int max_steps) {
   Scene& scene = session.scene();
   if (level >= 2) scene.service<Store>().write_int(kSaveData, level);
@@ -43,11 +50,7 @@ LevelRunResult run_level(Session& session, int level, const InputSource& input, 
   GameObject* lock = completion_lock(*level_object);
   if (!lock) return {};
   for (int step = 0; step < max_steps; ++step) {
-    const InputFrame in = input(step);
-    session.input().set_axis("Horizontal", in.horizontal);
-    session.input().set_axis("Vertical", in.vertical);
-    for (const std::string& p : in.presses) press(scene, p);
-    session.frame(kStep);
+    play_step(session, input(step));
     if (!ball->active_self()) return {LevelRunResult::Outcome::Failed, (step + 1) * kStep};
     if (!lock->active_self()) return {LevelRunResult::Outcome::Complete, (step + 1) * kStep};
   }

@@ -20,6 +20,9 @@ struct LevelRunResult {
 // level's completion (the next level's lock opening) or the ball being knocked out.
 LevelRunResult run_level(Session& session, int level, const Replay& replay);
 
+// One fixed step of a level with this input: the stick's axes set, the buttons pressed.
+void play_step(Session& session, const InputFrame& in);
+
 // The same with the input made step by step (a solver's policy); runs at most max_steps.
 using InputSource = std::function<InputFrame(int step)>;
 LevelRunResult run_level(Session& session, int level, const InputSource& input, int max_steps);

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "app/art/drawings.hpp"
 #include "app/art/sprites.hpp"
@@ -12,11 +13,17 @@ enum class Fit { Square, Stretch };
 
 struct Entry {
   std::string_view name;
-  Drawing draw;
+  Drawing draw;  // null: the drawing moves inside, as its parts
   Fit fit;
   // A drawing that stands on a base (a turret): aimed to the left it is mirrored, not drawn
   // upside down, so that its base stays underneath.
   bool base_down = false;
+  Animation parts = nullptr;
+
+  constexpr Entry(std::string_view n, Drawing d, Fit f, bool base = false)
+      : name(n), draw(d), fit(f), base_down(base) {}
+  constexpr Entry(std::string_view n, Animation a, Fit f, bool base = false)
+      : name(n), draw(nullptr), fit(f), base_down(base), parts(a) {}
 };
 
 // The one list of sprite names. The README's table of sprites follows this order.
@@ -97,7 +104,7 @@ Affine frame_affine(const SpriteFrame& f, float scale) {
 }
 
 // A name the catalogue does not know: loud enough to be noticed in any screenshot.
-void placeholder(Painter& p, Vec2 size) {
+void placeholder(Painter& p, Vec2 size, float) {
   const Color magenta{1, 0, 1, 1};
   const float w = std::min(size.x, size.y) * 0.08f;
   const Vec2 lo{-size.x / 2, -size.y / 2}, hi{size.x / 2, size.y / 2};
@@ -109,24 +116,48 @@ void placeholder(Painter& p, Vec2 size) {
 
 }  // namespace
 
-void draw_sprite(Painter& painter, std::string_view name, const SpriteFrame& frame,
-                 const SpriteStyle& style) {
+void Parts::add_cut(Drawing draw, Vec2 size, const Affine& place) {
+  add(draw, size, place);
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  for (Vec2 corner : {Vec2{-1, -1}, Vec2{1, -1}, Vec2{1, 1}, Vec2{-1, 1}}) {
+    const SDL_FPoint q = frame_.apply({corner.x * box_.x * 0.5f, corner.y * box_.y * 0.5f});
+    x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
+  }
+  const int left = static_cast<int>(std::floor(x0)), top = static_cast<int>(std::floor(y0));
+  out_.back().cut = {left, top, std::max(1, static_cast<int>(std::ceil(x1)) - left),
+                     std::max(1, static_cast<int>(std::ceil(y1)) - top)};
+}
+
+void sprite_parts(std::string_view name, const SpriteFrame& frame, float time,
+                  std::vector<SpritePart>& out) {
   if (!(frame.size.x > 0 && frame.size.y > 0)) return;
-  const Color old_tint = painter.tint();
-  painter.set_tint(style.tint);
   const Entry* e = find(name);
   SpriteFrame f = frame;
   if (e && e->base_down && f.up.y > 0) f.up = {-f.up.x, -f.up.y};
-  if (!e) {
-    painter.set_transform(frame_affine(f, 1));
-    placeholder(painter, f.size);
-  } else if (e->fit == Fit::Square) {
-    const float s = std::min(f.size.x, f.size.y);
-    painter.set_transform(frame_affine(f, s));
-    e->draw(painter, {1, 1}, style.time);
-  } else {
-    painter.set_transform(frame_affine(f, 1));
-    e->draw(painter, f.size, style.time);
+  const bool square = e && e->fit == Fit::Square;
+  const Vec2 size = square ? Vec2{1, 1} : f.size;
+  const Affine place = frame_affine(f, square ? std::min(f.size.x, f.size.y) : 1);
+  Parts parts(out, place, size);
+  if (!e)
+    parts.add(placeholder, size);
+  else if (e->parts)
+    e->parts(parts, size, time);
+  else
+    parts.add(e->draw, size);
+}
+
+void draw_sprite(Painter& painter, std::string_view name, const SpriteFrame& frame,
+                 const SpriteStyle& style) {
+  static thread_local std::vector<SpritePart> parts;
+  parts.clear();
+  sprite_parts(name, frame, style.time, parts);
+  const Color old_tint = painter.tint();
+  for (const SpritePart& part : parts) {
+    painter.set_tint(with_alpha(style.tint, style.tint.a * part.alpha));
+    painter.set_transform(part.place);
+    if (part.cut.w > 0) painter.clip(&part.cut);
+    part.draw(painter, part.size, style.time);
+    if (part.cut.w > 0) painter.clip(nullptr);
   }
   painter.set_tint(old_tint);
 }

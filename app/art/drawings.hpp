@@ -1,13 +1,37 @@
 #pragma once
 
+#include <vector>
+
 #include "app/art/painter.hpp"
+#include "app/art/sprites.hpp"
 
 // The drawings behind the catalogue. Square drawings work in the unit box [-0.5, 0.5]^2 (the
 // catalogue fits it into the sprite's shorter side); stretched drawings get the sprite's own
 // size and fill the box [-w/2, w/2] x [-h/2, h/2].
 namespace kb::art {
 
-using Drawing = void (*)(Painter&, Vec2 size, float time);
+using Drawing = SpritePart::Draw;
+
+// Collects the parts of a drawing that moves inside, each given in the drawing's own local
+// space; the catalogue has put that space on the screen.
+class Parts {
+ public:
+  // box: the sprite's own box in that local space, centred on its origin.
+  Parts(std::vector<SpritePart>& out, const Affine& frame, Vec2 box)
+      : out_(out), frame_(frame), box_(box) {}
+  void add(Drawing draw, Vec2 size, const Affine& place = {}, float alpha = 1) {
+    out_.push_back({draw, size, place.then(frame_), frame_.scale(), alpha});
+  }
+  // A part that reaches past the sprite's box, cut to it on the screen.
+  void add_cut(Drawing draw, Vec2 size, const Affine& place);
+
+ private:
+  std::vector<SpritePart>& out_;
+  Affine frame_;
+  Vec2 box_;
+};
+// The parts of a moving drawing at this time, for a sprite of this size.
+using Animation = void (*)(Parts&, Vec2 size, float time);
 
 // The house style: flat colours, a soft highlight, one dark outline.
 inline const Color kInk = rgb(0x2a2140);
@@ -38,15 +62,15 @@ void ball_blade(Painter&, Vec2, float);
 void turret(Painter&, Vec2, float);
 void turret_staggered(Painter&, Vec2, float);
 void turret_rocket(Painter&, Vec2, float);
-void turret_freeze(Painter&, Vec2, float);
+void turret_freeze(Parts&, Vec2, float);
 void bullet(Painter&, Vec2, float);
-void rocket(Painter&, Vec2, float);
-void freeze_shot(Painter&, Vec2, float);
-void explosion(Painter&, Vec2, float);
+void rocket(Parts&, Vec2, float);
+void freeze_shot(Parts&, Vec2, float);
+void explosion(Parts&, Vec2, float);
 void spikes(Painter&, Vec2, float);
-void fire(Painter&, Vec2, float);
-void power_wave(Painter&, Vec2, float);
-void power_orb(Painter&, Vec2, float);
+void fire(Parts&, Vec2, float);
+void power_wave(Parts&, Vec2, float);
+void power_orb(Parts&, Vec2, float);
 
 // The world.
 void ground(Painter&, Vec2, float);
@@ -55,8 +79,8 @@ void wall(Painter&, Vec2, float);
 void box(Painter&, Vec2, float);
 void cage(Painter&, Vec2, float);
 void background_season1(Painter&, Vec2, float);
-void background_season2(Painter&, Vec2, float);
-void background_menu(Painter&, Vec2, float);
+void background_season2(Parts&, Vec2, float);
+void background_menu(Parts&, Vec2, float);
 void cue_jump(Painter&, Vec2, float);
 void cue_down(Painter&, Vec2, float);
 

@@ -91,14 +91,29 @@ void turret_rocket(Painter& p, Vec2, float) {
   lens(p, {0.0f, 0.06f}, rgb(0xffa726));
 }
 
-void turret_freeze(Painter& p, Vec2, float time) {
-  const Color ice = rgb(0x8fe3ff);
+namespace {
+
+void freeze_turret_body(Painter& p, Vec2, float) {
   barrel(p, 0.05f, 0.42f, 0, 0.08f, rgb(0xcfeefc));
   const std::vector<Vec2> crystal{{0.4f, 0}, {0.46f, 0.09f}, {0.53f, 0}, {0.46f, -0.09f}};
   p.outlined(crystal, Paint::vertical(-0.1f, rgb(0x3fb6f0), 0.1f, kWhite), 0.025f, kInk);
   turret_body(p, rgb(0x4ab8e8));
-  snowflake(p, {0, 0}, 0.17f, 0.035f, with_alpha(kWhite, 0.9f), 30 + time * 20);
-  p.ellipse({0, -0.27f}, 0.2f, 0.05f, 0, with_alpha(ice, 0.85f));
+}
+
+void freeze_turret_flake(Painter& p, Vec2, float) {
+  snowflake(p, {0, 0}, 0.17f, 0.035f, with_alpha(kWhite, 0.9f), 0);
+}
+
+void freeze_turret_frost(Painter& p, Vec2, float) {
+  p.ellipse({0, -0.27f}, 0.2f, 0.05f, 0, with_alpha(rgb(0x8fe3ff), 0.85f));
+}
+
+}  // namespace
+
+void turret_freeze(Parts& parts, Vec2 size, float time) {
+  parts.add(freeze_turret_body, size);
+  parts.add(freeze_turret_flake, size, Affine::turned(30 + time * 20));
+  parts.add(freeze_turret_frost, size);
 }
 
 void bullet(Painter& p, Vec2 size, float) {
@@ -112,18 +127,26 @@ void bullet(Painter& p, Vec2 size, float) {
   p.stroke(body, h * 0.1f, rgb(0xb34700));
 }
 
-void rocket(Painter& p, Vec2 size, float time) {
-  const float w = size.x, h = size.y, l = -w * 0.5f;
-  const float edge = h * 0.09f;
-  const float flicker = 0.8f + 0.2f * std::sin(time * 47) * std::sin(time * 31 + 1);
-  const float flame_tip = l + w * 0.32f * (1 - flicker);
-  const float body_l = l + w * 0.3f, nose_l = w * 0.5f - w * 0.2f;
+namespace {
+
+// Where a rocket's body starts: its flame burns behind it, along -x.
+float rocket_body_left(Vec2 size) {
+  return -size.x * 0.5f + size.x * 0.3f;
+}
+
+// The flame at its longest; it flickers shorter.
+void rocket_flame(Painter& p, Vec2 size, float) {
+  const float w = size.x, h = size.y, l = -w * 0.5f, body_l = rocket_body_left(size);
   p.fill(
-      std::vector<Vec2>{
-          {flame_tip, 0}, {body_l, h * 0.3f}, {body_l + w * 0.05f, 0}, {body_l, -h * 0.3f}},
-      Paint::linear({flame_tip, 0}, rgb(0xff3d00, 0.2f), {body_l, 0}, rgb(0xffd23f)));
-  p.fill(std::vector<Vec2>{{flame_tip + w * 0.12f, 0}, {body_l, h * 0.15f}, {body_l, -h * 0.15f}},
+      std::vector<Vec2>{{l, 0}, {body_l, h * 0.3f}, {body_l + w * 0.05f, 0}, {body_l, -h * 0.3f}},
+      Paint::linear({l, 0}, rgb(0xff3d00, 0.2f), {body_l, 0}, rgb(0xffd23f)));
+  p.fill(std::vector<Vec2>{{l + w * 0.12f, 0}, {body_l, h * 0.15f}, {body_l, -h * 0.15f}},
          rgb(0xfff6c2));
+}
+
+void rocket_body(Painter& p, Vec2 size, float) {
+  const float w = size.x, h = size.y, body_l = rocket_body_left(size);
+  const float edge = h * 0.09f, nose_l = w * 0.5f - w * 0.2f;
   const Color red = rgb(0xe53935);
   for (float s : {-1.0f, 1.0f})
     p.outlined(std::vector<Vec2>{{body_l - w * 0.04f, s * h * 0.5f},
@@ -138,23 +161,54 @@ void rocket(Painter& p, Vec2 size, float time) {
              kInk);
 }
 
-void freeze_shot(Painter& p, Vec2, float time) {
+}  // namespace
+
+void rocket(Parts& parts, Vec2 size, float time) {
+  const float flicker = 0.8f + 0.2f * std::sin(time * 47) * std::sin(time * 31 + 1);
+  // The flame's length from the body: 0.3 of the rocket at full flicker, shorter below it.
+  const float length = (0.3f - 0.32f * (1 - flicker)) / 0.3f;
+  parts.add(rocket_flame, size, Affine::scaled(length, 1, {rocket_body_left(size), 0}));
+  parts.add(rocket_body, size);
+}
+
+namespace {
+
+// Round but for its snowflakes: it spins as a whole.
+void freeze_shot_still(Painter& p, Vec2, float) {
   p.circle({0, 0}, 0.5f, Paint::radial({0, 0}, 0.5f, rgb(0xbff0ff, 0.8f), rgb(0x3fb6f0, 0)));
-  snowflake(p, {0, 0}, 0.36f, 0.08f, rgb(0x1f8fd0), time * 180);
-  snowflake(p, {0, 0}, 0.34f, 0.045f, kWhite, time * 180);
+  snowflake(p, {0, 0}, 0.36f, 0.08f, rgb(0x1f8fd0), 0);
+  snowflake(p, {0, 0}, 0.34f, 0.045f, kWhite, 0);
   p.circle({0, 0}, 0.09f, kWhite);
 }
 
-void explosion(Painter& p, Vec2, float time) {
-  const float pulse = 1 + 0.05f * std::sin(time * 30);
+void explosion_smoke(Painter& p, Vec2, float) {
   for (int k = 0; k < 5; ++k) {
     const Vec2 at = direction_of(72.0f * static_cast<float>(k) + 20) * 0.3f;
     p.circle(at, 0.14f, rgb(0x6d6875, 0.55f));
   }
-  const auto outer = star_points({0, 0}, 12, 0.5f * pulse, 0.32f, time * 40);
-  p.outlined(outer, rgb(0xff6d1f), 0.035f, rgb(0xb3261e));
-  p.fill(star_points({0, 0}, 10, 0.36f * pulse, 0.23f, 12 - time * 60), rgb(0xffc93c));
+}
+
+void explosion_outer(Painter& p, Vec2, float) {
+  p.outlined(star_points({0, 0}, 12, 0.5f, 0.32f, 0), rgb(0xff6d1f), 0.035f, rgb(0xb3261e));
+}
+
+void explosion_inner(Painter& p, Vec2, float) {
+  p.fill(star_points({0, 0}, 10, 0.36f, 0.23f, 0), rgb(0xffc93c));
   p.circle({0, 0}, 0.17f, Paint::radial({0, 0}, 0.17f, kWhite, rgb(0xfff1a8)));
+}
+
+}  // namespace
+
+void freeze_shot(Parts& parts, Vec2 size, float time) {
+  parts.add(freeze_shot_still, size, Affine::turned(time * 180));
+}
+
+void explosion(Parts& parts, Vec2 size, float time) {
+  const float pulse = 1 + 0.05f * std::sin(time * 30);
+  parts.add(explosion_smoke, size);
+  parts.add(explosion_outer, size, Affine::turned(time * 40).then(Affine::scaled(pulse, pulse)));
+  parts.add(explosion_inner, size,
+            Affine::turned(12 - time * 60).then(Affine::scaled(pulse, pulse)));
 }
 
 void spikes(Painter& p, Vec2 size, float) {
@@ -174,51 +228,90 @@ void spikes(Painter& p, Vec2 size, float) {
   p.outlined(base, Paint::vertical(-h * 0.5f, rgb(0x30343f), base_top, rgb(0x5b6474)), edge, kInk);
 }
 
-void fire(Painter& p, Vec2 size, float time) {
-  const float w = size.x, h = size.y, base = -h * 0.5f;
-  p.fill(std::vector<Vec2>{{-w * 0.5f, base}, {w * 0.5f, base}, {w * 0.5f, 0}, {-w * 0.5f, 0}},
-         Paint::vertical(base, rgb(0xff8a00, 0.5f), 0, rgb(0xff8a00, 0)));
-  const int n = std::max(1, static_cast<int>(std::lround(w / (h * 0.5f))));
-  const float step = w / static_cast<float>(n);
-  struct Layer {
-    float scale;
-    Color colour;
-  };
-  for (const Layer& layer :
-       {Layer{1.0f, rgb(0xf0441f)}, Layer{0.72f, rgb(0xff9d1c)}, Layer{0.45f, rgb(0xffe78a)}}) {
-    for (int k = 0; k < n; ++k) {
-      const float phase = static_cast<float>(k) * 1.7f;
-      const float cx = -w * 0.5f + step * (static_cast<float>(k) + 0.5f);
-      const float height = h * layer.scale * (0.78f + 0.22f * std::sin(time * 9 + phase));
-      const float r = step * 0.42f * layer.scale;
-      const Vec2 sway{std::sin(time * 6 + phase) * step * 0.15f, 0};
-      std::vector<Vec2> flame = arc_points({cx, base + r}, r, 180, 360, 10);
-      flame.push_back(Vec2{cx, base + height} + sway);
-      p.fill(flame, Paint::vertical(base, layer.colour, base + height, shade(layer.colour, 1.2f)));
-    }
-  }
+namespace {
+
+// A fire zone's flames stand side by side, each about half as wide as the zone is high.
+int flame_count(Vec2 size) {
+  return std::max(1, static_cast<int>(std::lround(size.x / (size.y * 0.5f))));
 }
 
-void power_wave(Painter& p, Vec2, float time) {
+void fire_glow(Painter& p, Vec2 size, float) {
+  const float w = size.x, base = -size.y * 0.5f;
+  p.fill(std::vector<Vec2>{{-w * 0.5f, base}, {w * 0.5f, base}, {w * 0.5f, 0}, {-w * 0.5f, 0}},
+         Paint::vertical(base, rgb(0xff8a00, 0.5f), 0, rgb(0xff8a00, 0)));
+}
+
+struct FlameLayer {
+  float scale;
+  unsigned colour;
+};
+constexpr FlameLayer kFlameLayers[] = {{1.0f, 0xf0441f}, {0.72f, 0xff9d1c}, {0.45f, 0xffe78a}};
+
+// One flame of a layer at its full height, upright, in a cell as wide as the zone's step and
+// as high as the zone.
+template <int Layer>
+void flame(Painter& p, Vec2 cell, float) {
+  const FlameLayer& layer = kFlameLayers[Layer];
+  const float base = -cell.y * 0.5f, height = cell.y * layer.scale;
+  const float r = cell.x * 0.42f * layer.scale;
+  std::vector<Vec2> shape = arc_points({0, base + r}, r, 180, 360, 10);
+  shape.push_back({0, base + height});
+  const Color c = rgb(layer.colour);
+  p.fill(shape, Paint::vertical(base, c, base + height, shade(c, 1.2f)));
+}
+
+constexpr Drawing kFlames[] = {flame<0>, flame<1>, flame<2>};
+
+void power_wave_still(Painter& p, Vec2, float) {
   p.circle({0, 0}, 0.5f, Paint::radial({0, 0}, 0.5f, rgb(0x7ff6ff, 0), rgb(0x7ff6ff, 0.55f)));
   p.ring({0, 0}, 0.46f, 0.06f, rgb(0xe6fdff));
   p.ring({0, 0}, 0.38f, 0.025f, rgb(0x7ff6ff, 0.7f));
   for (int k = 0; k < 12; ++k) {
-    const float a = 30.0f * static_cast<float>(k) + time * 90;
+    const float a = 30.0f * static_cast<float>(k);
     p.line(direction_of(a) * 0.4f, direction_of(a + 8) * 0.49f, 0.02f, with_alpha(kWhite, 0.8f));
   }
 }
 
-void power_orb(Painter& p, Vec2, float time) {
-  const float pulse = 0.85f + 0.15f * std::sin(time * 8);
-  p.circle({0, 0}, 0.5f * pulse,
-           Paint::radial({0, 0}, 0.5f * pulse, rgb(0x9ffcff, 0.9f), rgb(0x2fb8ff, 0)));
+void power_orb_glow(Painter& p, Vec2, float) {
+  p.circle({0, 0}, 0.5f, Paint::radial({0, 0}, 0.5f, rgb(0x9ffcff, 0.9f), rgb(0x2fb8ff, 0)));
+}
+
+void power_orb_core(Painter& p, Vec2, float) {
   p.circle({0, 0}, 0.2f, Paint::radial({0, 0}, 0.2f, kWhite, rgb(0xbff8ff)));
   for (int k = 0; k < 3; ++k) {
-    const float a = 120.0f * static_cast<float>(k) + time * 200;
-    const auto arc = arc_points({0, 0}, 0.3f, a, a + 70, 10);
-    p.stroke(arc, 0.025f, with_alpha(kWhite, 0.85f), false);
+    const float a = 120.0f * static_cast<float>(k);
+    p.stroke(arc_points({0, 0}, 0.3f, a, a + 70, 10), 0.025f, with_alpha(kWhite, 0.85f), false);
   }
+}
+
+}  // namespace
+
+void fire(Parts& parts, Vec2 size, float time) {
+  parts.add(fire_glow, size);
+  const int n = flame_count(size);
+  const float step = size.x / static_cast<float>(n), base = -size.y * 0.5f;
+  for (int layer = 0; layer < 3; ++layer) {
+    const float full = size.y * kFlameLayers[layer].scale;
+    for (int k = 0; k < n; ++k) {
+      const float phase = static_cast<float>(k) * 1.7f;
+      const float cx = -size.x * 0.5f + step * (static_cast<float>(k) + 0.5f);
+      // Each flame rises and falls from its base and sways at its tip.
+      const float rise = 0.78f + 0.22f * std::sin(time * 9 + phase);
+      const float lean = std::sin(time * 6 + phase) * step * 0.15f / full;
+      const Affine sway{1, 0, lean, rise, cx - lean * base, base * (1 - rise)};
+      parts.add(kFlames[layer], {step, size.y}, sway);
+    }
+  }
+}
+
+void power_wave(Parts& parts, Vec2 size, float time) {
+  parts.add(power_wave_still, size, Affine::turned(time * 90));
+}
+
+void power_orb(Parts& parts, Vec2 size, float time) {
+  const float pulse = 0.85f + 0.15f * std::sin(time * 8);
+  parts.add(power_orb_glow, size, Affine::scaled(pulse, pulse));
+  parts.add(power_orb_core, size, Affine::turned(time * 200));
 }
 
 }  // namespace kb::art

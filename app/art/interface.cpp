@@ -1,7 +1,6 @@
 // Menus, buttons and the on-screen controls. Icon buttons are round and coloured by what
 // they do (green goes on, orange goes back, purple is an advert); icons are white.
 #include <algorithm>
-#include <cmath>
 
 #include "app/art/drawings.hpp"
 
@@ -245,13 +244,12 @@ void selected(Painter& p, Vec2, float) {
   p.stroke(std::vector<Vec2>{{-0.2f, 0.0f}, {-0.05f, -0.15f}, {0.22f, 0.15f}}, 0.1f, kWhite, false);
 }
 
-// The ring around the button that keys and pads act on: white on a dark edge, so that it
-// shows on light panels and dark skies alike, breathing gently.
-void focus(Painter& p, Vec2 size, float time) {
+// The ring around the button that keys and pads act on: yellow on a dark edge, so that it
+// shows on light panels and dark skies alike.
+void focus(Painter& p, Vec2 size, float) {
   const float w = size.x * 0.5f, h = size.y * 0.5f, s = std::min(size.x, size.y);
-  const float r = s * 0.3f, width = s * (0.04f + 0.01f * std::sin(time * 5.0f));
-  p.rounded_outline({-w, -h}, {w, h}, r, width + s * 0.03f, kInk);
-  p.rounded_outline({-w, -h}, {w, h}, r, width, rgb(0xffe66d));
+  p.rounded_outline({-w, -h}, {w, h}, s * 0.3f, s * 0.075f, kInk);
+  p.rounded_outline({-w, -h}, {w, h}, s * 0.3f, s * 0.045f, rgb(0xffe66d));
 }
 
 void star(Painter& p, Vec2, float) {

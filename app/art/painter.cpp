@@ -68,6 +68,22 @@ Affine Affine::then(const Affine& o) const {
           o.b * c + o.d * d, o.a * tx + o.c * ty + o.tx, o.b * tx + o.d * ty + o.ty};
 }
 
+Affine Affine::inverse() const {
+  const float det = a * d - b * c;
+  const float ia = d / det, ib = -b / det, ic = -c / det, id = a / det;
+  return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
+}
+
+Affine Affine::turned(float degrees, Vec2 about) {
+  const Vec2 u = direction_of(degrees);
+  const Vec2 p = about - rotate(about, degrees);
+  return {u.x, u.y, -u.y, u.x, p.x, p.y};
+}
+
+Affine Affine::scaled(float sx, float sy, Vec2 about) {
+  return {sx, 0, 0, sy, about.x * (1 - sx), about.y * (1 - sy)};
+}
+
 Paint Paint::linear(Vec2 p0, Color from, Vec2 p1, Color to) {
   Paint p(from);
   p.kind = Kind::Linear;
@@ -244,26 +260,57 @@ void Painter::outlined(std::span<const Vec2> points, const Paint& paint, float w
   stroke(points, width, edge);
 }
 
-void Painter::textured(SDL_Texture* texture, std::span<const SDL_Vertex> vertices,
-                       std::span<const int> indices) {
+void Painter::triangles(SDL_Texture* texture, std::span<const SDL_Vertex> vertices,
+                        std::span<const int> indices, const Affine& place) {
   use_texture(texture);
   const int base = static_cast<int>(vertices_.size());
+  const SDL_Color t = colour({1, 1, 1, 1});
+  const bool tinted = t.r != 255 || t.g != 255 || t.b != 255 || t.a != 255;
+  const auto times = [](Uint8 a, Uint8 b) { return static_cast<Uint8>((a * b + 127) / 255); };
   for (SDL_Vertex v : vertices) {
-    const SDL_Color t = colour({1, 1, 1, 1});
-    v.color = {static_cast<Uint8>(v.color.r * t.r / 255), static_cast<Uint8>(v.color.g * t.g / 255),
-               static_cast<Uint8>(v.color.b * t.b / 255),
-               static_cast<Uint8>(v.color.a * t.a / 255)};
+    v.position = place.apply({v.position.x, v.position.y});
+    if (tinted)
+      v.color = {times(v.color.r, t.r), times(v.color.g, t.g), times(v.color.b, t.b),
+                 times(v.color.a, t.a)};
     vertices_.push_back(v);
   }
   for (int i : indices) indices_.push_back(base + i);
 }
 
+void Painter::fill_rect(const SDL_FRect& rect, Color color) {
+  flush();
+  out_->fill(rect, color);
+}
+
+void Painter::clip(const SDL_Rect* rect) {
+  flush();
+  out_->clip(rect);
+}
+
 void Painter::flush() {
-  if (!indices_.empty())
-    SDL_RenderGeometry(renderer_, texture_, vertices_.data(), static_cast<int>(vertices_.size()),
-                       indices_.data(), static_cast<int>(indices_.size()));
+  if (!indices_.empty()) out_->triangles(texture_, vertices_, indices_);
   vertices_.clear();
   indices_.clear();
+}
+
+void RendererCanvas::triangles(SDL_Texture* texture, std::span<const SDL_Vertex> vertices,
+                               std::span<const int> indices) {
+  SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()),
+                     indices.data(), static_cast<int>(indices.size()));
+}
+
+void RendererCanvas::fill(const SDL_FRect& rect, Color color) {
+  const auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255); };
+  SDL_BlendMode mode;
+  SDL_GetRenderDrawBlendMode(renderer_, &mode);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer_, byte(color.r), byte(color.g), byte(color.b), byte(color.a));
+  SDL_RenderFillRectF(renderer_, &rect);
+  SDL_SetRenderDrawBlendMode(renderer_, mode);
+}
+
+void RendererCanvas::clip(const SDL_Rect* rect) {
+  SDL_RenderSetClipRect(renderer_, rect);
 }
 
 std::vector<Vec2> circle_points(Vec2 centre, float radius, int segments) {

@@ -20,6 +20,12 @@ struct Affine {
   // Screen pixels per local unit.
   float scale() const { return std::sqrt(std::abs(a * d - b * c)); }
   Affine then(const Affine& outer) const;
+  Affine inverse() const;
+
+  static Affine moved(Vec2 by) { return {1, 0, 0, 1, by.x, by.y}; }
+  // Turned counter-clockwise about a point, and scaled about a point.
+  static Affine turned(float degrees, Vec2 about = {});
+  static Affine scaled(float sx, float sy, Vec2 about = {});
 };
 
 // How a colour changes over a shape: one colour, a linear ramp between two points or a
@@ -33,23 +39,49 @@ struct Paint {
   Vec2 p1;
   float radius = 1;
 
-  Paint(Color c) : from(c), to(c) {}  // NOLINT: a colour is a solid paint
+  Paint(Color c) : from(c), to(c) {}  // implicit: a colour is a solid paint
   static Paint linear(Vec2 p0, Color from, Vec2 p1, Color to);
   static Paint vertical(float y0, Color bottom, float y1, Color top);
   static Paint radial(Vec2 centre, float radius, Color inner, Color outer);
   Color at(Vec2 p) const;
 };
 
-// Fills and strokes shapes with SDL_RenderGeometry, softening every edge by one pixel so that
-// shapes look smooth at any resolution. Geometry is batched until flush() or a texture change.
+// Where painted triangles go: a renderer, or anything else that takes them (the atlas keeps
+// them, the render benchmark copies them as a renderer's queue would).
+class Canvas {
+ public:
+  virtual ~Canvas() = default;
+  // Textured (or, with a null texture, plain) triangles in screen pixels.
+  virtual void triangles(SDL_Texture* texture, std::span<const SDL_Vertex> vertices,
+                         std::span<const int> indices) = 0;
+  // An opaque rectangle, no blending: the clear colour, a camera's background.
+  virtual void fill(const SDL_FRect& rect, Color color) = 0;
+  // Later triangles are cut to this rectangle; null: no more cutting.
+  virtual void clip(const SDL_Rect* rect) = 0;
+};
+
+class RendererCanvas : public Canvas {
+ public:
+  explicit RendererCanvas(SDL_Renderer* renderer) : renderer_(renderer) {}
+  void triangles(SDL_Texture* texture, std::span<const SDL_Vertex> vertices,
+                 std::span<const int> indices) override;
+  void fill(const SDL_FRect& rect, Color color) override;
+  void clip(const SDL_Rect* rect) override;
+
+ private:
+  SDL_Renderer* renderer_;
+};
+
+// Fills and strokes shapes as triangles, softening every edge by one pixel so that shapes
+// look smooth at any resolution. Geometry is batched until flush() or a texture change.
 class Painter {
  public:
-  explicit Painter(SDL_Renderer* renderer) : renderer_(renderer) {}
+  explicit Painter(SDL_Renderer* renderer) : own_(renderer), out_(&own_) {}
+  explicit Painter(Canvas& out) : own_(nullptr), out_(&out) {}
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
   ~Painter() { flush(); }
 
-  SDL_Renderer* renderer() const { return renderer_; }
   void set_transform(const Affine& t) { transform_ = t; }
   const Affine& transform() const { return transform_; }
   void set_tint(Color tint) { tint_ = tint; }
@@ -76,7 +108,17 @@ class Painter {
 
   // Screen-space textured triangles (text), drawn in order with the rest.
   void textured(SDL_Texture* texture, std::span<const SDL_Vertex> vertices,
-                std::span<const int> indices);
+                std::span<const int> indices) {
+    triangles(texture, vertices, indices, {});
+  }
+  // Ready triangles (with a null texture, plain ones), their points moved by place onto the
+  // screen and their colours tinted.
+  void triangles(SDL_Texture* texture, std::span<const SDL_Vertex> vertices,
+                 std::span<const int> indices, const Affine& place);
+  // An opaque screen rectangle (no blending, no tint), in order with the rest.
+  void fill_rect(const SDL_FRect& rect, Color color);
+  // Cuts what follows to a screen rectangle; null ends the cut.
+  void clip(const SDL_Rect* rect);
   void flush();
 
  private:
@@ -84,7 +126,8 @@ class Painter {
   int vertex(SDL_FPoint p, Color c);
   void use_texture(SDL_Texture* texture);
 
-  SDL_Renderer* renderer_;
+  RendererCanvas own_;
+  Canvas* out_;
   Affine transform_;
   Color tint_;
   SDL_Texture* texture_ = nullptr;

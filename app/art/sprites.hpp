@@ -2,6 +2,7 @@
 
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "app/art/painter.hpp"
 
@@ -22,7 +23,25 @@ struct SpriteStyle {
   float time = 0;  // seconds, for flames, sparks and pulses
 };
 
-// Draws the named sprite; a name that is not in the catalogue draws a magenta placeholder.
+// A drawing as the sprite uses it: drawn at size in its own local space, which place puts on
+// the screen. Every sprite is one part, except those that move inside (a turning snowflake, a
+// flickering flame): their parts are drawings that never change, moved and faded by time. So
+// a part can be drawn once and then reused at any time, as long as its size and scale hold.
+struct SpritePart {
+  using Draw = void (*)(Painter&, Vec2 size, float time);
+  Draw draw;
+  Vec2 size;
+  Affine place;  // local space to screen pixels
+  float scale;   // screen pixels per local unit, without the part's own motion
+  float alpha = 1;
+  SDL_Rect cut{0, 0, 0, 0};  // without width: not cut
+};
+
+// The parts of the named sprite at this time; a name that is not in the catalogue is a
+// magenta placeholder.
+void sprite_parts(std::string_view name, const SpriteFrame& frame, float time,
+                  std::vector<SpritePart>& out);
+// Draws the named sprite, tessellating all its parts.
 void draw_sprite(Painter& painter, std::string_view name, const SpriteFrame& frame,
                  const SpriteStyle& style);
 bool has_sprite(std::string_view name);

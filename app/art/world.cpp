@@ -184,15 +184,19 @@ void background_season1(Painter& p, Vec2 size, float) {
   p.area_under(near, -h, Paint::vertical(-h, rgb(0x4e9a3f), -h + u * 0.25f, rgb(0x6fbf5f)));
 }
 
-void background_season2(Painter& p, Vec2 size, float time) {
-  const float w = size.x * 0.5f, h = size.y * 0.5f, u = size.y;
+namespace {
+
+void season2_sky(Painter& p, Vec2 size, float) {
+  const float h = size.y * 0.5f;
   p.fill(box_points(size), Paint::vertical(-h, rgb(0x5a3a8a), h, rgb(0x140f33)));
-  const int stars = std::clamp(static_cast<int>(size.x / u * 40), 10, 3000);
-  for (int k = 0; k < stars; ++k) {
-    const Vec2 at{-w + size.x * noise(k, 0, 9), -h + u * 0.25f + u * 0.75f * noise(k, 1, 9)};
-    const float twinkle = 0.55f + 0.45f * std::sin(time * 2 + static_cast<float>(k));
-    p.circle(at, u * (0.002f + 0.004f * noise(k, 2, 9)), with_alpha(kWhite, twinkle));
-  }
+}
+
+void season2_star(Painter& p, Vec2, float) {
+  p.circle({0, 0}, 0.5f, kWhite);
+}
+
+void season2_moon_and_hills(Painter& p, Vec2 size, float) {
+  const float w = size.x * 0.5f, h = size.y * 0.5f, u = size.y;
   const Vec2 moon{-w + size.x * 0.3f, h - u * 0.25f};
   p.circle(moon, u * 0.2f, Paint::radial(moon, u * 0.2f, rgb(0xfff7d6, 0.35f), rgb(0xfff7d6, 0)));
   p.circle(
@@ -206,23 +210,53 @@ void background_season2(Painter& p, Vec2 size, float time) {
   p.area_under(near, -h, rgb(0x221a45));
 }
 
-void background_menu(Painter& p, Vec2 size, float time) {
-  const float w = size.x * 0.5f, h = size.y * 0.5f, u = size.y;
+// The rays turn about a point below the middle; they reach past every corner.
+Vec2 rays_centre(Vec2 size) {
+  return {0, -size.y * 0.1f};
+}
+
+void menu_sky(Painter& p, Vec2 size, float) {
+  const float h = size.y * 0.5f;
   p.fill(box_points(size), Paint::vertical(-h, rgb(0xff6f91), h, rgb(0xffb347)));
+}
+
+void menu_rays(Painter& p, Vec2 size, float) {
+  const Vec2 c = rays_centre(size);
   const float reach = std::max(size.x, size.y);
   for (int k = 0; k < 16; ++k) {
-    const float a = 22.5f * static_cast<float>(k) + time * 4;
-    std::vector<Vec2> ray{{0, -h * 0.2f},
-                          Vec2{0, -h * 0.2f} + direction_of(a) * reach,
-                          Vec2{0, -h * 0.2f} + direction_of(a + 11) * reach};
-    clamp_to_circle(ray, {0, -h * 0.2f}, reach);
-    for (Vec2& q : ray) q = {std::clamp(q.x, -w, w), std::clamp(q.y, -h, h)};
-    p.fill(ray, with_alpha(kWhite, 0.07f));
+    const float a = 22.5f * static_cast<float>(k);
+    p.fill(std::vector<Vec2>{c, c + direction_of(a) * reach, c + direction_of(a + 11) * reach},
+           with_alpha(kWhite, 0.07f));
   }
+}
+
+void menu_bubbles(Painter& p, Vec2 size, float) {
+  const float w = size.x * 0.5f, h = size.y * 0.5f, u = size.y;
   for (int k = 0; k < 10; ++k) {
     const Vec2 at{-w + size.x * noise(k, 0, 4), -h + size.y * noise(k, 1, 4)};
     p.circle(at, u * (0.04f + 0.08f * noise(k, 2, 4)), with_alpha(kWhite, 0.1f));
   }
+}
+
+}  // namespace
+
+void background_season2(Parts& parts, Vec2 size, float time) {
+  const float w = size.x * 0.5f, h = size.y * 0.5f, u = size.y;
+  parts.add(season2_sky, size);
+  const int stars = std::clamp(static_cast<int>(size.x / u * 40), 10, 3000);
+  for (int k = 0; k < stars; ++k) {
+    const Vec2 at{-w + size.x * noise(k, 0, 9), -h + u * 0.25f + u * 0.75f * noise(k, 1, 9)};
+    const float twinkle = 0.55f + 0.45f * std::sin(time * 2 + static_cast<float>(k));
+    const float d = 2 * u * (0.002f + 0.004f * noise(k, 2, 9));
+    parts.add(season2_star, {1, 1}, Affine::scaled(d, d).then(Affine::moved(at)), twinkle);
+  }
+  parts.add(season2_moon_and_hills, size);
+}
+
+void background_menu(Parts& parts, Vec2 size, float time) {
+  parts.add(menu_sky, size);
+  parts.add_cut(menu_rays, size, Affine::turned(time * 4, rays_centre(size)));
+  parts.add(menu_bubbles, size);
 }
 
 void cue_jump(Painter& p, Vec2, float) {

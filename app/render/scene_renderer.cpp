@@ -23,6 +23,10 @@ Color times(Color a, Color b) {
   return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
+Color with_alpha_one(Color c) {
+  return {c.r, c.g, c.b, 1};
+}
+
 struct Placement {
   Vec2 position;
   float rotation = 0;
@@ -114,40 +118,60 @@ struct WorldItem {
 
 }  // namespace
 
+SceneRenderer::SceneRenderer(SDL_Renderer* renderer, Font* font, Sprites sprites)
+    : renderer_(renderer), font_(font) {
+  if (sprites == Sprites::Atlas) atlas_ = std::make_unique<SpriteAtlas>(renderer);
+}
+
 void SceneRenderer::draw(const Scene& scene, float interpolation) {
-  time_ = static_cast<float>(scene.time().real);
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
-  const float width = static_cast<float>(w), height = static_cast<float>(h);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
+  art::RendererCanvas out(renderer_);
+  draw(scene, interpolation, static_cast<float>(w), static_cast<float>(h), out);
+}
+
+void SceneRenderer::draw(const Scene& scene, float interpolation, float width, float height,
+                         art::Canvas& out) {
+  time_ = static_cast<float>(scene.time().real);
+  if (atlas_) {
+    // Another density: every part is made again at the new scale.
+    if (height != atlas_height_) atlas_->clear();
+    atlas_height_ = height;
+    atlas_->set_screen(width, height);
+  }
+  const Color black{0, 0, 0, 1};
+  art::Painter painter(out);
+  painter.fill_rect({0, 0, width, height}, black);
   const ScreenRect viewport = letterbox(width, height);
-  art::Painter painter(renderer_);
   if (const auto view = world_view(scene, width, height)) {
-    const Color bg = active_camera(scene)->background;
-    const auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255); };
-    SDL_SetRenderDrawColor(renderer_, byte(bg.r), byte(bg.g), byte(bg.b), 255);
-    const SDL_FRect vp{viewport.x, viewport.y, viewport.width, viewport.height};
-    SDL_RenderFillRectF(renderer_, &vp);
+    painter.fill_rect({viewport.x, viewport.y, viewport.width, viewport.height},
+                      with_alpha_one(active_camera(scene)->background));
     draw_world(scene, *view, interpolation, painter);
   }
   draw_canvases(scene, width, height, painter);
   draw_advert(scene, viewport, painter);
   if (focus_) {
     const ScreenRect ring = grown(*focus_, std::min(focus_->width, focus_->height) * 0.07f);
-    art::draw_sprite(painter, "focus", fill_rect(ring), {{1, 1, 1, 1}, time_});
+    draw_sprite(painter, "focus", fill_rect(ring), {{1, 1, 1, 1}, time_});
   }
-  painter.flush();
   // The bars stay black whatever the world drew past the viewport's edges.
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   const SDL_FRect bars[] = {
       {0, 0, viewport.x, height},
       {viewport.x + viewport.width, 0, width - viewport.x - viewport.width, height},
       {0, 0, width, viewport.y},
       {0, viewport.y + viewport.height, width, height - viewport.y - viewport.height}};
   for (const SDL_FRect& bar : bars)
-    if (bar.w > 0 && bar.h > 0) SDL_RenderFillRectF(renderer_, &bar);
+    if (bar.w > 0 && bar.h > 0) painter.fill_rect(bar, black);
+  painter.flush();
+}
+
+void SceneRenderer::draw_sprite(art::Painter& painter, std::string_view name,
+                                const art::SpriteFrame& frame, const art::SpriteStyle& style) {
+  if (atlas_)
+    atlas_->draw(painter, name, frame, style);
+  else
+    art::draw_sprite(painter, name, frame, style);
 }
 
 namespace {
@@ -180,7 +204,7 @@ void SceneRenderer::draw_world(const Scene& scene, const WorldView& view, float 
       if (!on_screen(frame, view.viewport)) continue;
       const Color tint =
           pressed(object) ? times(item.sprite->tint, kPressedTint) : item.sprite->tint;
-      art::draw_sprite(painter, item.sprite->sprite, frame, {tint, time_});
+      draw_sprite(painter, item.sprite->sprite, frame, {tint, time_});
       continue;
     }
     const TextLabel& text = *object.get<TextLabel>();
@@ -218,7 +242,7 @@ void SceneRenderer::draw_element(GameObject& object, ScreenRect rect, float scal
                                 sprite->size.y * std::abs(s.y) * scale));
     }
     const Color tint = down ? times(sprite->tint, kPressedTint) : sprite->tint;
-    art::draw_sprite(painter, sprite->sprite, frame, {tint, time_});
+    draw_sprite(painter, sprite->sprite, frame, {tint, time_});
   }
   if (const TextLabel* text = object.get<TextLabel>()) {
     painter.set_tint({1, 1, 1, 1});
@@ -229,13 +253,12 @@ void SceneRenderer::draw_element(GameObject& object, ScreenRect rect, float scal
 void SceneRenderer::draw_stick(const OnScreenStick& stick, ScreenRect rect, art::Painter& painter) {
   const float side = std::min(rect.width, rect.height);
   const ScreenRect base = centred(rect, side, side);
-  art::draw_sprite(painter, "stick_base", fill_rect(base),
-                   {{1, 1, 1, stick.held ? 1.0f : 0.8f}, time_});
+  draw_sprite(painter, "stick_base", fill_rect(base), {{1, 1, 1, stick.held ? 1.0f : 0.8f}, time_});
   const float knob = side * 0.46f;
   const Vec2 k = stick.knob * (side * 0.5f - knob * 0.35f);
   const ScreenRect at{base.x + (side - knob) / 2 + k.x, base.y + (side - knob) / 2 - k.y, knob,
                       knob};
-  art::draw_sprite(painter, "stick_knob", fill_rect(at), {{1, 1, 1, 1}, time_});
+  draw_sprite(painter, "stick_knob", fill_rect(at), {{1, 1, 1, 1}, time_});
 }
 
 void SceneRenderer::label(art::Painter& painter, const TextLabel& text, const SDL_FRect& box,
@@ -251,10 +274,10 @@ void SceneRenderer::draw_advert(const Scene& scene, const ScreenRect& vp, art::P
   painter.set_transform({});
   painter.set_tint({1, 1, 1, 1});
   const float unit = vp.height;
-  art::draw_sprite(painter, "background_menu", rect_frame(vp, {vp.width / unit, 1}, unit),
-                   {{1, 1, 1, 1}, time_});
+  draw_sprite(painter, "background_menu", rect_frame(vp, {vp.width / unit, 1}, unit),
+              {{1, 1, 1, 1}, time_});
   const ScreenRect card = centred(vp, vp.width * 0.62f, vp.height * 0.62f);
-  art::draw_sprite(painter, "panel", fill_rect(card), {{1, 1, 1, 1}, time_});
+  draw_sprite(painter, "panel", fill_rect(card), {{1, 1, 1, 1}, time_});
   const float px = vp.height * 0.07f;
   const bool rewarded = overlay->kind == AdKind::Rewarded;
   if (font_) {
@@ -263,18 +286,18 @@ void SceneRenderer::draw_advert(const Scene& scene, const ScreenRect& vp, art::P
                 {0.16f, 0.13f, 0.25f, 1}, TextAlign::Center);
   }
   const float icon = card.height * 0.4f;
-  art::draw_sprite(painter, "button_advert", fill_rect(centred(card, icon, icon)),
-                   {{1, 1, 1, 1}, time_});
+  draw_sprite(painter, "button_advert", fill_rect(centred(card, icon, icon)),
+              {{1, 1, 1, 1}, time_});
   const double left = network.seconds_left();
   const ScreenRect close = advert_close_rect(vp);
   if (left > 0) {
-    art::draw_sprite(painter, "circle", fill_rect(close), {{0.1f, 0.08f, 0.2f, 0.6f}, time_});
+    draw_sprite(painter, "circle", fill_rect(close), {{0.1f, 0.08f, 0.2f, 0.6f}, time_});
     if (font_)
       font_->draw(painter, std::to_string(static_cast<int>(std::ceil(left))),
                   {close.x, close.y, close.width, close.height}, close.height * 0.55f, {1, 1, 1, 1},
                   TextAlign::Center);
   } else {
-    art::draw_sprite(painter, "button_close", fill_rect(close), {{1, 1, 1, 1}, time_});
+    draw_sprite(painter, "button_close", fill_rect(close), {{1, 1, 1, 1}, time_});
   }
   if (font_ && rewarded) {
     const SDL_FRect note{card.x, card.y + card.height * 0.78f, card.width, px};

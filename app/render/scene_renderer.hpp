@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 
+#include <memory>
 #include <optional>
 
 #include "app/controls/sizing.hpp"
+#include "app/render/atlas.hpp"
 #include "app/render/view.hpp"
 #include "app/text/font.hpp"
 
@@ -15,8 +17,12 @@ namespace kb {
 // canvases over it, and a full-screen advert over everything while one is up.
 class SceneRenderer {
  public:
+  // How sprites reach the screen: made once into an atlas, or drawn afresh every frame (the
+  // way to compare the atlas with).
+  enum class Sprites { Atlas, EveryFrame };
+
   // Without a font, labels are left out.
-  SceneRenderer(SDL_Renderer* renderer, Font* font) : renderer_(renderer), font_(font) {}
+  SceneRenderer(SDL_Renderer* renderer, Font* font, Sprites sprites = Sprites::Atlas);
 
   void set_sizing(const ControlSizing& sizing) { sizing_ = sizing; }
   const ControlSizing& sizing() const { return sizing_; }
@@ -25,6 +31,10 @@ class SceneRenderer {
 
   // interpolation: the loop's leftover fraction of a fixed step.
   void draw(const Scene& scene, float interpolation);
+  // The same frame, of this size, into any canvas; textures are the renderer's.
+  void draw(const Scene& scene, float interpolation, float width, float height, art::Canvas& out);
+  // Null when sprites are drawn every frame.
+  const SpriteAtlas* atlas() const { return atlas_.get(); }
 
  private:
   void draw_world(const Scene& scene, const WorldView& view, float interpolation,
@@ -34,11 +44,15 @@ class SceneRenderer {
   void draw_stick(const class OnScreenStick& stick, ScreenRect rect, art::Painter& painter);
   void draw_advert(const Scene& scene, const ScreenRect& viewport, art::Painter& painter);
   void label(art::Painter& painter, const TextLabel& text, const SDL_FRect& box, float px);
+  void draw_sprite(art::Painter& painter, std::string_view name, const art::SpriteFrame& frame,
+                   const art::SpriteStyle& style);
 
   SDL_Renderer* renderer_;
   Font* font_;
   ControlSizing sizing_;
   std::optional<ScreenRect> focus_;
+  std::unique_ptr<SpriteAtlas> atlas_;
+  float atlas_height_ = 0;  // the output height the atlas was made for
   float time_ = 0;
 };
 

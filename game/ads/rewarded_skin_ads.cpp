@@ -37,13 +37,11 @@ void RewardedSkinAds::start() {
   Adverts* ads = adverts();
   if (ads) {
     ads->initialize(ads->settings().application_id);
-    YeniReklamAl(ads->rewarded_video(), AdEventArgs{});
+    YeniReklamAl(ads->rewarded_video());
     // Off and on again, so that a script that starts again is still registered only once.
     AdClosedEvent& closed = ads->rewarded_video().ad_closed();
     closed.remove(handler_key());
-    closed.add(handler_key(), [this](RewardedVideo& sender, const AdEventArgs& args) {
-      YeniReklamAl(sender, args);
-    });
+    closed.add(handler_key(), [this](RewardedVideo& sender) { YeniReklamAl(sender); });
   }
   set_label(skin_->start_label);
   if (const Store* store = scene().find_service<Store>())
@@ -78,9 +76,8 @@ void RewardedSkinAds::show_advert() {
     ++counter;
 }
 
-void RewardedSkinAds::YeniReklamAl(RewardedVideo& sender, const AdEventArgs& /*args*/) {
-  if (Adverts* ads = adverts())
-    sender.load(AdRequest{}, ads->settings().rewarded_unit(skin_->unit_setting));
+void RewardedSkinAds::YeniReklamAl(RewardedVideo& sender) {
+  if (Adverts* ads = adverts()) sender.load(ads->settings().rewarded_unit(skin_->unit_setting));
 }
 
 void RewardedSkinAds::NoAds() {
@@ -93,7 +90,7 @@ void RewardedSkinAds::set_label(const char* text) {
 
 void BeachBallAds::ballclick() {
   Adverts* ads = adverts();
-  if (ads && !ads->rewarded_video().is_loaded()) YeniReklamAl(ads->rewarded_video(), AdEventArgs{});
+  if (ads && !ads->rewarded_video().is_loaded()) YeniReklamAl(ads->rewarded_video());
 }
 
 }  // namespace kb

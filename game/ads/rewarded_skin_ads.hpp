@@ -54,7 +54,7 @@ class RewardedSkinAds : public Script {
   // for a second that none is ready.
   void show_advert();
   // Loads a new rewarded advert of this skin's unit; at start and after every closed advert.
-  void YeniReklamAl(RewardedVideo& sender, const AdEventArgs& args);
+  void YeniReklamAl(RewardedVideo& sender);
 
  protected:
   Adverts* adverts() const;

@@ -44,10 +44,6 @@ void show_sprite(GameObject* target, const std::string& sprite) {
   if (auto* display = target->get<SpriteDisplay>()) display->sprite = sprite;
 }
 
-void set_active(GameObject* target, bool active) {
-  if (target) target->set_active(active);
-}
-
 }  // namespace
 
 void BallSpriteScript::reflect(ClassBuilder<BallSpriteScript>& r) {

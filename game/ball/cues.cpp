@@ -25,12 +25,12 @@ void place_under(const Transform* ball, GameObject* cue, Vec2 offset) {
 }  // namespace
 
 void CueFlash::activejump() {
-  if (anim) anim->set_active(true);
+  set_active(anim, true);
   invoke("returncode", kCueSeconds);
 }
 
 void CueFlash::returncode() {
-  if (anim) anim->set_active(false);
+  set_active(anim, false);
 }
 
 void JumpFollow::start() {

@@ -14,7 +14,7 @@ bool is_ball(const Collider& collider) {
 }  // namespace
 
 void DestroyTuzak::on_collision_begin(GameObject& other) {
-  if (other.compare_tag(kBallTag)) set_active_if_set(ball, false);
+  if (other.compare_tag(kBallTag)) set_active(ball, false);
 }
 
 void FireGun::on_collision_begin(GameObject& other) {
@@ -22,11 +22,11 @@ void FireGun::on_collision_begin(GameObject& other) {
 }
 
 void FireGun2::on_trigger_enter(Collider& other) {
-  if (is_ball(other)) set_active_if_set(firebullet, true);
+  if (is_ball(other)) set_active(firebullet, true);
 }
 
 void FireGun2::on_trigger_exit(Collider& other) {
-  if (is_ball(other)) set_active_if_set(firebullet, false);
+  if (is_ball(other)) set_active(firebullet, false);
 }
 
 void GucDalgasi::on_trigger_enter(Collider& other) {

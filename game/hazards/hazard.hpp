@@ -9,9 +9,4 @@ inline constexpr const char* kGroundTag = "Yer";
 inline constexpr const char* kBulletTag = "Bullet";
 inline constexpr const char* kPowerWaveTag = "GüçDalgası";
 
-// Switches an object that the scene may have left unset.
-inline void set_active_if_set(GameObject* target, bool active) {
-  if (target) target->set_active(active);
-}
-
 }  // namespace kb

@@ -46,7 +46,7 @@ void ShootingScript3::on_collision_begin(GameObject& other) {
 
 void ShootingScript3::DestroyAmmo() {
   object().set_active(false);
-  set_active_if_set(anim, true);
+  set_active(anim, true);
   // Runs although the rocket is inactive by then.
   invoke("DestroyAnim", kExplosionSeconds);
 }

@@ -20,14 +20,14 @@ void Destroy::on_trigger_enter(Collider& other) {
 }
 
 void Destroy::knock_out() {
-  set_active_if_set(exp, true);
-  set_active_if_set(gun, false);
+  set_active(exp, true);
+  set_active(gun, false);
   if (anim) anim->play("Explosion");
   invoke("gecikme", kExplosionSeconds);
 }
 
 void Destroy::gecikme() {
-  set_active_if_set(exp, false);
+  set_active(exp, false);
 }
 
 }  // namespace kb

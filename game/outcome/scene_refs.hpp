@@ -10,10 +10,6 @@ namespace kb {
 // The references of the outcome and menu scripts are authored in the scene. A reference the
 // scene left empty makes the one action that needs it do nothing; the rest of the step runs.
 
-inline void set_active(GameObject* object, bool active) {
-  if (object) object->set_active(active);
-}
-
 // Empty references count as not active.
 inline bool active_in_scene(const GameObject* object) {
   return object && object->active_in_scene();

@@ -16,9 +16,9 @@ void AdClosedEvent::remove(const AdHandlerKey& key) {
   if (it != handlers_.rend()) handlers_.erase(std::next(it).base());
 }
 
-void AdClosedEvent::raise(RewardedVideo& sender, const AdEventArgs& args) const {
+void AdClosedEvent::raise(RewardedVideo& sender) const {
   const auto handlers = handlers_;
-  for (const auto& h : handlers) h.second(sender, args);
+  for (const auto& h : handlers) h.second(sender);
 }
 
 std::size_t AdClosedEvent::count(const AdHandlerKey& key) const {
@@ -26,7 +26,7 @@ std::size_t AdClosedEvent::count(const AdHandlerKey& key) const {
                                                 [&](const auto& h) { return h.first == key; }));
 }
 
-void RewardedVideo::load(const AdRequest& /*request*/, const std::string& unit_id) {
+void RewardedVideo::load(const std::string& unit_id) {
   network_.request(slot_, unit_id);
 }
 
@@ -35,7 +35,7 @@ bool RewardedVideo::is_loaded() const {
 }
 
 void RewardedVideo::show() {
-  network_.present(slot_, AdKind::Rewarded, [this] { ad_closed_.raise(*this, AdEventArgs{}); });
+  network_.present(slot_, AdKind::Rewarded, [this] { ad_closed_.raise(*this); });
 }
 
 Adverts::Adverts(const Time& clock, AdSettings settings)

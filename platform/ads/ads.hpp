@@ -13,13 +13,7 @@ namespace kb {
 class InterstitialService;
 class RewardedVideo;
 
-// A request for one advert. It carries no targeting options: every load builds a fresh one.
-struct AdRequest {};
-
-// What an advert event passes besides its sender: nothing so far.
-struct AdEventArgs {};
-
-using AdHandler = std::function<void(RewardedVideo& sender, const AdEventArgs& args)>;
+using AdHandler = std::function<void(RewardedVideo& sender)>;
 
 // Tells one handler from another: the object that registered it and the name of its method,
 // so that a script can take its own handler off again.
@@ -36,7 +30,7 @@ class AdClosedEvent {
   void add(AdHandlerKey key, AdHandler handler);
   void remove(const AdHandlerKey& key);
   // Calls the handlers in the order they were added; handlers may add and remove handlers.
-  void raise(RewardedVideo& sender, const AdEventArgs& args) const;
+  void raise(RewardedVideo& sender) const;
   std::size_t count(const AdHandlerKey& key) const;
 
  private:
@@ -50,7 +44,7 @@ class RewardedVideo {
   explicit RewardedVideo(AdNetwork& network) : network_(network) {}
 
   // Starts loading; the caller does not wait. Ignored while an advert is loaded or loading.
-  void load(const AdRequest& request, const std::string& unit_id);
+  void load(const std::string& unit_id);
   bool is_loaded() const;
   // Puts the loaded advert on screen and returns at once; nothing happens without one.
   void show();

@@ -95,13 +95,7 @@ class ClipReader {
   // A path of child names below the player's object first, any reference of the file second.
   GameObject* target(const json& j) const {
     const std::string path = json_string(j, ctx_, "clips");
-    GameObject* o = &owner_;
-    for (std::size_t at = 0; o && at < path.size();) {
-      const std::size_t slash = std::min(path.find('/', at), path.size());
-      o = o->find_child(path.substr(at, slash - at));
-      at = slash + 1;
-    }
-    if (o) return o;
+    if (GameObject* o = owner_.find_path(path)) return o;
     const std::string head = path.substr(0, path.find('/'));
     if (path.rfind("prefab:", 0) == 0 || ctx_.by_id(head)) return ctx_.resolve(j, "clips");
     fail("no target '" + path + "': neither a path below '" + owner_.path() + "' nor an object id");

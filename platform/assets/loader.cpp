@@ -179,17 +179,9 @@ class FileLoader {
   GameObject& existing(const json& spec, LoadContext& ctx, GameObject* parent) {
     const std::string path = json_string(spec["path"], ctx, "path");
     if (!parent) ctx.fail("path", "only a child entry can name an existing object");
-    GameObject* object = parent;
-    for (std::size_t start = 0; start <= path.size();) {
-      const std::size_t end = std::min(path.find('/', start), path.size());
-      const std::string name = path.substr(start, end - start);
-      GameObject* child = object->find_child(name);
-      if (!child) ctx.fail("path", "'" + object->path() + "' has no child named '" + name + "'");
-      object = child;
-      start = end + 1;
-    }
+    GameObject& object = ctx.descend(*parent, path, "path");
     if (spec.contains("prefab")) ctx.fail("prefab", "an edited object cannot take a prefab");
-    return *object;
+    return object;
   }
 
   GameObject& create(const json& spec, LoadContext& ctx, GameObject* parent, bool as_template) {

@@ -42,18 +42,19 @@ GameObject* LoadContext::resolve(const json& ref, const std::string& field) cons
     if (!t) fail(field, "no prefab named '" + text.substr(kPrefix.size()) + "'");
     return t;
   }
-  std::size_t slash = text.find('/');
+  const std::size_t slash = text.find('/');
   GameObject* object = by_id(text.substr(0, slash));
   if (!object) fail(field, "no object with id '" + text.substr(0, slash) + "'");
-  while (slash != std::string::npos) {
-    const std::size_t next = text.find('/', slash + 1);
-    const std::string name = text.substr(slash + 1, next - slash - 1);
-    GameObject* child = object->find_child(name);
-    if (!child) fail(field, "'" + object->path() + "' has no child named '" + name + "'");
-    object = child;
-    slash = next;
-  }
-  return object;
+  if (slash == std::string::npos) return object;
+  return &descend(*object, text.substr(slash + 1), field);
+}
+
+GameObject& LoadContext::descend(GameObject& from, const std::string& path,
+                                 const std::string& field) const {
+  std::string missing;
+  GameObject* object = from.find_path(path, &missing);
+  if (!object) fail(field, missing);
+  return *object;
 }
 
 // ---- JSON values ----

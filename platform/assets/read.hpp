@@ -37,6 +37,9 @@ class LoadContext {
   // "prefab:Name" for a template. null gives nullptr.
   GameObject* resolve(const nlohmann::json& ref, const std::string& field) const;
 
+  // The object below `from` at a '/'-separated path of child names; a missing child fails.
+  GameObject& descend(GameObject& from, const std::string& path, const std::string& field) const;
+
   [[noreturn]] void fail(const std::string& field, const std::string& message) const;
 
   // The object whose components are being read, for messages and relative lookups.

@@ -135,6 +135,22 @@ GameObject* GameObject::find_child(const std::string& child_name) const {
   return nullptr;
 }
 
+GameObject* GameObject::find_path(const std::string& path, std::string* missing) {
+  GameObject* object = this;
+  for (std::size_t start = 0; !path.empty() && start <= path.size();) {
+    const std::size_t end = std::min(path.find('/', start), path.size());
+    const std::string name = path.substr(start, end - start);
+    GameObject* child = object->find_child(name);
+    if (!child) {
+      if (missing) *missing = "'" + object->path() + "' has no child named '" + name + "'";
+      return nullptr;
+    }
+    object = child;
+    start = end + 1;
+  }
+  return object;
+}
+
 Component& GameObject::add(std::unique_ptr<Component> component) {
   component->object_ = this;
   components_.push_back(std::move(component));

@@ -108,6 +108,9 @@ class GameObject {
   const std::vector<GameObject*>& children() const { return children_; }
   void set_parent(GameObject* parent);
   GameObject* find_child(const std::string& name) const;
+  // The object below this one at a path of child names separated by '/' ("" is this object), or
+  // null. On a miss, `missing` (if given) says which object lacks which child.
+  GameObject* find_path(const std::string& path, std::string* missing = nullptr);
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }
@@ -150,6 +153,11 @@ class GameObject {
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };
+
+// Switches an object that the scene may have left unset: null does nothing.
+inline void set_active(GameObject* object, bool active) {
+  if (object) object->set_active(active);
+}
 
 // Maps the objects and components of a template tree to those of its clone.
 class CloneMap {

@@ -24,8 +24,8 @@ class NetworkTest : public ::testing::Test {
 
 TEST_F(NetworkTest, AnAdvertLoadsAfterTheDelayAndClosesAfterTheCountdown) {
   int closed = 0;
-  video.ad_closed().add({this, "count"}, [&](RewardedVideo&, const AdEventArgs&) { ++closed; });
-  video.load(AdRequest{}, "unit");
+  video.ad_closed().add({this, "count"}, [&](RewardedVideo&) { ++closed; });
+  video.load("unit");
   advance(0.9);
   EXPECT_FALSE(video.is_loaded());
   advance(0.1);
@@ -44,7 +44,7 @@ TEST_F(NetworkTest, AnAdvertLoadsAfterTheDelayAndClosesAfterTheCountdown) {
 
 TEST_F(NetworkTest, NothingLoadsBeforeTheGameHasInitialised) {
   Adverts fresh{time, settings};
-  fresh.rewarded_video().load(AdRequest{}, "unit");
+  fresh.rewarded_video().load("unit");
   advance(2);
   EXPECT_FALSE(fresh.rewarded_video().is_loaded());
   fresh.initialize("app");
@@ -55,8 +55,8 @@ TEST_F(NetworkTest, NothingLoadsBeforeTheGameHasInitialised) {
 TEST_F(NetworkTest, UnregisteringTakesOffOneRegistrationAndAnUnknownOneIsHarmless) {
   AdClosedEvent& e = video.ad_closed();
   e.remove({this, "never"});
-  e.add({this, "a"}, [](RewardedVideo&, const AdEventArgs&) {});
-  e.add({this, "a"}, [](RewardedVideo&, const AdEventArgs&) {});
+  e.add({this, "a"}, [](RewardedVideo&) {});
+  e.add({this, "a"}, [](RewardedVideo&) {});
   e.remove({this, "a"});
   EXPECT_EQ(e.count({this, "a"}), 1u);
 }

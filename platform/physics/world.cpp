@@ -1,108 +1,12 @@
-#include "platform/physics/physics.hpp"
-
-#include <box2d/box2d.h>
-
-#include <algorithm>
-#include <cmath>
+// The physics world: Box2D's world, the bodies that move, and the contacts handed to scripts.
 #include <functional>
 #include <utility>
+#include <vector>
 
+#include "platform/physics/box2d.hpp"
 #include "platform/script/script.hpp"
 
 namespace kb {
-
-namespace {
-
-b2Vec2 to_b2(Vec2 v) {
-  return {v.x, v.y};
-}
-
-Vec2 from_b2(const b2Vec2& v) {
-  return {v.x, v.y};
-}
-
-Collider* collider_of(b2Fixture* f) {
-  return reinterpret_cast<Collider*>(f->GetUserData().pointer);
-}
-
-b2BodyType to_b2(Body2D::Type type) {
-  switch (type) {
-    case Body2D::Type::Static:
-      return b2_staticBody;
-    case Body2D::Type::Kinematic:
-      return b2_kinematicBody;
-    case Body2D::Type::Dynamic:
-      break;
-  }
-  return b2_dynamicBody;
-}
-
-// Smaller shapes than this make Box2D's mass and hull computations assert.
-constexpr float kMinExtent = 0.5f * b2_linearSlop;
-
-// Box2D merges corners closer than its weld distance and needs three left with some area.
-bool usable_polygon(const std::vector<b2Vec2>& corners) {
-  std::vector<b2Vec2> welded;
-  for (const b2Vec2& p : corners) {
-    const bool near = std::any_of(welded.begin(), welded.end(), [&](const b2Vec2& q) {
-      return b2DistanceSquared(p, q) < kMinExtent * kMinExtent;
-    });
-    if (!near) welded.push_back(p);
-  }
-  const std::size_t n = welded.size();
-  if (n < 3 || n > b2_maxPolygonVertices) return false;
-  for (std::size_t i = 1; i < n; ++i)
-    for (std::size_t j = i + 1; j < n; ++j)
-      if (std::abs(b2Cross(welded[i] - welded[0], welded[j] - welded[0])) > 1e-6f) return true;
-  return false;
-}
-
-// The collider's shape at the object's scale, or nothing when the scaled shape is too small.
-const b2Shape* make_shape(const Collider& c, Vec3 scale, b2CircleShape& circle,
-                          b2PolygonShape& polygon) {
-  const Vec2 offset{c.offset.x * scale.x, c.offset.y * scale.y};
-  switch (c.shape) {
-    case Collider::Shape::Circle:
-      circle.m_radius = c.radius * std::max(std::abs(scale.x), std::abs(scale.y));
-      circle.m_p = to_b2(offset);
-      return circle.m_radius > kMinExtent ? &circle : nullptr;
-    case Collider::Shape::Box: {
-      const float hx = 0.5f * c.size.x * std::abs(scale.x);
-      const float hy = 0.5f * c.size.y * std::abs(scale.y);
-      if (hx <= kMinExtent || hy <= kMinExtent) return nullptr;
-      polygon.SetAsBox(hx, hy, to_b2(offset), c.angle * kDegToRad);
-      return &polygon;
-    }
-    case Collider::Shape::Polygon: {
-      std::vector<b2Vec2> corners;
-      for (Vec2 p : c.points)
-        corners.push_back({p.x * scale.x + offset.x, p.y * scale.y + offset.y});
-      if (!usable_polygon(corners)) return nullptr;
-      polygon.Set(corners.data(), static_cast<int32>(corners.size()));
-      return &polygon;
-    }
-  }
-  return nullptr;
-}
-
-void add_fixture(Collider& c, b2Body& body, Vec3 scale) {
-  b2CircleShape circle;
-  b2PolygonShape polygon;
-  const b2Shape* shape = make_shape(c, scale, circle, polygon);
-  if (!shape) return;
-  b2FixtureDef def;
-  def.shape = shape;
-  def.density = c.density;
-  def.friction = c.friction;
-  def.restitution = c.restitution;
-  def.isSensor = c.sensor;
-  def.filter.categoryBits = static_cast<uint16>(c.category);
-  def.filter.maskBits = static_cast<uint16>(c.mask);
-  def.userData.pointer = reinterpret_cast<uintptr_t>(&c);
-  body.CreateFixture(&def);
-}
-
-}  // namespace
 
 // ---- the world ----
 
@@ -186,34 +90,6 @@ void PhysicsWorld::set_gravity(Vec2 g) {
 Vec2 PhysicsWorld::gravity() const {
   return from_b2(impl_->world.GetGravity());
 }
-
-namespace {
-
-b2Body* create_body(b2World& world, GameObject& object, const Body2D* settings) {
-  const Transform& t = object.transform();
-  const Vec3 p = t.position();
-  b2BodyDef def;
-  def.position.Set(p.x, p.y);
-  def.angle = t.rotation() * kDegToRad;
-  def.enabled = object.active_in_scene();
-  def.type = b2_staticBody;
-  if (settings) {
-    def.type = to_b2(settings->type);
-    def.gravityScale = settings->gravity_scale;
-    def.linearDamping = settings->linear_damping;
-    def.angularDamping = settings->angular_damping;
-    def.fixedRotation = settings->fixed_rotation;
-    def.allowSleep = settings->allow_sleep;
-    def.bullet = settings->continuous;
-  }
-  b2Body* body = world.CreateBody(&def);
-  const Vec3 scale = t.world_scale();
-  for (const auto& c : object.components())
-    if (auto* collider = dynamic_cast<Collider*>(c.get())) add_fixture(*collider, *body, scale);
-  return body;
-}
-
-}  // namespace
 
 // Each collider learns which fixture is its own.
 void PhysicsWorld::link_fixtures(b2Body& body) {
@@ -354,81 +230,6 @@ void PhysicsWorld::dispatch() {
     ++contacts_dispatched_;
   }
   events.clear();
-}
-
-// ---- Body2D ----
-
-void Body2D::on_attach() {
-  if (auto* world = scene().find_service<PhysicsWorld>()) world->attach(*this);
-}
-
-void Body2D::on_detach() {
-  if (link_.value.body) link_.value.world->release(*this);
-}
-
-void Body2D::on_active_changed(bool active) {
-  if (link_.value.body) link_.value.world->set_enabled(link_.value.body, active);
-}
-
-void Body2D::on_transform_set() {
-  if (link_.value.body) link_.value.world->move(link_.value.body, object().transform());
-}
-
-Vec2 Body2D::velocity() const {
-  return handle() ? from_b2(handle()->GetLinearVelocity()) : Vec2{};
-}
-
-void Body2D::set_velocity(Vec2 v) {
-  if (handle()) handle()->SetLinearVelocity(to_b2(v));
-}
-
-float Body2D::angular_velocity() const {
-  return handle() ? handle()->GetAngularVelocity() * kRadToDeg : 0.0f;
-}
-
-void Body2D::set_angular_velocity(float degrees_per_second) {
-  if (handle()) handle()->SetAngularVelocity(degrees_per_second * kDegToRad);
-}
-
-void Body2D::set_gravity_scale(float scale) {
-  gravity_scale = scale;
-  if (handle()) handle()->SetGravityScale(scale);
-}
-
-void Body2D::add_force(Vec2 force) {
-  if (handle()) handle()->ApplyForceToCenter(to_b2(force), true);
-}
-
-float Body2D::mass() const {
-  return handle() ? handle()->GetMass() : 0.0f;
-}
-
-Vec2 Body2D::position() const {
-  if (handle()) return from_b2(handle()->GetPosition());
-  const Vec3 p = object().transform().position();
-  return {p.x, p.y};
-}
-
-// ---- Collider ----
-
-Body2D* Collider::body() const {
-  return object().get<Body2D>();
-}
-
-void Collider::on_attach() {
-  if (auto* world = scene().find_service<PhysicsWorld>()) world->attach(*this);
-}
-
-void Collider::on_detach() {
-  if (link_.value.own_body) link_.value.world->release(*this);
-}
-
-void Collider::on_active_changed(bool active) {
-  if (link_.value.own_body) link_.value.world->set_enabled(link_.value.own_body, active);
-}
-
-void Collider::on_transform_set() {
-  if (link_.value.own_body) link_.value.world->move(link_.value.own_body, object().transform());
 }
 
 }  // namespace kb

@@ -1,0 +1,351 @@
+#include "app/render/atlas.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+
+namespace kb {
+
+namespace {
+
+constexpr int kSizeSteps = 64;   // sizes are made in steps of 1/64 of an octave
+constexpr int kScaleSteps = 16;  // scales in steps of 1/16 of an octave
+constexpr int kMaxImage = 512;   // the largest part made into the atlas, in pixels a side
+constexpr int kPageSide = 1024;
+constexpr int kMaxPages = 3;
+constexpr int kChunkSide = 256;   // large parts are kept in pieces of about this many pixels
+constexpr float kMargin = 0.25f;  // drawings may reach this far past their box, on each side
+
+int step_of(float v, int steps) {
+  return static_cast<int>(std::lround(std::log2(v) * static_cast<float>(steps)));
+}
+
+// Takes the triangles a painter makes instead of drawing them.
+class Collect : public art::Canvas {
+ public:
+  void triangles(SDL_Texture*, std::span<const SDL_Vertex> v, std::span<const int> i) override {
+    const int base = static_cast<int>(vertices.size());
+    vertices.insert(vertices.end(), v.begin(), v.end());
+    for (int k : i) indices.push_back(base + k);
+  }
+  void fill(const SDL_FRect&, Color) override {}
+  void clip(const SDL_Rect*) override {}
+
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+};
+
+// The triangles of a drawing in its pixel space: local units scaled, y down, origin kept.
+Collect tessellate(art::SpritePart::Draw draw, Vec2 size, float scale, float time) {
+  Collect out;
+  {
+    art::Painter painter(out);
+    painter.set_transform({scale, 0, 0, -scale, 0, 0});
+    draw(painter, size, time);
+  }
+  return out;
+}
+
+Uint32 unpremultiplied(Uint32 v) {
+  const Uint32 a = v >> 24;
+  if (a == 0) return 0;
+  const auto channel = [&](int shift) {
+    const Uint32 c = (v >> shift) & 0xFF;
+    return std::min<Uint32>(255, (c * 255 + a / 2) / a) << shift;
+  };
+  return (a << 24) | channel(16) | channel(8) | channel(0);
+}
+
+// Clear pixels take the colour of their drawn neighbours, so that filtering at a part's
+// edge blends towards its own colour, not towards black.
+void bleed(std::vector<Uint32>& px, int w, int h) {
+  const std::vector<Uint32> src = px;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      if (src[static_cast<std::size_t>(y * w + x)] >> 24) continue;
+      Uint32 r = 0, g = 0, b = 0, n = 0;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int nx = x + dx, ny = y + dy;
+          if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+          const Uint32 v = src[static_cast<std::size_t>(ny * w + nx)];
+          if (!(v >> 24)) continue;
+          r += (v >> 16) & 0xFF, g += (v >> 8) & 0xFF, b += v & 0xFF, ++n;
+        }
+      if (n) px[static_cast<std::size_t>(y * w + x)] = ((r / n) << 16) | ((g / n) << 8) | (b / n);
+    }
+}
+
+double now_ms() {
+  return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 /
+         static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+}  // namespace
+
+struct SpriteAtlas::Made {
+  struct Piece {
+    SDL_FRect bounds;  // in the part's pixel space
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+  };
+  Vec2 size;  // what it was made at
+  float scale = 1;
+  SDL_Texture* texture = nullptr;  // null: plain triangles
+  std::vector<Piece> pieces;       // none: the drawing draws nothing
+};
+
+struct SpriteAtlas::Page {
+  struct Shelf {
+    int y, height, x;
+  };
+  SDL_Texture* texture = nullptr;
+  std::vector<Shelf> shelves;
+  int next_y = 0;
+  ~Page() {
+    if (texture) SDL_DestroyTexture(texture);
+  }
+};
+
+std::size_t SpriteAtlas::KeyHash::operator()(const Key& k) const {
+  std::size_t h = std::hash<art::SpritePart::Draw>()(k.draw);
+  for (int v : {k.size_x, k.size_y, k.scale}) h = h * 1000003u ^ std::hash<int>()(v);
+  return h;
+}
+
+SpriteAtlas::SpriteAtlas(SDL_Renderer* renderer) : renderer_(renderer) {
+  scratch_ = SDL_CreateRGBSurfaceWithFormat(0, kMaxImage, kMaxImage, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (scratch_) scratch_renderer_ = SDL_CreateSoftwareRenderer(scratch_);
+  if (!scratch_renderer_) {
+    const std::string why = SDL_GetError();
+    if (scratch_) SDL_FreeSurface(scratch_);
+    throw std::runtime_error("cannot make the sprite atlas's drawing surface: " + why);
+  }
+  SDL_SetRenderDrawBlendMode(scratch_renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SpriteAtlas::~SpriteAtlas() {
+  pages_.clear();
+  SDL_DestroyRenderer(scratch_renderer_);
+  SDL_FreeSurface(scratch_);
+}
+
+void SpriteAtlas::clear() {
+  made_.clear();
+  pages_.clear();
+}
+
+SpriteAtlas::Stats SpriteAtlas::stats() const {
+  Stats s;
+  s.pages = static_cast<int>(pages_.size());
+  s.texture_bytes = pages_.size() * kPageSide * kPageSide * 4;
+  for (const auto& [key, made] : made_) {
+    if (made.texture) ++s.images;
+    if (!made.texture && !made.pieces.empty()) ++s.meshes;
+  }
+  for (const auto& entry : live_) s.live += entry.second;
+  s.bake_ms = bake_ms_;
+  return s;
+}
+
+void SpriteAtlas::draw(art::Painter& painter, std::string_view name, const art::SpriteFrame& frame,
+                       const art::SpriteStyle& style) {
+  parts_.clear();
+  art::sprite_parts(name, frame, style.time, parts_);
+  const Color old_tint = painter.tint();
+  for (const art::SpritePart& part : parts_) {
+    const float alpha = style.tint.a * part.alpha;
+    if (!(alpha > 0)) continue;  // unseen: not even made
+    painter.set_tint(art::with_alpha(style.tint, alpha));
+    if (part.cut.w > 0) painter.clip(&part.cut);
+    draw_part(painter, part, style.time);
+    if (part.cut.w > 0) painter.clip(nullptr);
+  }
+  painter.set_tint(old_tint);
+}
+
+void SpriteAtlas::draw_part(art::Painter& painter, const art::SpritePart& part, float time) {
+  if (changes_with_time(part.draw, part.size)) {
+    painter.set_transform(part.place);
+    part.draw(painter, part.size, time);
+    return;
+  }
+  const Key key{part.draw, step_of(part.size.x, kSizeSteps), step_of(part.size.y, kSizeSteps),
+                step_of(part.scale, kScaleSteps)};
+  const Made& m = made(painter, key, part);
+  // From the part's pixel space, as made, to the part's local space at its own size, and on.
+  const float rx = part.size.x / m.size.x, ry = part.size.y / m.size.y;
+  const art::Affine place = art::Affine{rx / m.scale, 0, 0, -ry / m.scale, 0, 0}.then(part.place);
+  for (const Made::Piece& piece : m.pieces) {
+    if (screen_.w > 0) {
+      float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+      const SDL_FRect& b = piece.bounds;
+      for (Vec2 c : {Vec2{b.x, b.y}, Vec2{b.x + b.w, b.y}, Vec2{b.x, b.y + b.h},
+                     Vec2{b.x + b.w, b.y + b.h}}) {
+        const SDL_FPoint q = place.apply(c);
+        x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x),
+        y1 = std::max(y1, q.y);
+      }
+      if (x1 < screen_.x || y1 < screen_.y || x0 > screen_.x + screen_.w ||
+          y0 > screen_.y + screen_.h)
+        continue;
+    }
+    painter.triangles(m.texture, piece.vertices, piece.indices, place);
+  }
+}
+
+// A part is made at the size and scale it is first seen at; others within its step reuse it.
+const SpriteAtlas::Made& SpriteAtlas::made(art::Painter& painter, const Key& key,
+                                           const art::SpritePart& part) {
+  if (const auto it = made_.find(key); it != made_.end()) return it->second;
+  const double start = now_ms();
+  Made m;
+  m.size = part.size;
+  m.scale = part.scale;
+  const float w = m.size.x * m.scale, h = m.size.y * m.scale;
+  if (w * (1 + 2 * kMargin) + 8 <= kMaxImage && h * (1 + 2 * kMargin) + 8 <= kMaxImage)
+    bake_image(painter, part.draw, m);
+  else
+    bake_mesh(part.draw, m);
+  bake_ms_ += now_ms() - start;
+  return made_.emplace(key, std::move(m)).first->second;
+}
+
+void SpriteAtlas::bake_image(art::Painter& painter, art::SpritePart::Draw drawing, Made& out) {
+  const float s = out.scale;
+  const Vec2 size = out.size;
+  const int w = static_cast<int>(std::ceil(size.x * s * (1 + 2 * kMargin))) + 8;
+  const int h = static_cast<int>(std::ceil(size.y * s * (1 + 2 * kMargin))) + 8;
+  const float ox = static_cast<float>(w) * 0.5f, oy = static_cast<float>(h) * 0.5f;
+  const SDL_Rect region{0, 0, w, h};
+  SDL_SetClipRect(scratch_, nullptr);  // the last part's cut is still on the surface
+  SDL_FillRect(scratch_, &region, 0);
+  SDL_RenderSetClipRect(scratch_renderer_, &region);
+  {
+    art::Painter p(scratch_renderer_);
+    p.set_transform({s, 0, 0, -s, ox, oy});
+    drawing(p, size, 0);
+  }
+  SDL_RenderFlush(scratch_renderer_);
+  // The drawn pixels' bounds, and one clear pixel around them.
+  int x0 = w, y0 = h, x1 = -1, y1 = -1;
+  const auto at = [&](int x, int y) {
+    Uint32 v;
+    std::memcpy(&v, static_cast<const Uint8*>(scratch_->pixels) + y * scratch_->pitch + x * 4, 4);
+    return v;
+  };
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (at(x, y) >> 24)
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+  if (x1 < 0) return;
+  const int cw = x1 - x0 + 3, ch = y1 - y0 + 3;
+  std::vector<Uint32> px(static_cast<std::size_t>(cw * ch), 0);
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x)
+      px[static_cast<std::size_t>((y - y0 + 1) * cw + (x - x0 + 1))] = unpremultiplied(at(x, y));
+  bleed(px, cw, ch);
+  Page* page = nullptr;
+  SDL_Rect slot;
+  if (!place_image(cw, ch, page, slot)) {
+    // Full: everything made so far goes, this frame's quads drawn first.
+    painter.flush();
+    clear();
+    if (!place_image(cw, ch, page, slot)) return;
+  }
+  SDL_UpdateTexture(page->texture, &slot, px.data(), cw * 4);
+  out.texture = page->texture;
+  const float l = static_cast<float>(x0 - 1) - ox, t = static_cast<float>(y0 - 1) - oy;
+  const float r = l + static_cast<float>(cw), b = t + static_cast<float>(ch);
+  const float side = kPageSide;
+  const float u0 = static_cast<float>(slot.x) / side, v0 = static_cast<float>(slot.y) / side;
+  const float u1 = static_cast<float>(slot.x + cw) / side,
+              v1 = static_cast<float>(slot.y + ch) / side;
+  const SDL_Color white{255, 255, 255, 255};
+  out.pieces.push_back({{l, t, r - l, b - t},
+                        {{{l, t}, white, {u0, v0}},
+                         {{r, t}, white, {u1, v0}},
+                         {{r, b}, white, {u1, v1}},
+                         {{l, b}, white, {u0, v1}}},
+                        {0, 1, 2, 0, 2, 3}});
+}
+
+bool SpriteAtlas::place_image(int w, int h, Page*& page, SDL_Rect& at) {
+  if (w > kPageSide || h > kPageSide) return false;
+  for (const auto& p : pages_) {
+    for (Page::Shelf& shelf : p->shelves)
+      if (shelf.height >= h && shelf.height <= h + h / 4 + 4 && shelf.x + w <= kPageSide) {
+        at = {shelf.x, shelf.y, w, h};
+        shelf.x += w;
+        page = p.get();
+        return true;
+      }
+    if (p->next_y + h <= kPageSide) {
+      p->shelves.push_back({p->next_y, h, w});
+      at = {0, p->next_y, w, h};
+      p->next_y += h;
+      page = p.get();
+      return true;
+    }
+  }
+  if (static_cast<int>(pages_.size()) >= kMaxPages) return false;
+  auto fresh = std::make_unique<Page>();
+  fresh->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                     kPageSide, kPageSide);
+  if (!fresh->texture) return false;
+  SDL_SetTextureBlendMode(fresh->texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(fresh->texture, SDL_ScaleModeLinear);
+  const std::vector<Uint32> clear(static_cast<std::size_t>(kPageSide) * kPageSide, 0);
+  SDL_UpdateTexture(fresh->texture, nullptr, clear.data(), kPageSide * 4);
+  pages_.push_back(std::move(fresh));
+  return place_image(w, h, page, at);
+}
+
+void SpriteAtlas::bake_mesh(art::SpritePart::Draw drawing, Made& out) {
+  const Collect all = tessellate(drawing, out.size, out.scale, 0);
+  // Triangles go to the piece of the grid cell their first corner is in; each piece keeps
+  // only the corners it uses, and the order of triangles within it.
+  std::map<std::pair<int, int>, int> piece_of;
+  // Where each corner went last: (piece, its index there); corners on a cell's edge are
+  // copied into each piece that uses them.
+  std::vector<std::pair<int, int>> went(all.vertices.size(), {-1, -1});
+  for (std::size_t t = 0; t + 2 < all.indices.size(); t += 3) {
+    const SDL_FPoint p = all.vertices[static_cast<std::size_t>(all.indices[t])].position;
+    const auto cell = std::make_pair(static_cast<int>(std::floor(p.x / kChunkSide)),
+                                     static_cast<int>(std::floor(p.y / kChunkSide)));
+    const auto [it, fresh] = piece_of.try_emplace(cell, static_cast<int>(out.pieces.size()));
+    if (fresh) out.pieces.push_back({{0, 0, 0, 0}, {}, {}});
+    Made::Piece& piece = out.pieces[static_cast<std::size_t>(it->second)];
+    for (std::size_t k = 0; k < 3; ++k) {
+      const auto v = static_cast<std::size_t>(all.indices[t + k]);
+      if (went[v].first != it->second) {
+        went[v] = {it->second, static_cast<int>(piece.vertices.size())};
+        piece.vertices.push_back(all.vertices[v]);
+      }
+      piece.indices.push_back(went[v].second);
+    }
+  }
+  for (Made::Piece& piece : out.pieces) {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const SDL_Vertex& v : piece.vertices)
+      x0 = std::min(x0, v.position.x), y0 = std::min(y0, v.position.y),
+      x1 = std::max(x1, v.position.x), y1 = std::max(y1, v.position.y);
+    piece.bounds = {x0, y0, x1 - x0, y1 - y0};
+  }
+}
+
+bool SpriteAtlas::changes_with_time(art::SpritePart::Draw drawing, Vec2 size) {
+  const auto it = live_.find(drawing);
+  if (it != live_.end()) return it->second;
+  const Collect a = tessellate(drawing, size, 64, 0), b = tessellate(drawing, size, 64, 0.77f);
+  const bool live = a.indices != b.indices || a.vertices.size() != b.vertices.size() ||
+                    std::memcmp(a.vertices.data(), b.vertices.data(),
+                                a.vertices.size() * sizeof(SDL_Vertex)) != 0;
+  return live_[drawing] = live;
+}
+
+}  // namespace kb

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "app/art/sprites.hpp"
+
+namespace kb {
+
+// The sprites' drawings made once and then reused, frame after frame: each part of a sprite
+// is drawn at the scale it is shown at into a texture atlas and then drawn as one textured
+// quad, or, when it is too large for the atlas (ground strips, walls, backdrops, panels), kept
+// as its triangles, in pieces that are left out off the screen. A part is made again only when
+// its size or its scale on the screen changes by more than a step (about 1%, 4%). A drawing
+// that changes with time without being made of parts is drawn afresh every frame.
+class SpriteAtlas {
+ public:
+  // Textures are made on this renderer.
+  explicit SpriteAtlas(SDL_Renderer* renderer);
+  ~SpriteAtlas();
+  SpriteAtlas(const SpriteAtlas&) = delete;
+  SpriteAtlas& operator=(const SpriteAtlas&) = delete;
+
+  // The output's size: pieces of large parts outside it are left out.
+  void set_screen(float width, float height) { screen_ = {0, 0, width, height}; }
+  void draw(art::Painter& painter, std::string_view name, const art::SpriteFrame& frame,
+            const art::SpriteStyle& style);
+  // Forgets every part made (the display's scale changed); the painter must have been
+  // flushed.
+  void clear();
+
+  struct Stats {
+    int pages = 0;
+    std::size_t texture_bytes = 0;
+    int images = 0;
+    int meshes = 0;
+    int live = 0;        // drawings drawn afresh every frame
+    double bake_ms = 0;  // time spent making parts, in total
+  };
+  Stats stats() const;
+
+ private:
+  struct Key {
+    art::SpritePart::Draw draw;
+    int size_x, size_y, scale;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const;
+  };
+  struct Made;
+  struct Page;
+
+  void draw_part(art::Painter& painter, const art::SpritePart& part, float time);
+  const Made& made(art::Painter& painter, const Key& key, const art::SpritePart& part);
+  void bake_image(art::Painter& painter, art::SpritePart::Draw drawing, Made& out);
+  void bake_mesh(art::SpritePart::Draw drawing, Made& out);
+  bool changes_with_time(art::SpritePart::Draw draw, Vec2 size);
+  bool place_image(int w, int h, Page*& page, SDL_Rect& at);
+
+  SDL_Renderer* renderer_;
+  SDL_FRect screen_{0, 0, 0, 0};
+  SDL_Surface* scratch_ = nullptr;
+  SDL_Renderer* scratch_renderer_ = nullptr;
+  std::vector<std::unique_ptr<Page>> pages_;
+  std::unordered_map<Key, Made, KeyHash> made_;
+  std::unordered_map<art::SpritePart::Draw, bool> live_;
+  std::vector<art::SpritePart> parts_;
+  double bake_ms_ = 0;
+};
+
+}  // namespace kb
