@@ -52,11 +52,13 @@ void Focus::update(std::vector<Touchable> choices) {
   current_ = nullptr;
   for (const Touchable& t : choices_)
     if (t.object == kept_) current_ = &t;
-  // The chosen button went but its screen stayed (a switch that swapped itself for its other
-  // half, a skin's Select once chosen): the nearest button takes the focus.
+  // The chosen button went but its screen stayed still (a switch that swapped itself for its
+  // other half, a skin's Select once chosen): the nearest button takes the focus. A screen on
+  // its way out moves, and the new one starts on its first choice.
   const auto stayed = [&](const Touchable& t) {
-    return std::any_of(before.begin(), before.end(),
-                       [&](const Touchable& b) { return b.object == t.object; });
+    return std::any_of(before.begin(), before.end(), [&](const Touchable& b) {
+      return b.object == t.object && (centre(b.drawn) - centre(t.drawn)).length() < 1;
+    });
   };
   if (!current_ && kept_ && was && std::any_of(choices_.begin(), choices_.end(), stayed)) {
     float nearest = std::numeric_limits<float>::max();

@@ -159,6 +159,7 @@ TEST_F(KeysOnly, FromAFirstRunThroughLevelOneToTheBallSelectScreen) {
   tap(SDLK_RETURN);
   seconds(1.5f);
   EXPECT_NEAR(object("Main Camera").transform().position().y, -12, 0.01);
+  EXPECT_EQ(focused(), "womenSelect");  // the first skin there is to choose (the man is worn)
   focus_on(SDLK_RIGHT, "kidSelect");
   tap(SDLK_RETURN);
   EXPECT_EQ(stored("BallData"), 3);
