@@ -232,6 +232,16 @@ void Controls::key(SDL_Keycode k, bool down, Scene& scene) {
   } else {
     keys_down_.erase(k);
   }
+  // A key held since the game was played (an arrow rolling the ball when a panel comes up)
+  // repeats without moving the focus.
+  if (down && !repeat) {
+    if (navigating_) {
+      navigation_keys_.insert(k);
+    } else {
+      navigation_keys_.erase(k);
+    }
+  }
+  if (repeat && navigating_ && !navigation_keys_.count(k)) return;
   const auto steer = [&](Command c, const char* control) {
     route(c, control, down, repeat, scene);
   };

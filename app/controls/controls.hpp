@@ -92,6 +92,7 @@ class Controls {
   std::map<SDL_FingerID, Hold> holds_;
   std::vector<GameObject*> key_held_;  // controls held by a key or pad button
   std::set<SDL_Keycode> keys_down_;
+  std::set<SDL_Keycode> navigation_keys_;  // pressed while navigating
   std::map<SDL_JoystickID, SDL_GameController*> pads_;
   std::map<Uint8, int> stick_side_;  // per pad axis: -1, 0 or 1 past the navigation threshold
   int clicks_ = 0;

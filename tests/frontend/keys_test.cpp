@@ -129,9 +129,12 @@ TEST_F(KeysOnly, FromAFirstRunThroughLevelOneToTheBallSelectScreen) {
     if (!(h > 0.5f) && before > 0.5f) up(SDLK_RIGHT);
     frames(1);
   }
-  up(SDLK_RIGHT);
   ASSERT_EQ(stored("SaveData"), 2);
-  seconds(1.5f);
+  for (int i = 0; i < 90; ++i) {
+    down(SDLK_RIGHT);  // the key still held: its repeats leave the focus where it is
+    frames(1);
+  }
+  up(SDLK_RIGHT);
   EXPECT_EQ(focused(), "Next");
   tap(SDLK_RIGHT);
   ASSERT_EQ(focused(), "Menu");
