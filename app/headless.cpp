@@ -18,7 +18,8 @@ int run_headless(const HeadlessOptions& options, std::ostream& out, std::ostream
   }
   session.run(options.frames, options.frame_time);
   std::size_t active = 0;
-  for (const auto& o : session.scene().objects()) active += o->active_in_scene() ? 1 : 0;
+  for (const auto& o : session.scene().objects())
+    if (o->active_in_scene()) ++active;
   out << "frames " << options.frames << ", game time " << session.scene().time().game
       << " s, objects " << session.scene().objects().size() << " (" << active << " active)\n";
   return options.finish ? options.finish(session) : 0;

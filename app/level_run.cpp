@@ -4,7 +4,9 @@
 #include <ostream>
 
 #include "app/fields.hpp"
+#include "game/progress/levels.hpp"
 #include "game/progress/save_keys.hpp"
+#include "platform/animation/animation.hpp"
 #include "platform/store/store.hpp"
 #include "platform/ui/ui.hpp"
 
@@ -13,16 +15,46 @@ namespace kb {
 namespace {
 
 constexpr float kStep = 1.0f / 60.0f;
+
+float seconds(int steps) {
+  return static_cast<float>(steps) * kStep;
+}
+
 // After the replay ends the game runs on with no input, long enough for a finale.
 constexpr int kRunOnSteps = 30 * 60;
+// After a clear, the longest the game is given to record it.
+constexpr int kRecordSteps = 2 * 60;
 
-// What opens when the level is cleared: the following level's lock (or, after level 20,
-// the lock over the second season).
-GameObject* completion_lock(GameObject& level) {
-  if (Component* c = find_component(level, "LevelComplate")) return object_field(*c, "locked");
-  if (Component* c = find_component(level, "Level20TuzakAnim"))
-    return object_field(*c, "Season2Lock");
-  return nullptr;
+// The player of the level's completion clip: its LevelComplate's, or the level-20 finale's.
+// The clip starting is the clear. (The lock that the clear opens says nothing when the stored
+// progress had opened it already.)
+AnimationPlayer* completion_player(GameObject& level) {
+  Component* c = find_component(level, "LevelComplate");
+  const char* field = "anim";
+  if (!c) {
+    c = find_component(level, "Level20TuzakAnim");
+    field = "Lc";
+  }
+  return c ? dynamic_cast<AnimationPlayer*>(component_field(*c, field)) : nullptr;
+}
+
+bool cleared(const AnimationPlayer& player) {
+  return player.is_playing() && player.playing() == "LevelComplateAnim";
+}
+
+// Opens level n by raising the stored progress to it; progress past it stays as it is.
+void open_level(Store& store, int level) {
+  if (level >= 2 && store.read_int(kSaveData) < level) store.write_int(kSaveData, level);
+}
+
+// The game records a clear on its next frame (SaveSystem sees the opened lock) and the store
+// commits it at the end of that frame: the run goes on until the stored progress shows it.
+void record_clear(Session& session, int level) {
+  const Store& store = session.scene().service<Store>();
+  session.frame(kStep);
+  for (int i = 1; i < kRecordSteps && level < kLevelCount && store.read_int(kSaveData) <= level;
+       ++i)
+    session.frame(kStep);
 }
 
 void press(Scene& scene, const std::string& name) {
@@ -41,20 +73,23 @@ void play_step(Session& session, const InputFrame& in) {
 
 LevelRunResult run_level(Session& session, int level, const InputSource& input, int max_steps) {
   Scene& scene = session.scene();
-  if (level >= 2) scene.service<Store>().write_int(kSaveData, level);
+  open_level(scene.service<Store>(), level);
   session.frame(kStep);
   GameObject* level_object = session.object("level" + std::to_string(level));
   GameObject* ball = scene.find_with_tag("Ball");
   if (!level_object || !ball || !call_on_scene(scene, "Level" + std::to_string(level))) return {};
   for (int i = 0; i < 5 * 60 && !level_object->active_self(); ++i) session.frame(kStep);
-  GameObject* lock = completion_lock(*level_object);
-  if (!lock) return {};
+  const AnimationPlayer* completion = completion_player(*level_object);
+  if (!completion) return {};
   for (int step = 0; step < max_steps; ++step) {
     play_step(session, input(step));
-    if (!ball->active_self()) return {LevelRunResult::Outcome::Failed, (step + 1) * kStep};
-    if (!lock->active_self()) return {LevelRunResult::Outcome::Complete, (step + 1) * kStep};
+    if (!ball->active_self()) return {LevelRunResult::Outcome::Failed, seconds(step + 1)};
+    if (cleared(*completion)) {
+      record_clear(session, level);
+      return {LevelRunResult::Outcome::Complete, seconds(step + 1)};
+    }
   }
-  return {LevelRunResult::Outcome::NotComplete, max_steps * kStep};
+  return {LevelRunResult::Outcome::NotComplete, seconds(max_steps)};
 }
 
 LevelRunResult run_level(Session& session, int level, const Replay& replay) {

@@ -15,9 +15,11 @@ struct LevelRunResult {
   double seconds = 0;  // from the level's opening to its completion
 };
 
-// Enters level n of a loaded game through its real entry operation, with the progress set so
-// that level n is open, plays the replay from the moment the level opens, and watches for the
-// level's completion (the next level's lock opening) or the ball being knocked out.
+// Enters level n of a loaded game through its real entry operation, with the stored progress
+// raised so that level n is open (never lowered), plays the replay from the moment the level
+// opens, and watches for the level's completion (its completion clip starting) or the ball
+// being knocked out. A completed run returns once the game has recorded the clear and the
+// store has committed it.
 LevelRunResult run_level(Session& session, int level, const Replay& replay);
 
 // One fixed step of a level with this input: the stick's axes set, the buttons pressed.

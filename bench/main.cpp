@@ -37,7 +37,7 @@ Row measure(int bullets) {
   }
   bool same = true;
   std::vector<double> raw_ms, game_ms, ratios;
-  for (int i = 0; i < kRuns; ++i) {
+  for (std::size_t i = 0; i < raw.size(); ++i) {
     same = same && raw[i].counts == raw[0].counts && game[i].counts == raw[0].counts;
     raw_ms.push_back(raw[i].ms_per_frame);
     game_ms.push_back(game[i].ms_per_frame);

@@ -106,7 +106,7 @@ Result run_raw(int count) {
   }
   Dealer dealer;
   std::vector<Bullet> bullets;
-  bullets.reserve(count);
+  bullets.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
     const Placement p = dealer.next();
     b2BodyDef def;

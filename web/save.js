@@ -2,9 +2,14 @@
 // game starts, and written back after every commit of the store (the game calls
 // Module.kbSyncSave). A browser without IndexedDB (some private modes) keeps the game
 // running on memory.
+//
+// One page of the game at a time saves: each page holds its own copy of the folder, and a
+// second tab would write its older progress over the first one's. The first page takes the
+// browser's lock on the folder and keeps it while it is open; a page that cannot have it
+// tells the game (Module.kbSave.taken), which then plays without saving.
 var KB_SAVE_DIR = '/save';
 
-Module.kbSave = { busy: false, again: false, syncs: 0, error: '' };
+Module.kbSave = { busy: false, again: false, syncs: 0, error: '', said: {}, taken: false };
 
 Module.kbSyncSave = function () {
   var state = Module.kbSave;
@@ -13,8 +18,10 @@ Module.kbSyncSave = function () {
   FS.syncfs(false, function (error) {
     state.busy = false;
     state.syncs++;
-    if (error) {
-      state.error = String(error);
+    if (error) state.error = String(error);
+    // Each kind of failure is said once, not at every commit that meets it again.
+    if (error && !state.said[state.error]) {
+      state.said[state.error] = true;
       console.warn('knockball: saved progress kept in memory only (' + error + ')');
     }
     if (state.again) { state.again = false; Module.kbSyncSave(); }
@@ -29,6 +36,22 @@ Module.preRun = (Module.preRun || []).concat(function () {
   } catch (error) {
     console.warn('knockball: no IndexedDB here, progress lasts until the page closes');
     return;
+  }
+  if (navigator.locks) {
+    addRunDependency('kb-save-lock');
+    // A page being reloaded lets the lock go a moment after its successor has asked for it.
+    var waiting = new AbortController();
+    var timer = setTimeout(function () { waiting.abort(); }, 2000);
+    navigator.locks
+      .request('knockball-save', { signal: waiting.signal }, function () {
+        clearTimeout(timer);
+        removeRunDependency('kb-save-lock');
+        return new Promise(function () {}); // held until the page goes
+      })
+      .catch(function () {
+        Module.kbSave.taken = true;
+        removeRunDependency('kb-save-lock');
+      });
   }
   addRunDependency('kb-save');
   FS.syncfs(true, function (error) {

@@ -17,7 +17,8 @@ void draw_sprite_sheet(SDL_Renderer* renderer, Font* font, int width, int height
   const auto names = art::sprite_names();
   const int columns = 9;
   const int rows = static_cast<int>((names.size() + columns - 1) / columns);
-  const float cw = static_cast<float>(width) / columns, ch = static_cast<float>(height) / rows;
+  const float cw = static_cast<float>(width) / static_cast<float>(columns);
+  const float ch = static_cast<float>(height) / static_cast<float>(rows);
   const float label = std::min(ch * 0.2f, cw * 0.12f);
   art::Painter painter(renderer);
   for (std::size_t i = 0; i < names.size(); ++i) {

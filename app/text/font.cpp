@@ -70,7 +70,8 @@ Font::Font(SDL_Renderer* renderer, const std::filesystem::path& file)
 Font::~Font() = default;
 
 Font::Atlas& Font::atlas_for(float px) {
-  const auto it = std::find_if(kSizes.begin(), kSizes.end(), [&](int s) { return s >= px; });
+  const auto it = std::find_if(kSizes.begin(), kSizes.end(),
+                               [&](int s) { return static_cast<float>(s) >= px; });
   const int size = it == kSizes.end() ? kSizes.back() : *it;
   auto& slot = atlases_[size];
   if (slot) return *slot;

@@ -28,7 +28,7 @@ std::vector<char32_t> decode_utf8(std::string_view text) {
       ++i;
       continue;
     }
-    char32_t cp = len == 1 ? lead : lead & (0x7F >> len);
+    char32_t cp = len == 1 ? lead : lead & (0x7Fu >> len);
     bool ok = true;
     for (int k = 1; k < len; ++k) {
       const auto b = static_cast<unsigned char>(text[i + static_cast<std::size_t>(k)]);

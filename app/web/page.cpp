@@ -3,6 +3,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cerrno>
 #include <exception>
 #include <iostream>
 #include <utility>
@@ -16,6 +17,9 @@ EM_JS(void, sync_save_folder, (), {
   if (Module.kbSyncSave) Module.kbSyncSave();
 });
 
+// Whether another page of the game holds the save folder (web/save.js).
+EM_JS(int, save_folder_taken, (), { return Module.kbSave && Module.kbSave.taken ? 1 : 0; });
+
 EM_JS(void, performance_mark, (), { performance.mark('kb-first-frame'); });
 
 class SaveFolderOps : public FileOps {
@@ -24,6 +28,12 @@ class SaveFolderOps : public FileOps {
     const bool ok = FileOps::sync_dir(dir);
     sync_save_folder();
     return ok;
+  }
+  // The page's file system is its own: the lock that keeps two pages apart is the browser's.
+  int try_lock(const std::string& path) override {
+    if (!save_folder_taken()) return FileOps::try_lock(path);
+    errno = EWOULDBLOCK;
+    return -1;
   }
 };
 

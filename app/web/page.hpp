@@ -16,7 +16,7 @@ namespace kb::web {
 [[noreturn]] void run_frames(std::function<bool()> frame);
 
 // File operations for the store whose folder flush, the last step of each commit, also writes
-// the save folder back to IndexedDB.
+// the save folder back to IndexedDB, and whose folder lock is the page's lock in the browser.
 FileOps& save_file_ops();
 
 // Marks the first frame shown, for the page's load-time figure.

@@ -71,7 +71,7 @@ void BallSpriteScript::start() {
 }
 
 void BallSpriteScript::apply_skin(int n) {
-  const Skin& chosen = kSkins[n - 1];
+  const Skin& chosen = kSkins[static_cast<std::size_t>(n - 1)];
   show_sprite(ball, this->*chosen.sprite);
   show_sprite(BallButton, this->*chosen.sprite);
   for (const Skin& s : kSkins) set_active(this->*s.selected, &s == &chosen);

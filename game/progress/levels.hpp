@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 
 namespace kb {
 
@@ -11,5 +12,10 @@ inline constexpr int kLevelCount = 24;
 // of a family stay unused.
 template <class T>
 using PerLevel = std::array<T, kLevelCount + 1>;
+
+// Level n's slot in a PerLevel: level numbers are ints, as the scene and the save file write them.
+constexpr std::size_t slot(int n) {
+  return static_cast<std::size_t>(n);
+}
 
 }  // namespace kb

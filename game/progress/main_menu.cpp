@@ -25,8 +25,8 @@ struct LevelRow {
 
 constexpr PerLevel<LevelRow> kLevelRows = [] {
   PerLevel<LevelRow> rows{};
-  rows[5].shows_interstitial = true;
-  for (int n = 21; n <= kLevelCount; ++n) rows[n].half_gravity = true;
+  rows[slot(5)].shows_interstitial = true;
+  for (int n = 21; n <= kLevelCount; ++n) rows[slot(n)].half_gravity = true;
   return rows;
 }();
 
@@ -47,10 +47,10 @@ void MainMenuScript::reflect(ClassBuilder<MainMenuScript>& r) {
       .field("a", &MainMenuScript::a)
       .field("BallAct", &MainMenuScript::BallAct);
   for (int n = 0; n <= kLevelCount; ++n)
-    r.field("level" + std::to_string(n), &MainMenuScript::level, n);
+    r.field("level" + std::to_string(n), &MainMenuScript::level, slot(n));
   r.field("cam", &MainMenuScript::cam);
   for (int n = 1; n <= kLevelCount; ++n)
-    r.field("Level" + std::to_string(n) + "Vec", &MainMenuScript::LevelVec, n);
+    r.field("Level" + std::to_string(n) + "Vec", &MainMenuScript::LevelVec, slot(n));
 
   r.method<&MainMenuScript::play>("play")
       .method<&MainMenuScript::Playmanager>("Playmanager")
@@ -122,16 +122,16 @@ void MainMenuScript::Season2toMain() {
 
 void MainMenuScript::enter_press(int n) {
   invoke(entry_step_name(n), kLevelDelay);
-  if (kLevelRows[n].shows_interstitial) InterstitialService::show(scene());
+  if (kLevelRows[slot(n)].shows_interstitial) InterstitialService::show(scene());
 }
 
 void MainMenuScript::enter_step(int n) {
-  if (cam) cam->set_position(LevelVec[n]);
+  if (cam) cam->set_position(LevelVec[slot(n)]);
   set_active(level[0], false);
   // Entering straight from the previous level leaves only this one running.
-  if (n > 1) set_active(level[n - 1], false);
-  set_active(level[n], true);
-  if (kLevelRows[n].half_gravity) set_ball_gravity(kSeason2Gravity);
+  if (n > 1) set_active(level[slot(n - 1)], false);
+  set_active(level[slot(n)], true);
+  if (kLevelRows[slot(n)].half_gravity) set_ball_gravity(kSeason2Gravity);
 }
 
 void MainMenuScript::return_press(int n) {
@@ -146,8 +146,8 @@ void MainMenuScript::return_press(int n) {
 
 void MainMenuScript::return_step(int n) {
   set_active(level[0], true);
-  set_active(level[n], false);
-  if (kLevelRows[n].half_gravity) set_ball_gravity(kNormalGravity);
+  set_active(level[slot(n)], false);
+  if (kLevelRows[slot(n)].half_gravity) set_ball_gravity(kNormalGravity);
 }
 
 void MainMenuScript::MainMenuManager() {

@@ -20,27 +20,27 @@ constexpr int kSkinLockInPlay = 11;
 void SaveSystem::reflect(ClassBuilder<SaveSystem>& r) {
   r.field("level10ballLock", &SaveSystem::level10ballLock);
   for (int n = kFirstLocked; n <= kLevelCount; ++n)
-    r.field("level" + std::to_string(n), &SaveSystem::level, n);
+    r.field("level" + std::to_string(n), &SaveSystem::level, slot(n));
   for (int n = kFirstLocked; n <= kLevelCount; ++n)
-    r.field("control" + std::to_string(n), &SaveSystem::control, n);
+    r.field("control" + std::to_string(n), &SaveSystem::control, slot(n));
   r.field("m", &SaveSystem::m);
 }
 
 void SaveSystem::start() {
   m = scene().service<Store>().read_int(kSaveData);
   if (m < kFirstLocked || m > kLevelCount) return;
-  for (int n = kFirstLocked; n <= m; ++n) set_active(level[n], false);
+  for (int n = kFirstLocked; n <= m; ++n) set_active(level[slot(n)], false);
   if (m == kSkinLockAtStart) set_active(level10ballLock, false);
 }
 
 void SaveSystem::update() {
   for (int n = kFirstLocked; n <= kLevelCount; ++n) {
     // A lock the scene left empty never opens: an empty reference is not an opened level.
-    if (!level[n] || level[n]->active_in_scene() || !control[n]) continue;
+    if (!level[slot(n)] || level[slot(n)]->active_in_scene() || !control[slot(n)]) continue;
     m = n;
     if (n == kSkinLockInPlay) set_active(level10ballLock, false);
     scene().service<Store>().write_int(kSaveData, n);
-    control[n] = false;
+    control[slot(n)] = false;
   }
 }
 

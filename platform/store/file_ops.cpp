@@ -1,12 +1,15 @@
 #include "platform/store/file_ops.hpp"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 namespace kb {
 
@@ -31,8 +34,8 @@ FileOps::Read FileOps::read_all(const std::string& path, std::string& out) {
   return Read::ok;
 }
 
-int FileOps::open_for_write(const std::string& path) {
-  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+int FileOps::create_new(const std::string& path) {
+  return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
 }
 
 bool FileOps::write_all(int fd, const char* data, std::size_t size) {
@@ -75,6 +78,18 @@ void FileOps::remove(const std::string& path) {
   ::unlink(path.c_str());
 }
 
+int FileOps::try_lock(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return -1;
+  // flock, not fcntl: its locks belong to the open file, so that two stores of one process
+  // exclude each other as two processes do.
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+  const int err = errno;
+  ::close(fd);
+  errno = err;
+  return -1;
+}
+
 FileOps& posix_file_ops() {
   static FileOps ops;
   return ops;
@@ -82,38 +97,58 @@ FileOps& posix_file_ops() {
 
 namespace {
 
-std::string step_failed(const std::string& step) {
-  return step + " failed: " + std::strerror(errno);
+FileError step_failed(const std::string& step, const std::string& what) {
+  return {step, errno, what + " failed: " + std::strerror(errno)};
 }
 
-// Writes and flushes the temporary file; an error, or nothing.
-std::optional<std::string> write_temp(FileOps& ops, const std::string& temp,
-                                      const std::string& bytes) {
-  const int fd = ops.open_for_write(temp);
-  if (fd < 0) return step_failed("opening " + temp);
-  std::optional<std::string> error;
+constexpr std::string_view kTempMark = ".tmp-";
+
+// A name of this process that no earlier call used; a stale file of the same name (a dead
+// process of the same id) is passed over.
+int create_temp(FileOps& ops, const std::string& path, std::string& temp) {
+  static std::atomic<unsigned> count{0};
+  for (int tries = 0; tries < 100; ++tries) {
+    temp =
+        path + std::string(kTempMark) + std::to_string(::getpid()) + "-" + std::to_string(count++);
+    const int fd = ops.create_new(temp);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+// Writes a new temporary file, flushes it and renames it over path; an error, or nothing.
+// A temporary file that was made and not renamed is removed.
+std::optional<FileError> write_and_rename(FileOps& ops, const std::string& path,
+                                          const std::string& bytes) {
+  std::string temp;
+  const int fd = create_temp(ops, path, temp);
+  if (fd < 0) return step_failed("create", "creating " + temp);
+  std::optional<FileError> error;
   if (!ops.write_all(fd, bytes.data(), bytes.size()))
-    error = step_failed("writing " + temp);
+    error = step_failed("write", "writing " + temp);
   else if (!ops.sync(fd))
-    error = step_failed("flushing " + temp + " to disk");
-  if (!ops.close(fd) && !error) error = step_failed("closing " + temp);
+    error = step_failed("flush", "flushing " + temp + " to disk");
+  if (!ops.close(fd) && !error) error = step_failed("close", "closing " + temp);
+  if (!error && !ops.rename(temp, path))
+    error = step_failed("rename", "renaming " + temp + " over " + path);
+  if (error) ops.remove(temp);
   return error;
 }
 
 }  // namespace
 
-std::optional<std::string> replace_file(FileOps& ops, const std::string& path,
-                                        const std::string& bytes) {
-  const std::string temp = path + ".tmp";
-  std::optional<std::string> error = write_temp(ops, temp, bytes);
-  if (!error && !ops.rename(temp, path)) error = step_failed("renaming " + temp + " over it");
-  if (error) {
-    ops.remove(temp);
-    return error;
-  }
+std::optional<FileError> replace_file(FileOps& ops, const std::string& path,
+                                      const std::string& bytes) {
+  if (auto error = write_and_rename(ops, path, bytes)) return error;
   std::string dir = std::filesystem::path(path).parent_path().string();
-  if (!ops.sync_dir(dir.empty() ? "." : dir)) return step_failed("flushing the folder " + dir);
+  if (!ops.sync_dir(dir.empty() ? "." : dir))
+    return step_failed("flush folder", "flushing the folder " + dir);
   return std::nullopt;
+}
+
+bool is_temp_of(const std::string& name, const std::string& file) {
+  return name.size() > file.size() + kTempMark.size() && name.compare(0, file.size(), file) == 0 &&
+         name.compare(file.size(), kTempMark.size(), kTempMark) == 0;
 }
 
 }  // namespace kb

@@ -15,7 +15,7 @@ void put_u32(std::string& out, std::uint32_t v) {
 
 std::uint32_t get_u32(std::string_view bytes, std::size_t at) {
   std::uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
+  for (std::size_t i = 4; i-- > 0;) v = (v << 8) | static_cast<unsigned char>(bytes[at + i]);
   return v;
 }
 
@@ -72,25 +72,42 @@ std::string encode_save(const SaveValues& values) {
   return out + body;
 }
 
+namespace {
+
+// The marker and the version; newer is set for a version later than this one.
+std::string check_header(std::string_view bytes, bool& newer) {
+  if (bytes.empty()) return "empty file";
+  if (bytes.size() < kMarker.size() || bytes.substr(0, kMarker.size()) != kMarker)
+    return "bad format marker";
+  if (bytes.size() < kHeaderSize) return "truncated header";
+  const std::uint32_t version = get_u32(bytes, 4);
+  newer = version > kSaveVersion;
+  if (newer)
+    return "written by a newer version of the game (save format " + std::to_string(version) + ")";
+  if (version != kSaveVersion) return "unknown version " + std::to_string(version);
+  return {};
+}
+
+// The size, the checksum and the entries, in this version's layout.
+std::string check_body(std::string_view bytes, SaveValues& values) {
+  const std::uint32_t size = get_u32(bytes, 8);
+  if (bytes.size() - kHeaderSize < size) return "truncated";
+  if (bytes.size() - kHeaderSize > size) return "unexpected bytes after the end";
+  if (crc32(bytes.substr(kHeaderSize)) != get_u32(bytes, 12)) return "checksum mismatch";
+  if (!decode_entries(bytes.substr(kHeaderSize), values)) return "malformed entries";
+  return {};
+}
+
+}  // namespace
+
 DecodedSave decode_save(std::string_view bytes) {
   DecodedSave result;
-  if (bytes.empty())
-    result.error = "empty file";
-  else if (bytes.size() < kMarker.size() || bytes.substr(0, kMarker.size()) != kMarker)
-    result.error = "bad format marker";
-  else if (bytes.size() < kHeaderSize)
-    result.error = "truncated header";
-  else if (const std::uint32_t version = get_u32(bytes, 4); version != kSaveVersion)
-    result.error = "unknown version " + std::to_string(version);
-  else if (bytes.size() - kHeaderSize < get_u32(bytes, 8))
-    result.error = "truncated";
-  else if (bytes.size() - kHeaderSize > get_u32(bytes, 8))
-    result.error = "unexpected bytes after the end";
-  else if (crc32(bytes.substr(kHeaderSize)) != get_u32(bytes, 12))
-    result.error = "checksum mismatch";
-  else if (!decode_entries(bytes.substr(kHeaderSize), result.values))
-    result.error = "malformed entries";
-  if (!result.error.empty()) result.values.clear();
+  result.error = check_header(bytes, result.newer);
+  if (result.error.empty() || result.newer) {
+    const std::string body_error = check_body(bytes, result.values);
+    if (!body_error.empty()) result.values.clear();
+    if (result.error.empty()) result.error = body_error;
+  }
   return result;
 }
 

@@ -23,7 +23,10 @@ std::string encode_save(const SaveValues& values);
 
 struct DecodedSave {
   SaveValues values;
-  std::string error;  // empty when the bytes are a whole, valid save
+  std::string error;  // empty when the bytes are a whole, valid save of this version
+  // A later version of the game wrote it (error says so). Such a file is not damaged: values
+  // hold its entries when they read in this version's layout, else nothing.
+  bool newer = false;
 };
 DecodedSave decode_save(std::string_view bytes);
 

@@ -79,7 +79,7 @@ TEST_F(NetworkTest, FillsFollowTheRateAndTheSeed) {
   };
   const std::vector<bool> first = fills();
   EXPECT_EQ(fills(), first);
-  EXPECT_NEAR(std::count(first.begin(), first.end(), true), 300, 60);
+  EXPECT_NEAR(static_cast<double>(std::count(first.begin(), first.end(), true)), 300, 60);
 }
 
 TEST(AdSettingsFile, TheGamesFileHoldsEverySetting) {

@@ -94,7 +94,7 @@ TEST_F(AnimationTest, EventsFireWhenTheClipTimePassesThem) {
       {1, 3},  // the event at the very end
       {4, 3}};
   for (auto [frames, want] : frames_then_pings) {
-    run_for(session, frames * 0.25f);
+    run_for(session, static_cast<float>(frames) * 0.25f);
     EXPECT_EQ(pings(), want) << "at " << session.scene().time().game;
   }
   // Nothing fires before the first advance after play.

@@ -20,7 +20,7 @@ const std::array<std::string, 8> kSkinFields{"man",       "women",      "kid",  
                                              "beachball", "shieldball", "worldball", "bladeball"};
 
 std::string sprite_field(int skin) {
-  const std::string& p = kSkinFields[skin - 1];
+  const std::string& p = kSkinFields[static_cast<std::size_t>(skin - 1)];
   return skin <= 4 ? p + "ball" : p;
 }
 
@@ -32,7 +32,7 @@ Session& load_select_screen(Session& s) {
   nlohmann::json script = {
       {"class", "BallSpriteScript"}, {"ball", "ball"}, {"BallButton", "button"}};
   for (int skin = 1; skin <= 8; ++skin) {
-    const std::string& p = kSkinFields[skin - 1];
+    const std::string& p = kSkinFields[static_cast<std::size_t>(skin - 1)];
     for (const std::string& field : {p + "Select", p + "Selected"}) {
       objects.push_back({{"id", field}, {"name", field}, {"active", field == p + "Select"}});
       script[field] = field;
@@ -55,7 +55,7 @@ void expect_skin(Session& s, int skin) {
   EXPECT_EQ(sprite_of(s, "Ball"), "sprite-" + std::to_string(skin));
   EXPECT_EQ(sprite_of(s, "BallButton"), "sprite-" + std::to_string(skin));
   for (int other = 1; other <= 8; ++other) {
-    const std::string& p = kSkinFields[other - 1];
+    const std::string& p = kSkinFields[static_cast<std::size_t>(other - 1)];
     EXPECT_EQ(s.object(p + "Selected")->active_self(), other == skin) << p;
     EXPECT_EQ(s.object(p + "Select")->active_self(), other != skin) << p;
   }

@@ -58,9 +58,10 @@ TEST_F(RenderTest, DrawsAFullFrameWithManyColours) {
 TEST_F(RenderTest, EverySkinLooksDifferent) {
   const auto target = render();
   std::vector<std::vector<Uint32>> balls;
-  for (int i = 0; i < 8; ++i) balls.push_back(patch(*target, sx(-7.0f + 2.0f * i), sy(1), 28));
-  for (int a = 0; a < 8; ++a)
-    for (int b = a + 1; b < 8; ++b) {
+  for (int i = 0; i < 8; ++i)
+    balls.push_back(patch(*target, sx(-7.0f + 2.0f * static_cast<float>(i)), sy(1), 28));
+  for (std::size_t a = 0; a < balls.size(); ++a)
+    for (std::size_t b = a + 1; b < balls.size(); ++b) {
       int differing = 0;
       for (std::size_t k = 0; k < balls[a].size(); ++k) differing += balls[a][k] != balls[b][k];
       EXPECT_GT(differing, static_cast<int>(balls[a].size()) / 5)

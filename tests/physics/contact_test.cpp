@@ -17,7 +17,10 @@ Lines& lines() {
 
 // Lines [from, to) of the log, sorted: the two sides of one contact may come in either order.
 Lines sorted(std::size_t from, std::size_t to) {
-  Lines part(lines().begin() + from, lines().begin() + std::min(to, lines().size()));
+  const auto at = [](std::size_t i) {
+    return lines().begin() + static_cast<std::ptrdiff_t>(std::min(i, lines().size()));
+  };
+  Lines part(at(from), at(to));
   std::sort(part.begin(), part.end());
   return part;
 }

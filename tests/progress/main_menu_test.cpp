@@ -21,7 +21,7 @@ constexpr Vec3 kMenuCamera{0, 0, -10};
 constexpr float kSceneGravity = 0.8f;  // the ball's authored gravity scale
 
 Vec3 camera_of(int level) {
-  return {level * 100.0f, static_cast<float>(level), -10};
+  return {static_cast<float>(level) * 100.0f, static_cast<float>(level), -10};
 }
 
 // The menu with its two animation players, the intro object, the loading screen, the camera,

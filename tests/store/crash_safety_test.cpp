@@ -13,11 +13,20 @@ namespace kb::test {
 namespace {
 
 // Every key holds the same value in a state the game could have committed; -1 otherwise.
-int whole_state(const FileStore& store) {
-  const int v = store.read_int(kSaveKeys[0]);
+int whole_state(const SaveValues& values) {
+  const auto value = [&](const char* key) {
+    auto it = values.find(key);
+    return it == values.end() ? 0 : it->second;
+  };
   for (const char* key : kSaveKeys)
-    if (store.read_int(key) != v) return -1;
-  return v;
+    if (value(key) != value(kSaveKeys[0])) return -1;
+  return value(kSaveKeys[0]);
+}
+
+int whole_state(const FileStore& store) {
+  SaveValues values;
+  for (const char* key : kSaveKeys) values[key] = store.read_int(key);
+  return whole_state(values);
 }
 
 void write_state(FileStore& store, int v) {
@@ -32,8 +41,8 @@ class FailingOps : public FileOps {
   int step = 0;
   bool failed = false;
 
-  int open_for_write(const std::string& path) override {
-    return fails() ? -1 : FileOps::open_for_write(path);
+  int create_new(const std::string& path) override {
+    return fails() ? -1 : FileOps::create_new(path);
   }
   bool write_all(int fd, const char* data, std::size_t size) override {
     if (!fails()) return FileOps::write_all(fd, data, size);
@@ -82,10 +91,8 @@ TEST_F(CrashSafetyTest, AFailureAtAnyStepOfACommitLeavesTheOldStateOrTheNewOne) 
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_NE(messages[0].find(file.string()), std::string::npos) << messages[0];
 
-    std::vector<std::string> reload_messages;
-    FileStore reloaded(file, [&](const std::string& m) { reload_messages.push_back(m); });
-    EXPECT_EQ(whole_state(reloaded), fail_at <= kRenameStep ? 1 : 2);
-    EXPECT_TRUE(reload_messages.empty());
+    EXPECT_EQ(decode_save(read_bytes(file)).error, "");
+    EXPECT_EQ(whole_state(saved()), fail_at <= kRenameStep ? 1 : 2);
     EXPECT_EQ(folder_names(), std::vector<std::string>{"save.dat"});
 
     // The same step failing on the next change is not reported again; once the disk
@@ -97,7 +104,7 @@ TEST_F(CrashSafetyTest, AFailureAtAnyStepOfACommitLeavesTheOldStateOrTheNewOne) 
     ops.fail_at = -1;
     write_state(store, 4);
     store.end_frame();
-    EXPECT_EQ(whole_state(FileStore(file)), 4);
+    EXPECT_EQ(whole_state(saved()), 4);
   }
   EXPECT_EQ(steps_tried, 6);
 }

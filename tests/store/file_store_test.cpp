@@ -1,6 +1,4 @@
 #include <climits>
-#include <fstream>
-#include <iterator>
 
 #include "app/session.hpp"
 #include "game/progress/save_keys.hpp"
@@ -9,15 +7,6 @@
 
 namespace kb::test {
 namespace {
-
-std::string read_bytes(const std::filesystem::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-void write_bytes(const std::filesystem::path& p, const std::string& bytes) {
-  std::ofstream(p, std::ios::binary) << bytes;
-}
 
 using FileStoreTest = StoreTest;
 
@@ -49,7 +38,7 @@ TEST_F(FileStoreTest, WritesReachTheFileAtTheEndOfTheFrameOnlyWhenSomethingChang
   store.write_int(kSaveData, 2);
   EXPECT_FALSE(std::filesystem::exists(file));
   store.end_frame();
-  EXPECT_EQ(FileStore(file).read_int(kSaveData), 2);
+  EXPECT_EQ(saved(kSaveData), 2);
 
   const auto stamp = std::filesystem::last_write_time(file);
   std::filesystem::last_write_time(file, stamp - std::chrono::hours(1));
@@ -60,7 +49,7 @@ TEST_F(FileStoreTest, WritesReachTheFileAtTheEndOfTheFrameOnlyWhenSomethingChang
   store.write_int(kSaveData, 3);
   store.write_int(kSaveData, 4);
   store.end_frame();
-  EXPECT_EQ(FileStore(file).read_int(kSaveData), 4);
+  EXPECT_EQ(saved(kSaveData), 4);
 }
 
 TEST_F(FileStoreTest, UnsavedWritesAreCommittedWhenTheStoreCloses) {
@@ -86,7 +75,7 @@ TEST_F(FileStoreTest, CorruptFileIsSetAsideWithOneMessageAndTheGameStartsEmpty) 
       {"bad format marker", "XBSV" + good.substr(4)},
       {"bad format marker", "{\"SaveData\": 7}"},
       {"truncated header", good.substr(0, 10)},
-      {"unknown version", flipped(5)},
+      {"unknown version 0", flipped(4)},
       {"truncated", good.substr(0, good.size() - 1)},
       {"unexpected bytes", good + '\0'},
       {"checksum mismatch", flipped(good.size() - 2)},
@@ -106,7 +95,7 @@ TEST_F(FileStoreTest, CorruptFileIsSetAsideWithOneMessageAndTheGameStartsEmpty) 
     EXPECT_EQ(read_bytes(dir / "save.dat.corrupt-1"), bytes);
     store.write_int(kSaveData, 2);
     store.end_frame();
-    EXPECT_EQ(FileStore(file).read_int(kSaveData), 2);
+    EXPECT_EQ(saved(kSaveData), 2);
     EXPECT_EQ(messages.size(), 1u);
   }
   // A second bad file finds the first one's name taken and never overwrites it.
@@ -126,49 +115,6 @@ TEST(SaveFormat, EveryTruncationAndEveryFlippedBitIsCaught) {
     bad[bit / 8] = static_cast<char>(bad[bit / 8] ^ (1 << (bit % 8)));
     EXPECT_FALSE(decode_save(bad).error.empty()) << "bit " << bit;
   }
-}
-
-// Fails the chosen calls; every other call goes to the real file system.
-class BrokenOps : public FileOps {
- public:
-  bool fail_read = false;
-  bool fail_rename = false;
-  Read read_all(const std::string& path, std::string& out) override {
-    if (!fail_read) return FileOps::read_all(path, out);
-    errno = EACCES;
-    return Read::failed;
-  }
-  bool rename(const std::string& from, const std::string& to) override {
-    if (!fail_rename) return FileOps::rename(from, to);
-    errno = EROFS;
-    return false;
-  }
-};
-
-TEST_F(FileStoreTest, UnreadableFileIsSetAsideLikeACorruptOne) {
-  write_bytes(file, "whatever it holds");
-  BrokenOps ops;
-  ops.fail_read = true;
-  FileStore store(file, log(), ops);
-  ASSERT_EQ(messages.size(), 1u);
-  EXPECT_NE(messages[0].find(std::strerror(EACCES)), std::string::npos) << messages[0];
-  EXPECT_EQ(folder_names(), std::vector<std::string>{"save.dat.corrupt-1"});
-}
-
-TEST_F(FileStoreTest, CorruptFileThatCannotBeMovedIsLeftAloneAndTheGameRunsInMemory) {
-  write_bytes(file, "junk");
-  BrokenOps ops;
-  ops.fail_rename = true;
-  {
-    FileStore store(file, log(), ops);
-    EXPECT_FALSE(store.persistent());
-    store.write_int(kSaveData, 3);
-    store.end_frame();
-    EXPECT_EQ(store.read_int(kSaveData), 3);
-  }
-  EXPECT_EQ(messages.size(), 1u);
-  EXPECT_EQ(read_bytes(file), "junk");
-  EXPECT_EQ(folder_names(), std::vector<std::string>{"save.dat"});
 }
 
 TEST_F(FileStoreTest, FolderThatCannotBeCreatedKeepsTheGameInMemoryWithOneWarning) {
@@ -195,7 +141,7 @@ TEST_F(FileStoreTest, SessionWithASaveFolderCommitsAtTheEndOfEachFrame) {
     Session session(options);
     session.scene().service<Store>().write_int(kFirstAnim, 2);
     session.run(1);
-    EXPECT_EQ(FileStore(file).read_int(kFirstAnim), 2);
+    EXPECT_EQ(saved(kFirstAnim), 2);
   }
   Session next(options);
   EXPECT_EQ(next.scene().service<Store>().read_int(kFirstAnim, 1), 2);

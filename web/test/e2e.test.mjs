@@ -209,6 +209,29 @@ test('a reload keeps the progress', { skip: noScene }, async () => {
   noProblems();
 });
 
+test('a second tab plays with the progress found, saves nothing and says so', { skip: noScene }, async () => {
+  const second = await page.context().newPage();
+  const said = [];
+  second.on('console', (message) => said.push(message.text()));
+  await second.goto(page.url());
+  await second.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun, null, {
+    timeout: 30000,
+  });
+  const seen = JSON.parse(
+    await second.evaluate(() => Module.ccall('kb_test_state', 'string', [], [])),
+  );
+  assert.deepEqual(seen.saved, (await state()).saved);
+  await second.waitForTimeout(1000);
+  const kept = await second.evaluate(() => Module.kbSave);
+  await second.close();
+  assert.equal(kept.taken, true, 'the first page holds the save folder');
+  assert.equal(kept.syncs, 0, 'the second page writes nothing');
+  const told = said.filter((text) => text.includes('another game is using the save folder'));
+  assert.equal(told.length, 1, said.join('\n'));
+  assert.equal(await page.evaluate(() => Module.kbSave.taken), false);
+  noProblems();
+});
+
 test('play, once the intro has been shown, opens the level map', { skip: noScene }, async () => {
   const menu = await until((s) => control(s, 'Play'), 'the play button on the screen');
   await tap(control(menu, 'Play'));
