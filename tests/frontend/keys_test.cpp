@@ -262,6 +262,25 @@ TEST(Pause, OpensEveryWayAndEachButtonDoesItsJob) {
   }
 }
 
+TEST(Pause, LevelMapFromTheSecondSeasonIsItsMap) {
+  Player p;
+  p.start(21);
+  p.tap(SDLK_RETURN);
+  p.seconds(1.5f);
+  p.focus_on(SDLK_RIGHT, "ToSeason2");
+  p.tap(SDLK_RETURN);
+  p.seconds(1.5f);
+  ASSERT_EQ(p.focused(), "Level21Tile");
+  p.tap(SDLK_RETURN);
+  p.until_open("level21");
+  p.tap(SDLK_ESCAPE);
+  p.focus_on(SDLK_RIGHT, "PauseMap");
+  p.tap(SDLK_RETURN);
+  p.seconds(3.5f);
+  EXPECT_NEAR(p.position("Main Camera").x, -40, 0.01);
+  EXPECT_EQ(p.focused(), "Level21Tile");
+}
+
 TEST(Pause, ItsSoundSwitchIsTheMenus) {
   Player p;
   p.start(2);
