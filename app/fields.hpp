@@ -20,7 +20,5 @@ int int_field(Component& c, const std::string& name);
 Component* find_component(const GameObject& root, const std::string& class_name);
 // Every component of this class in the scene, in scene order.
 std::vector<Component*> all_components(const Scene& scene, const std::string& class_name);
-// Calls a method by name on the first component in the scene that has it; false if none has.
-bool call_on_scene(Scene& scene, const std::string& method);
 
 }  // namespace kb

@@ -1,10 +1,32 @@
 #include "app/headless.hpp"
 
+#include <fstream>
 #include <ostream>
 
 #include "app/session.hpp"
+#include "platform/replay/session_recorder.hpp"
 
 namespace kb {
+
+bool RunRecording::begin(Session& session, std::ostream& err) const {
+  if (session_file.empty()) return true;
+  auto file = std::make_unique<std::ofstream>(session_file);
+  if (!*file) {
+    err << "knockball: " << session_file.string() << ": cannot write the session recording\n";
+    return false;
+  }
+  session.record(std::move(file));
+  return true;
+}
+
+bool RunRecording::end(Session& session, std::ostream& out, std::ostream& err) const {
+  if (state_hash) out << "state hash " << to_hex(hash_state(session.scene()).total) << "\n";
+  if (session_file.empty()) return true;
+  session.end_recording();
+  if (session.recording()->good()) return true;
+  err << "knockball: " << session_file.string() << ": the session recording was not written\n";
+  return false;
+}
 
 int run_headless(const HeadlessOptions& options, std::ostream& out, std::ostream& err) {
   SessionOptions session_options;
@@ -16,13 +38,69 @@ int run_headless(const HeadlessOptions& options, std::ostream& out, std::ostream
     err << "knockball: " << e.what() << "\n";
     return 2;
   }
+  if (!options.recording.begin(session, err)) return 2;
   session.run(options.frames, options.frame_time);
   std::size_t active = 0;
   for (const auto& o : session.scene().objects())
     if (o->active_in_scene()) ++active;
   out << "frames " << options.frames << ", game time " << session.scene().time().game
       << " s, objects " << session.scene().objects().size() << " (" << active << " active)\n";
+  if (!options.recording.end(session, out, err)) return 2;
   return options.finish ? options.finish(session) : 0;
+}
+
+namespace {
+
+void print_playback(const Playback& p, std::ostream& out) {
+  out << "session: ";
+  if (!p.diverged_at) {
+    out << p.frames << " frames, " << p.checks << " checks, all equal\n";
+    return;
+  }
+  out << "frame " << *p.diverged_at;
+  if (!p.error.empty()) {
+    out << ": the recorded input does not fit: " << p.error << "\n";
+    return;
+  }
+  out << ": state hash differs (equal at frame " << p.equal_at << "), in";
+  const char* separator = " ";
+  for (const std::string& part : p.differing) {
+    out << separator << part;
+    separator = ", ";
+  }
+  out << "\n";
+}
+
+}  // namespace
+
+int play_session_command(const std::filesystem::path& scene, const std::filesystem::path& file,
+                         bool state_hash, std::ostream& out, std::ostream& err) {
+  Recording recording;
+  try {
+    std::ifstream in(file);
+    if (!in) throw std::runtime_error(file.string() + ": cannot open the session recording");
+    recording = read_recording(in, file.string());
+  } catch (const std::runtime_error& e) {
+    err << "knockball: " << e.what() << "\n";
+    return 2;
+  }
+  if (!recording.ended)
+    err << "knockball: " << file.string()
+        << ": the recording has no end line (the game stopped before it); playing what it has\n";
+  SessionOptions options;
+  options.start_values = recording.start_values;
+  Session session(options);
+  try {
+    session.load(scene);
+  } catch (const LoadError& e) {
+    err << "knockball: " << e.what() << "\n";
+    return 2;
+  }
+  const Playback p =
+      play_recording(session.scene(), session.loop(), session.player_input(), recording);
+  print_playback(p, out);
+  RunRecording{{}, state_hash}.end(session, out, err);
+  return p.diverged_at ? 1 : 0;
 }
 
 }  // namespace kb

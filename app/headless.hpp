@@ -6,11 +6,26 @@
 
 namespace kb {
 
+class Session;
+
+// What any headless run can add: a recording of the whole run from launch, and the state
+// hash printed at its end ("state hash <16 hex digits>").
+struct RunRecording {
+  std::filesystem::path session_file;
+  bool state_hash = false;
+
+  // Starts the recording; false, with a message, when the file cannot be written.
+  bool begin(Session& session, std::ostream& err) const;
+  // Ends the recording and prints the hash; false, with a message, when writing failed.
+  bool end(Session& session, std::ostream& out, std::ostream& err) const;
+};
+
 struct HeadlessOptions {
   std::filesystem::path scene;
   int frames = 600;
   float frame_time = 1.0f / 60.0f;
   std::filesystem::path save_dir;
+  RunRecording recording;
   // Runs after the last frame (the front end writes a screenshot there); a non-zero result
   // becomes the exit code.
   std::function<int(class Session&)> finish;
@@ -19,5 +34,12 @@ struct HeadlessOptions {
 // Loads the scene, runs the frames and prints one summary line. Returns the exit code:
 // 0, 2 when the scene does not load, or what finish returned.
 int run_headless(const HeadlessOptions& options, std::ostream& out, std::ostream& err);
+
+// Plays a recorded session back with its frame lengths and input, checking every recorded
+// state hash. Prints "session: N frames, M checks, all equal" (0), or the first frame whose
+// hash differs and the parts of the state that differ (1); a recording or scene that does not
+// load prints why (2).
+int play_session_command(const std::filesystem::path& scene, const std::filesystem::path& file,
+                         bool state_hash, std::ostream& out, std::ostream& err);
 
 }  // namespace kb

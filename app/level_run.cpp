@@ -57,17 +57,31 @@ void record_clear(Session& session, int level) {
     session.frame(kStep);
 }
 
-void press(Scene& scene, const std::string& name) {
-  GameObject* o = scene.find_with_name(name);
-  if (Button* b = o ? o->get<Button>() : nullptr) b->press();
+void press(Session& session, const std::string& name) {
+  GameObject* o = session.scene().find_with_name(name);
+  if (Button* b = o ? o->get<Button>() : nullptr) session.player_input().fire(*b);
+}
+
+std::string outcome_text(const LevelRunResult& r) {
+  switch (r.outcome) {
+    case LevelRunResult::Outcome::Complete: {
+      char seconds[32];
+      std::snprintf(seconds, sizeof seconds, "%.1f", r.seconds);
+      return std::string("complete in ") + seconds + " s";
+    }
+    case LevelRunResult::Outcome::Failed:
+      return "failed";
+    case LevelRunResult::Outcome::NotComplete:
+      break;
+  }
+  return "not complete";
 }
 
 }  // namespace
 
 void play_step(Session& session, const InputFrame& in) {
-  session.input().set_axis("Horizontal", in.horizontal);
-  session.input().set_axis("Vertical", in.vertical);
-  for (const std::string& p : in.presses) press(session.scene(), p);
+  session.player_input().set_axes(in.horizontal, in.vertical);
+  for (const std::string& p : in.presses) press(session, p);
   session.frame(kStep);
 }
 
@@ -77,7 +91,8 @@ LevelRunResult run_level(Session& session, int level, const InputSource& input, 
   session.frame(kStep);
   GameObject* level_object = session.object("level" + std::to_string(level));
   GameObject* ball = scene.find_with_tag("Ball");
-  if (!level_object || !ball || !call_on_scene(scene, "Level" + std::to_string(level))) return {};
+  if (!level_object || !ball || !session.player_input().call("Level" + std::to_string(level)))
+    return {};
   for (int i = 0; i < 5 * 60 && !level_object->active_self(); ++i) session.frame(kStep);
   const AnimationPlayer* completion = completion_player(*level_object);
   if (!completion) return {};
@@ -110,28 +125,16 @@ int run_level_command(const LevelRunOptions& options, std::ostream& out, std::os
     err << "knockball: " << e.what() << "\n";
     return 2;
   }
+  if (!options.recording.begin(session, err)) return 2;
   const int max_steps =
       options.stop_at > 0 ? static_cast<int>(options.stop_at * 60) : replay.length() + kRunOnSteps;
   const LevelRunResult r = run_level(
       session, options.level, [&replay](int step) { return replay.at(step); }, max_steps);
   if (options.finish)
     if (const int code = options.finish(session)) return code;
-  out << "level " << options.level << ": ";
-  switch (r.outcome) {
-    case LevelRunResult::Outcome::Complete: {
-      char seconds[32];
-      std::snprintf(seconds, sizeof seconds, "%.1f", r.seconds);
-      out << "complete in " << seconds << " s\n";
-      return 0;
-    }
-    case LevelRunResult::Outcome::Failed:
-      out << "failed\n";
-      return 1;
-    case LevelRunResult::Outcome::NotComplete:
-      out << "not complete\n";
-      return 1;
-  }
-  return 1;
+  out << "level " << options.level << ": " << outcome_text(r) << "\n";
+  if (!options.recording.end(session, out, err)) return 2;
+  return r.outcome == LevelRunResult::Outcome::Complete ? 0 : 1;
 }
 
 }  // namespace kb

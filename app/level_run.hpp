@@ -4,6 +4,7 @@
 #include <functional>
 #include <iosfwd>
 
+#include "app/headless.hpp"
 #include "app/replay.hpp"
 #include "app/session.hpp"
 
@@ -38,6 +39,7 @@ struct LevelRunOptions {
   float stop_at = 0;
   // Runs after the last frame (a screenshot); a non-zero result is the exit code.
   std::function<int(Session&)> finish;
+  RunRecording recording;
 };
 
 // Prints "level N: complete in S s" (0), "level N: failed" or "level N: not complete" (1);

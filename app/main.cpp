@@ -42,6 +42,13 @@ int main(int argc, char** argv) {
       ->check(CLI::PositiveNumber);
   bool fullscreen = false;
   cli.add_flag("--fullscreen", fullscreen, "start in full screen (F11 or Alt+Enter switch)");
+  std::filesystem::path record_session, play_session;
+  cli.add_option("--record-session", record_session,
+                 "record the whole session from launch (input, frame lengths, state hashes)");
+  cli.add_option("--play-session", play_session,
+                 "when headless: play a recorded session back and check its state hashes");
+  bool state_hash = false;
+  cli.add_flag("--state-hash", state_hash, "when headless: print the state hash at the end");
   bool check = false;
   cli.add_flag("--check-content", check, "load the scene and check it against the scripts");
   CLI11_PARSE(cli, argc, argv);
@@ -54,7 +61,8 @@ int main(int argc, char** argv) {
     return kb::check_content_command(options.scene, std::cout, std::cerr);
   }
   if (!headless)
-    return kb::run_window({options.scene, options.save_dir, fullscreen, record}, std::cerr);
+    return kb::run_window({options.scene, options.save_dir, fullscreen, record, record_session},
+                          std::cerr);
   // Nothing headless needs a display or a sound card.
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -62,6 +70,9 @@ int main(int argc, char** argv) {
     std::cerr << "knockball: no scene found; give one with --scene FILE\n";
     return 2;
   }
+  if (!play_session.empty())
+    return kb::play_session_command(options.scene, play_session, state_hash, std::cout, std::cerr);
+  const kb::RunRecording recording{record_session, state_hash};
   std::function<int(kb::Session&)> finish;
   if (!screenshot.empty())
     finish = [&](kb::Session& session) {
@@ -72,9 +83,11 @@ int main(int argc, char** argv) {
       std::cerr << "knockball: --level and --replay go together\n";
       return 2;
     }
-    return kb::run_level_command({options.scene, level, replay, options.save_dir, stop_at, finish},
-                                 std::cout, std::cerr);
+    return kb::run_level_command(
+        {options.scene, level, replay, options.save_dir, stop_at, finish, recording}, std::cout,
+        std::cerr);
   }
+  options.recording = recording;
   options.finish = finish;
   return kb::run_headless(options, std::cout, std::cerr);
 }

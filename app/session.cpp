@@ -11,6 +11,7 @@
 #include "platform/audio/audio.hpp"
 #include "platform/input/stick.hpp"
 #include "platform/physics/physics.hpp"
+#include "platform/replay/session_recorder.hpp"
 #include "platform/store/memory_store.hpp"
 #include "platform/ui/ui.hpp"
 
@@ -48,16 +49,21 @@ Session::Session(const SessionOptions& options)
     : registry_(make_registry(options)),
       scene_(std::make_unique<Scene>(*registry_)),
       loop_(*scene_),
+      player_input_(*scene_, loop_),
       ads_settings_(options.ads_settings) {
   load_options_.map_reader = read_tiled_map;
   scene_->emplace_service<PhysicsWorld>();
   scene_->emplace_service<Input>();
-  if (options.save_dir.empty())
+  if (options.start_values) {
+    auto& store = scene_->emplace_service_as<Store, MemoryStore>();
+    for (const auto& [key, value] : *options.start_values) store.write_int(key, value);
+  } else if (options.save_dir.empty()) {
     scene_->emplace_service_as<Store, MemoryStore>();
-  else
+  } else {
     scene_->emplace_service_as<Store, FileStore>(
         options.save_dir / "save.dat", options.store_log,
         options.store_ops ? *options.store_ops : posix_file_ops());
+  }
   scene_->emplace_service<AnimationSystem>();
   scene_->emplace_service<AudioListener>();
   auto& adverts = scene_->emplace_service<Adverts>(scene_->time());
@@ -77,8 +83,30 @@ void Session::load_json(const std::string& json_text, const std::string& name) {
   load_scene_json(*scene_, parse_json(in, name), name, ".", load_options_);
 }
 
+Session::~Session() = default;
+
 void Session::run(int frames, float frame_time) {
-  for (int i = 0; i < frames; ++i) loop_.frame(frame_time);
+  for (int i = 0; i < frames; ++i) frame(frame_time);
+}
+
+void Session::frame(float frame_time) {
+  loop_.frame(frame_time);
+  if (recorder_) recorder_->after_frame(frame_time);
+}
+
+void Session::record(std::unique_ptr<std::ostream> out) {
+  recorder_.reset();
+  recording_ = std::move(out);
+  recorder_ = std::make_unique<SessionRecorder>(*scene_, player_input_, *recording_);
+}
+
+std::string Session::recording_so_far() const {
+  const auto* memory = dynamic_cast<const std::ostringstream*>(recording_.get());
+  return memory && recorder_ ? memory->str() + recorder_->ending() : std::string();
+}
+
+void Session::end_recording() {
+  if (recorder_) recorder_->finish();
 }
 
 GameObject* Session::object(const std::string& name) const {

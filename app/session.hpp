@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <iosfwd>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +11,7 @@
 #include "platform/assets/loader.hpp"
 #include "platform/input/input.hpp"
 #include "platform/loop/loop.hpp"
+#include "platform/replay/player_input.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/script/reflect.hpp"
 #include "platform/store/file_store.hpp"
@@ -25,6 +28,9 @@ struct SessionOptions {
   // The advert settings file. Empty: the ads.json beside the scene file when there is one,
   // else the test values.
   std::filesystem::path ads_settings;
+  // Start from these stored values, kept in memory only (a recorded session played back);
+  // save_dir is not used then.
+  std::optional<std::map<std::string, int>> start_values;
   // Further component classes (test probes, benchmark scripts) beside the game's own.
   std::function<void(Registry&)> register_extra;
 };
@@ -34,17 +40,30 @@ struct SessionOptions {
 class Session {
  public:
   explicit Session(const SessionOptions& options = {});
+  ~Session();
 
   void load(const std::filesystem::path& scene_file);
   void load_json(const std::string& json_text, const std::string& name = "fixture.json");
 
   // Runs n frames of frame_time seconds each.
   void run(int frames, float frame_time = 1.0f / 60.0f);
-  void frame(float frame_time = 1.0f / 60.0f) { loop_.frame(frame_time); }
+  void frame(float frame_time = 1.0f / 60.0f);
+
+  // Records the session into `out` from now on: the stored values, every action through
+  // player_input(), every frame, a state hash every second (platform/replay).
+  void record(std::unique_ptr<std::ostream> out);
+  // Writes the recording's last check and end; the stream stays readable through recording().
+  void end_recording();
+  std::ostream* recording() const { return recording_.get(); }
+  // A recording kept in memory (an std::ostringstream) as a whole file up to now, while it
+  // goes on; empty for none or one written elsewhere.
+  std::string recording_so_far() const;
 
   Scene& scene() { return *scene_; }
   Loop& loop() { return loop_; }
   Input& input() { return scene_->service<Input>(); }
+  // Where every front end's input goes in.
+  PlayerInput& player_input() { return player_input_; }
   // The live object with this name (active or not), or null.
   GameObject* object(const std::string& name) const;
 
@@ -52,6 +71,9 @@ class Session {
   std::unique_ptr<Registry> registry_;
   std::unique_ptr<Scene> scene_;
   Loop loop_;
+  PlayerInput player_input_;
+  std::unique_ptr<std::ostream> recording_;
+  std::unique_ptr<class SessionRecorder> recorder_;
   std::filesystem::path ads_settings_;
   LoadOptions load_options_;
 };

@@ -1,18 +1,23 @@
 // Saved progress in the browser: the save folder lives in IndexedDB. It is read in before the
 // game starts, and written back after every commit of the store (the game calls
-// Module.kbSyncSave). A browser without IndexedDB (some private modes) keeps the game
-// running on memory.
+// Module.kbSyncSave). Without IndexedDB (some private modes), or when it does not answer
+// within a few seconds, the game plays on a folder in memory and the page says so.
 //
 // One page of the game at a time saves: each page holds its own copy of the folder, and a
 // second tab would write its older progress over the first one's. The first page takes the
 // browser's lock on the folder and keeps it while it is open; a page that cannot have it
 // tells the game (Module.kbSave.taken), which then plays without saving.
 var KB_SAVE_DIR = '/save';
+var KB_MEMORY_DIR = '/save-in-memory';
+var KB_SAVE_WAIT_MS = 3000;
 
-Module.kbSave = { busy: false, again: false, syncs: 0, error: '', said: {}, taken: false };
+Module.kbSave = {
+  busy: false, again: false, syncs: 0, error: '', said: {}, taken: false, memoryOnly: false,
+};
 
 Module.kbSyncSave = function () {
   var state = Module.kbSave;
+  if (state.memoryOnly) return;
   if (state.busy) { state.again = true; return; }
   state.busy = true;
   FS.syncfs(false, function (error) {
@@ -28,13 +33,27 @@ Module.kbSyncSave = function () {
   });
 };
 
+// The game saves into a folder of its own in memory: a late answer from IndexedDB, filling the
+// IndexedDB folder, cannot reach the progress being played.
+function kbPlayOnMemory(why) {
+  Module.kbSave.memoryOnly = true;
+  FS.mkdir(KB_MEMORY_DIR);
+  ENV.KNOCKBALL_SAVE_DIR = KB_MEMORY_DIR;
+  console.warn('knockball: ' + why + ': progress lasts until the page closes');
+  if (Module.kbNotice) Module.kbNotice('This browser cannot keep your progress: it lasts until the page closes.');
+}
+
 Module.preRun = (Module.preRun || []).concat(function () {
   FS.mkdir(KB_SAVE_DIR);
   ENV.KNOCKBALL_SAVE_DIR = KB_SAVE_DIR;
+  if (typeof indexedDB === 'undefined' || !indexedDB) {
+    kbPlayOnMemory('no IndexedDB here');
+    return;
+  }
   try {
     FS.mount(IDBFS, {}, KB_SAVE_DIR);
   } catch (error) {
-    console.warn('knockball: no IndexedDB here, progress lasts until the page closes');
+    kbPlayOnMemory('IndexedDB cannot be used (' + error + ')');
     return;
   }
   if (navigator.locks) {
@@ -54,8 +73,18 @@ Module.preRun = (Module.preRun || []).concat(function () {
       });
   }
   addRunDependency('kb-save');
-  FS.syncfs(true, function (error) {
-    if (error) console.warn('knockball: saved progress could not be read (' + error + ')');
+  var reading = true;
+  var done = function (why) {
+    if (!reading) return;
+    reading = false;
+    if (why) kbPlayOnMemory(why);
     removeRunDependency('kb-save');
+  };
+  var timeout = setTimeout(function () {
+    done('IndexedDB did not answer in ' + KB_SAVE_WAIT_MS / 1000 + ' s');
+  }, KB_SAVE_WAIT_MS);
+  FS.syncfs(true, function (error) {
+    clearTimeout(timeout);
+    done(error ? 'saved progress could not be read (' + error + ')' : '');
   });
 });

@@ -5,7 +5,6 @@
 
 #include "app/render/view.hpp"
 #include "platform/ads/ads.hpp"
-#include "platform/input/input.hpp"
 
 namespace kb {
 
@@ -160,7 +159,7 @@ void Controls::handle(const SDL_Event& e, Scene& scene) {
 
 void Controls::pointer_down(SDL_FingerID id, float x, float y, Scene& scene) {
   if (Adverts* ads = scene.find_service<Adverts>(); ads && ads->showing()) {
-    if (advert_close_rect(letterbox(out_w_, out_h_)).contains(x, y) && ads->network().close())
+    if (advert_close_rect(letterbox(out_w_, out_h_)).contains(x, y) && input_.close_advert())
       ++clicks_;
     return;
   }
@@ -178,7 +177,7 @@ void Controls::pointer_down(SDL_FingerID id, float x, float y, Scene& scene) {
     return;
   }
   Button& button = *found.object->get<Button>();
-  button.pressed = true;
+  input_.hold(button);
   holds_[id] = {found.object, found.area, true};
   if (sizing_.is_control(*found.object)) fire(button, false);
 }
@@ -191,8 +190,14 @@ void Controls::pointer_move(SDL_FingerID id, float x, float y) {
     set_knob(*stick, hold.area, x, y);
     return;
   }
-  hold.inside = hold.area.contains(x, y);
-  hold.object->get<Button>()->pressed = hold.inside;
+  const bool inside = hold.area.contains(x, y);
+  if (inside == hold.inside) return;
+  hold.inside = inside;
+  Button& button = *hold.object->get<Button>();
+  if (inside)
+    input_.hold(button);
+  else
+    input_.release(button);
 }
 
 void Controls::pointer_up(SDL_FingerID id, float x, float y) {
@@ -206,7 +211,7 @@ void Controls::pointer_up(SDL_FingerID id, float x, float y) {
     return;
   }
   Button& button = *hold.object->get<Button>();
-  button.pressed = false;
+  if (hold.inside) input_.release(button);
   if (!sizing_.is_control(*hold.object) && hold.area.contains(x, y)) fire(button, true);
 }
 
@@ -215,7 +220,7 @@ void Controls::fire(Button& button, bool click) {
     ++clicks_;
     return;
   }
-  if (!button.press()) return;
+  if (!input_.fire(button)) return;
   if (click) ++clicks_;
   presses_.push_back(button.object().name());
 }
@@ -353,13 +358,13 @@ void Controls::pad_axis(Uint8 axis, Sint16 value) {
 void Controls::hold_control(const char* name, bool down, Scene& scene) {
   if (!down) {
     for (GameObject* o : key_held_)
-      if (o->name() == name) o->get<Button>()->pressed = false;
+      if (o->name() == name) input_.release(*o->get<Button>());
     std::erase_if(key_held_, [&](GameObject* o) { return o->name() == name; });
     return;
   }
   Button* b = named_button(scene, name);
   if (!b || !reachable(b->object())) return;
-  b->pressed = true;
+  input_.hold(*b);
   key_held_.push_back(&b->object());
   fire(*b, false);
 }
@@ -411,15 +416,13 @@ void Controls::prune(const Scene& scene) {
   std::erase_if(key_held_, [&](GameObject* o) { return !still_there(o, scene); });
 }
 
-void Controls::apply(Scene& scene) {
+void Controls::apply() {
   Vec2 stick;
   for (const auto& [id, hold] : holds_)
     if (const OnScreenStick* s = hold.object->get<OnScreenStick>())
       stick = stick_axes(s->knob, s->dead_zone);
   const Vec2 keys = keyboard_axes(), pad = pad_axes();
-  Input& input = scene.service<Input>();
-  input.set_axis("Horizontal", axis_of(stick.x, keys.x, pad.x));
-  input.set_axis("Vertical", axis_of(stick.y, keys.y, pad.y));
+  input_.set_axes(axis_of(stick.x, keys.x, pad.x), axis_of(stick.y, keys.y, pad.y));
 }
 
 int Controls::take_clicks() {

@@ -10,6 +10,7 @@
 
 #include "app/controls/sizing.hpp"
 #include "platform/input/stick.hpp"
+#include "platform/replay/player_input.hpp"
 #include "platform/ui/ui.hpp"
 
 namespace kb {
@@ -39,13 +40,16 @@ enum class Command { Up, Down, Left, Right, Confirm, Back, Pause };
 
 class Controls {
  public:
+  // Everything the devices do to the game goes through `input`.
+  explicit Controls(PlayerInput& input) : input_(input) {}
+
   // Output pixels and window points differ on high-density screens.
   void set_geometry(float output_w, float output_h, float window_w, float window_h);
   void set_sizing(const ControlSizing& sizing) { sizing_ = sizing; }
 
   void handle(const SDL_Event& event, Scene& scene);
   // Once a frame, before the game's frame: the axes from every device.
-  void apply(Scene& scene);
+  void apply();
   // After the game's frame: lets go of controls that were hidden or destroyed in it.
   void prune(const Scene& scene);
   // Everything a finger can press now, the one that wins a touch first.
@@ -87,6 +91,7 @@ class Controls {
   Vec2 keyboard_axes() const;
   Vec2 pad_axes() const;
 
+  PlayerInput& input_;
   float out_w_ = 1280, out_h_ = 720, point_scale_x_ = 1, point_scale_y_ = 1;
   ControlSizing sizing_;
   std::map<SDL_FingerID, Hold> holds_;

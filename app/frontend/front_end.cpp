@@ -44,7 +44,7 @@ bool on_level_controls(const GameObject& object) {
 }  // namespace
 
 FrontEnd::FrontEnd(Session& session, ReplayRecorder* recorder)
-    : session_(session), recorder_(recorder), pause_(session) {
+    : session_(session), recorder_(recorder), controls_(session.player_input()), pause_(session) {
   controls_.set_interceptor([this](GameObject& pressed) { return pause_.take(pressed); });
 }
 
@@ -65,7 +65,7 @@ bool FrontEnd::back() {
 
 bool FrontEnd::go_back() {
   if (advert_showing()) {
-    session_.scene().service<Adverts>().network().close();
+    session_.player_input().close_advert();
   } else if (pause_.is_open()) {
     pause_.resume();
   } else if (pause_.level() != 0) {
@@ -89,7 +89,7 @@ bool FrontEnd::stopped() const {
 
 void FrontEnd::confirm() {
   if (advert_showing()) {
-    session_.scene().service<Adverts>().network().close();
+    session_.player_input().close_advert();
   } else if (GameObject* o = focus_.current()) {
     controls_.press(*o);
   }
@@ -118,12 +118,10 @@ void FrontEnd::command(Command c) {
 
 void FrontEnd::frame(float seconds) {
   for (Command c : controls_.take_commands()) command(c);
-  Loop& loop = session_.loop();
   // The loop's resume starts its step clock afresh, so nothing jumps when it comes back.
-  if (stopped() && !loop.paused()) loop.pause();
-  if (!stopped() && loop.paused()) loop.resume();
+  session_.player_input().set_paused(stopped());
   controls_.set_modal(pause_.is_open() ? pause_.root() : nullptr);
-  controls_.apply(session_.scene());
+  controls_.apply();
   if (recorder_) {
     const Input& input = session_.input();
     recorder_->before_frame(input.axis("Horizontal"), input.axis("Vertical"),

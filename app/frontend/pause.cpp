@@ -11,10 +11,12 @@ namespace {
 constexpr int kLevels = 24;
 constexpr int kFirstOfSeason2 = 21;
 
-// Runs what a button runs, whether or not the button shows right now.
-void run_targets(GameObject* button) {
-  const Button* b = button ? button->get<Button>() : nullptr;
-  if (!b) return;
+// Runs what a button runs: through the player's input while it shows (so that a recording
+// sees it), and its targets directly while it is hidden (the try-again button of a level
+// still in play).
+void run_targets(PlayerInput& input, GameObject* button) {
+  Button* b = button ? button->get<Button>() : nullptr;
+  if (!b || input.fire(*b)) return;
   for (const Button::Target& t : b->targets)
     if (t.object) call_method(*t.object, t.method);
 }
@@ -78,7 +80,7 @@ void PausePanel::leave(bool to_map) {
   const int n = level();
   GameObject* menu_button = level_button("", "Menu");
   resume();
-  run_targets(menu_button);
+  run_targets(session_.player_input(), menu_button);
   map_season_ = to_map ? (n >= kFirstOfSeason2 ? 2 : 1) : 0;
 }
 
@@ -94,7 +96,7 @@ bool PausePanel::take(GameObject& pressed) {
   } else if (name == "PauseRetry") {
     GameObject* retry = level_button("TryAgain", "Retry");
     resume();
-    run_targets(retry);
+    run_targets(session_.player_input(), retry);
   } else if (name == "PauseMenu" || name == "PauseMap") {
     leave(name == "PauseMap");
   } else {
@@ -111,9 +113,11 @@ void PausePanel::after_frame() {
   }
   if (map_season_ == 0 || level() != 0 || !menu_ || !menu_->active_self()) return;
   // The return is home: the menu's own way on to the season's map.
-  run_targets(child_path(
-      menu_, map_season_ == 1 ? std::initializer_list<const char*>{"MainScreen", "Play"}
-                              : std::initializer_list<const char*>{"Season1Map", "ToSeason2"}));
+  run_targets(
+      session_.player_input(),
+      child_path(menu_, map_season_ == 1
+                            ? std::initializer_list<const char*>{"MainScreen", "Play"}
+                            : std::initializer_list<const char*>{"Season1Map", "ToSeason2"}));
   map_season_ = 0;
 }
 

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 
 #include "app/frontend/front_end.hpp"
@@ -233,6 +235,15 @@ int play(const WindowOptions& options, std::ostream& err) {
     err << "knockball: " << e.what() << "\n";
     return 2;
   }
+  if (!options.record_session.empty()) {
+    auto file = std::make_unique<std::ofstream>(options.record_session);
+    if (!*file) {
+      err << "knockball: " << options.record_session.string()
+          << ": cannot write the session recording\n";
+      return 2;
+    }
+    session.record(std::move(file));
+  }
   SdlWindow& w = game->w;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -258,11 +269,18 @@ int play(const WindowOptions& options, std::ostream& err) {
   // The browser calls the frames after this call has handed control back to the page: the
   // game and its App live as long as the page does.
   Game& kept = *game.release();
+  if (web::recording_asked()) {
+    kept.session.record(std::make_unique<std::ostringstream>());
+    web::offer_recording([&kept] { return kept.session.recording_so_far(); });
+  }
   (new App(kept.session, kept.w, kept.font.get(), kept.mixer, nullptr))->run();
 #else
   std::optional<ReplayRecorder> recorder;
   if (!options.record.empty()) recorder.emplace(session);
   App(session, w, game->font.get(), game->mixer, recorder ? &*recorder : nullptr).run();
+  session.end_recording();
+  if (!options.record_session.empty())
+    err << "knockball: session recorded into " << options.record_session.string() << "\n";
   if (recorder && recorder->level() > 0) {
     recorder->replay().save(options.record);
     err << "knockball: level " << recorder->level() << " recorded into " << options.record.string()

@@ -11,6 +11,8 @@ struct WindowOptions {
   bool fullscreen = false;
   // Where to write the player's input in the last level opened, at exit (empty: nowhere).
   std::filesystem::path record;
+  // Where to record the whole session from launch (empty: nowhere).
+  std::filesystem::path record_session;
 };
 
 // Plays the game in a window until it is closed. Returns the exit code: 0; 1 without a

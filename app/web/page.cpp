@@ -22,6 +22,14 @@ EM_JS(int, save_folder_taken, (), { return Module.kbSave && Module.kbSave.taken 
 
 EM_JS(void, performance_mark, (), { performance.mark('kb-first-frame'); });
 
+EM_JS(bool, address_asks_recording, (),
+      { return new URLSearchParams(location.search).has('record'); });
+
+// The page shows its download button once there is something to download.
+EM_JS(void, show_recording_offer, (), {
+  if (Module.kbOfferSession) Module.kbOfferSession();
+});
+
 class SaveFolderOps : public FileOps {
  public:
   bool sync_dir(const std::string& dir) override {
@@ -40,6 +48,11 @@ class SaveFolderOps : public FileOps {
 std::function<bool()>& frame_function() {
   static std::function<bool()> frame;
   return frame;
+}
+
+std::function<std::string()>& recording_function() {
+  static std::function<std::string()> recording;
+  return recording;
 }
 
 std::function<std::string()>& state_function() {
@@ -102,11 +115,27 @@ void on_back(std::function<bool()> back) {
   back_function() = std::move(back);
 }
 
+bool recording_asked() {
+  return address_asks_recording();
+}
+
+void offer_recording(std::function<std::string()> recording) {
+  recording_function() = std::move(recording);
+  show_recording_offer();
+}
+
 void expose_state(std::function<std::string()> state) {
   state_function() = std::move(state);
 }
 
 }  // namespace kb::web
+
+extern "C" EMSCRIPTEN_KEEPALIVE const char* kb_session_recording() {
+  static std::string text;
+  const auto& recording = kb::web::recording_function();
+  text = recording ? recording() : "";
+  return text.c_str();
+}
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* kb_test_state() {
   static std::string text;

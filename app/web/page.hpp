@@ -26,6 +26,12 @@ void mark_first_frame();
 // game has nothing to go back from, and the page may leave.
 void on_back(std::function<bool()> back);
 
+// Whether the page's address asks for the session to be recorded (`?record`).
+bool recording_asked();
+// What kb_session_recording(), exported to the page, returns: the recording so far, as a
+// whole file that the page offers for download.
+void offer_recording(std::function<std::string()> recording);
+
 // What kb_test_state(), exported to the page, returns.
 void expose_state(std::function<std::string()> state);
 

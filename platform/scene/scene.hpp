@@ -203,6 +203,7 @@ class Scene {
 
   const Registry& registry() const { return *registry_; }
   Scheduler& scheduler() { return scheduler_; }
+  const Scheduler& scheduler() const { return scheduler_; }
   Time& time() { return time_; }
   const Time& time() const { return time_; }
 
@@ -226,6 +227,7 @@ class Scene {
   void add_template_root(GameObject& root, const std::string& name);
 
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+  const std::vector<std::unique_ptr<GameObject>>& templates() const { return templates_; }
   const std::vector<Script*>& scripts() const { return scripts_; }
 
   // Starts every waiting script whose object is active in the scene (script/scene_scripts.cpp).

@@ -4,8 +4,9 @@
 
 namespace kb {
 
-void Scheduler::request(Component& owner, double due, Call call) {
-  calls_.emplace(std::make_pair(due, next_seq_++), Entry{&owner, std::move(call)});
+void Scheduler::request(Component& owner, double due, std::string method, Call call) {
+  calls_.emplace(std::make_pair(due, next_seq_++),
+                 Entry{&owner, std::move(method), std::move(call)});
 }
 
 void Scheduler::run_due(double now) {

@@ -25,4 +25,17 @@ void call_method(GameObject& object, const std::string& method) {
   }
 }
 
+bool call_on_scene(Scene& scene, const std::string& method) {
+  for (const auto& o : scene.objects())
+    for (const auto& c : o->components()) {
+      const ClassInfo* info = class_of(*c);
+      if (!info) continue;
+      auto it = info->methods.find(method);
+      if (it == info->methods.end()) continue;
+      it->second(*c);
+      return true;
+    }
+  return false;
+}
+
 }  // namespace kb

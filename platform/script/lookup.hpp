@@ -7,6 +7,7 @@ namespace kb {
 struct ClassInfo;
 class Component;
 class GameObject;
+class Scene;
 
 // Lookup by name, as content files, buttons and animation events name classes and methods.
 
@@ -16,5 +17,7 @@ const ClassInfo* class_of(const Component& component);
 bool has_method(const GameObject& object, const std::string& method);
 // Calls the method on every component of the object whose class has it, in component order.
 void call_method(GameObject& object, const std::string& method);
+// Calls the method on the first component in the scene that has it; false if none has.
+bool call_on_scene(Scene& scene, const std::string& method);
 
 }  // namespace kb

@@ -25,7 +25,7 @@ void Script::invoke(const std::string& name, float delay) {
                                 " has no method '" + name + "'");
   auto* method = &it->second;
   Scene& s = scene();
-  s.scheduler().request(*this, s.time().game + delay, [this, method] { (*method)(*this); });
+  s.scheduler().request(*this, s.time().game + delay, name, [this, method] { (*method)(*this); });
 }
 
 float Script::delta_time() const {

@@ -36,6 +36,7 @@ class FileStore : public Store, public System {
   int read_int(const std::string& key, int default_value) const override;
   using Store::read_int;
   void write_int(const std::string& key, int value) override;
+  std::map<std::string, int> values() const override { return {values_.begin(), values_.end()}; }
   void end_frame() override;
 
   // Makes the values durable now; false when they stay in memory only. A failed commit is

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <unordered_map>
+#include <map>
 
 #include "platform/store/store.hpp"
 
@@ -14,10 +14,10 @@ class MemoryStore : public Store {
     return it == values_.end() ? default_value : it->second;
   }
   void write_int(const std::string& key, int value) override { values_[key] = value; }
-  const std::unordered_map<std::string, int>& values() const { return values_; }
+  std::map<std::string, int> values() const override { return values_; }
 
  private:
-  std::unordered_map<std::string, int> values_;
+  std::map<std::string, int> values_;
 };
 
 }  // namespace kb

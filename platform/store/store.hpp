@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <string>
 
 namespace kb {
@@ -12,6 +13,8 @@ class Store {
   virtual int read_int(const std::string& key, int default_value) const = 0;
   int read_int(const std::string& key) const { return read_int(key, 0); }
   virtual void write_int(const std::string& key, int value) = 0;
+  // Every stored value, keys in ascending order.
+  virtual std::map<std::string, int> values() const = 0;
 };
 
 }  // namespace kb

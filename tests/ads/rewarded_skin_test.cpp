@@ -47,7 +47,7 @@ AdSettings instant_adverts() {
 // A ball-select screen with one member's script, its label, lock and no-advert notice.
 class Screen {
  public:
-  Screen(const Member& m, const std::unordered_map<std::string, int>& stored = {},
+  Screen(const Member& m, const std::map<std::string, int>& stored = {},
          AdSettings settings = instant_adverts())
       : member_(m) {
     adverts().configure(std::move(settings));
@@ -135,7 +135,7 @@ TEST_P(RewardedSkinTest, WithoutAReadyAdvertTheNoticeShowsForOneSecond) {
 
 TEST_P(RewardedSkinTest, ARestartForgetsTheAdvertsShownBeforeIt) {
   const Member& m = GetParam();
-  std::unordered_map<std::string, int> stored;
+  std::map<std::string, int> stored;
   {
     Screen first(m);
     first.session().frame();

@@ -45,7 +45,7 @@ TEST_F(LevelRunWithASaveFolder, RecordsTheClearNeverLowersProgressAndTimesTheLev
       return 0;
     };
     const LevelRunOptions options{
-        kContent / "scene.json", run.level, kContent / "replays" / replay, dir, 0, finish};
+        kContent / "scene.json", run.level, kContent / "replays" / replay, dir, 0, finish, {}};
     std::ostringstream out, err;
     ASSERT_EQ(run_level_command(options, out, err), 0) << out.str() << err.str();
     EXPECT_EQ(on_disk_at_the_end, run.stored_after);

@@ -25,14 +25,14 @@ class ControlsTest : public ::testing::Test {
     e.tfinger.x = x / 1280;
     e.tfinger.y = y / 720;
     controls.handle(e, session.scene());
-    controls.apply(session.scene());
+    controls.apply();
   }
 
   float axis(const char* name) { return session.input().axis(name); }
   bool pressed(const char* name) { return session.object(name)->get<Button>()->pressed; }
 
   Session session;
-  Controls controls;
+  Controls controls{session.player_input()};
 };
 
 TEST_F(ControlsTest, TheStickAndTheJumpButtonWorkTogether) {

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -99,7 +100,7 @@ TEST_F(TwoGames, TheStoreThatHoldsTheFolderClearsTemporaryFilesThatACrashLeft) {
 // place. Two processes commit as fast as they can while this one reads the file.
 class NoLocks : public FileOps {
  public:
-  int try_lock(const std::string&) override { return ::dup(0); }
+  int try_lock(const std::string&) override { return ::open("/dev/null", O_RDONLY); }
 };
 
 TEST_F(TwoGames, WithoutTheLockEachCommitStillReplacesTheFileWhole) {
@@ -135,6 +136,7 @@ TEST_F(TwoGames, WithoutTheLockEachCommitStillReplacesTheFileWhole) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   }
   EXPECT_GT(reads, 0);
+  EXPECT_GE(saved(kSaveData), 2);  // the writers did write
   EXPECT_EQ(folder_names(), std::vector<std::string>{"save.dat"});
 }
 

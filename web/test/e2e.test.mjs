@@ -308,3 +308,36 @@ test('the back gesture in a level pauses it instead of leaving the page', { skip
   await until((s) => !s.paused, 'the game going on again');
   noProblems();
 });
+
+test('with ?record the page records the session and offers it as a file', { skip: noScene }, async () => {
+  assert.equal(await page.locator('#session-download').isHidden(), true, 'no offer unless asked');
+  await page.goto(`http://127.0.0.1:${server.address().port}/?record`);
+  await started();
+  const menu = await until((s) => control(s, 'Play'), 'the play button on the screen');
+  await tap(control(menu, 'Play'));
+  await until((s) => control(s, levelOne), 'level 1 on the level map');
+  await page.waitForTimeout(500); // the camera comes to rest on the map
+  await tap(control(await state(), levelOne));
+  await until((s) => s.ball && control(s, (c) => c.kind === 'stick'), 'level 1 in play', 20000);
+  const stick = control(await state(), (c) => c.kind === 'stick');
+  const release = await holdDrag(stick, stick.w * phone.width * 0.6, -stick.h * phone.height * 0.2);
+  await page.waitForTimeout(1500);
+  await release();
+  await page.waitForTimeout(500);
+
+  const offer = page.locator('#session-download');
+  await offer.waitFor({ state: 'visible' });
+  const [download] = await Promise.all([page.waitForEvent('download'), offer.click()]);
+  assert.match(download.suggestedFilename(), /^knockball-.*\.session$/);
+  const file = join(artefacts, 'browser.session');
+  await download.saveAs(file);
+  const text = readFileSync(file, 'utf8');
+  assert.match(text, /^knockball-session 1\n/);
+  assert.match(text, /\nfire [^\n]*Play\n/, 'the menu press is in it');
+  assert.match(text, /\naxes 0\.\d+ /, 'the stick, as exact numbers');
+  assert.match(text, /\ncheck [0-9a-f]{16}\n(.*\n)*end \d+\n$/, 'whole, with its hashes');
+  const frames = text.match(/^frame /gm).length;
+  figure(`a recorded session of ${frames} frames: ${(text.length / 1024).toFixed(0)} KiB`);
+  assert.equal((await state()).paused, false, 'the game goes on after the download');
+  noProblems();
+});

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace kb {
+
+class Scene;
+
+// A fingerprint of the whole game state after a frame: every live object's activity and world
+// transform, its body's motion, the reflected fields of its components, the delayed calls
+// waiting, the clock and the stored values, in scene order, over the exact bits of every number.
+// Two runs with equal hashes are in the same state; one bit of difference anywhere changes it.
+//
+// The state is also cut into parts, so that a difference can be named: one per top-level
+// object (with its children), then "time" (game and real), "delayed calls" and "stored values".
+struct StatePart {
+  std::string name;  // the top-level object's name, "#N" added to the Nth of a repeated name
+  std::uint64_t hash = 0;
+};
+
+struct StateHash {
+  std::uint64_t total = 0;
+  std::vector<StatePart> parts;
+};
+
+StateHash hash_state(const Scene& scene);
+
+// The exact bits of a number (std::bit_cast, which the browser build's library lacks).
+inline std::uint32_t bits_of(float value) {
+  std::uint32_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+inline std::uint64_t bits_of(double value) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+// 16 lower-case hex digits, and back (false when the text is not that).
+std::string to_hex(std::uint64_t value);
+bool from_hex(const std::string& text, std::uint64_t& value);
+
+}  // namespace kb

@@ -1,0 +1,47 @@
+// Finishes a browser build for serving: writes sw.js, the service worker with the SHA-256 of
+// every file of the build and a cache name made of them, then a .gz and a .br beside each
+// file that compresses. node web/publish.mjs DIR; the end-to-end test imports publish().
+import { createHash } from 'node:crypto';
+import { readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const page = ['index.html', 'index.js', 'index.wasm', 'index.data', 'manifest.webmanifest'];
+const compressed = [...page, 'sw.js'];
+
+const sha256 = (data) => createHash('sha256').update(data).digest('hex');
+
+// A compressed copy newer than its file is kept: brotli's best takes seconds on the wasm.
+function fresh(copy, file) {
+  try {
+    return statSync(copy).mtimeMs >= statSync(file).mtimeMs;
+  } catch {
+    return false;
+  }
+}
+
+export function publish(dir) {
+  const icons = readdirSync(join(dir, 'icons')).filter((f) => f.endsWith('.png'));
+  const files = {};
+  for (const name of [...page, ...icons.sort().map((f) => `icons/${f}`)])
+    files[name] = sha256(readFileSync(join(dir, name)));
+  const build = { cache: `knockball-${sha256(JSON.stringify(files)).slice(0, 16)}`, files };
+  const worker = readFileSync(join(here, 'sw.js'), 'utf8');
+  writeFileSync(join(dir, 'sw.js'), `const BUILD = ${JSON.stringify(build, null, 1)};\n${worker}`);
+  for (const name of compressed) {
+    const file = join(dir, name);
+    if (fresh(`${file}.gz`, file) && fresh(`${file}.br`, file)) continue;
+    const data = readFileSync(file);
+    writeFileSync(`${file}.gz`, gzipSync(data, { level: 9 }));
+    const br = { [constants.BROTLI_PARAM_QUALITY]: 11, [constants.BROTLI_PARAM_SIZE_HINT]: data.length };
+    writeFileSync(`${file}.br`, brotliCompressSync(data, { params: br }));
+  }
+  return build;
+}
+
+if (process.argv[1] === fileURLToPath(import.meta.url)) {
+  const build = publish(process.argv[2] ?? '.');
+  console.log(`publish: ${Object.keys(build.files).length} files, cache ${build.cache}`);
+}

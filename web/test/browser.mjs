@@ -1,0 +1,81 @@
+// What the browser tests share: the Chromium on PATH, the built page's address, and the
+// game's state as the page reports it (kb_test_state).
+import assert from 'node:assert/strict';
+import { accessSync, constants } from 'node:fs';
+import { delimiter, dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const here = dirname(fileURLToPath(import.meta.url));
+export const build = resolve(process.env.KB_WEB_BUILD ?? join(here, '..', '..', 'build-web'));
+export const phone = { width: 844, height: 390 }; // CSS pixels of a common phone in landscape
+// WebGL on the CPU: the machine has no GPU.
+export const chromiumArgs = ['--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'];
+export const phoneContext = {
+  viewport: phone,
+  screen: phone,
+  deviceScaleFactor: 2,
+  isMobile: true,
+  hasTouch: true,
+};
+
+export function chromiumOnPath() {
+  for (const dir of (process.env.PATH ?? '').split(delimiter)) {
+    const file = join(dir, 'chromium');
+    try {
+      accessSync(file, constants.X_OK);
+      return file;
+    } catch {
+      // not in this folder
+    }
+  }
+  throw new Error('chromium is not on PATH (scripts/web-deps installs it)');
+}
+
+export async function state(page) {
+  return JSON.parse(await page.evaluate(() => Module.ccall('kb_test_state', 'string', [], [])));
+}
+
+// Waits until the game's state passes the check; fails with the last state seen.
+export async function until(page, check, what, timeout = 15000) {
+  const end = Date.now() + timeout;
+  let last;
+  while (Date.now() < end) {
+    last = await state(page);
+    if (check(last)) return last;
+    await page.waitForTimeout(50);
+  }
+  assert.fail(`${what}: not reached in ${timeout} ms; last state ${JSON.stringify(last)}`);
+}
+
+// The game is running its frames.
+export async function started(page) {
+  await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun, null, {
+    timeout: 30000,
+  });
+  return until(page, (s) => s.frame > 2, 'frames running');
+}
+
+// The control of that name (or that passes the test) on the screen, or undefined.
+export function control(s, test) {
+  return s.controls.find((c) => (typeof test === 'string' ? c.name === test : test(c)));
+}
+
+export function centre(c) {
+  return { x: (c.x + c.w / 2) * phone.width, y: (c.y + c.h / 2) * phone.height };
+}
+
+export async function tap(page, c) {
+  const { x, y } = centre(c);
+  await page.touchscreen.tap(x, y);
+}
+
+// A first run's tap on play shows the intro, which is saved at once: progress to keep.
+export async function playIntro(page) {
+  const menu = await until(page, (s) => control(s, 'Play'), 'the play button on the screen');
+  await tap(page, control(menu, 'Play'));
+  return until(page, (s) => s.saved.FirstAnim === 2, 'the intro recorded as shown');
+}
+
+export function figure(text) {
+  console.log(`budget: ${text}`);
+}
