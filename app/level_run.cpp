@@ -85,14 +85,19 @@ void play_step(Session& session, const InputFrame& in) {
   session.frame(kStep);
 }
 
-LevelRunResult run_level(Session& session, int level, const InputSource& input, int max_steps) {
+bool enter_level(Session& session, int level) {
   Scene& scene = session.scene();
   open_level(scene.service<Store>(), level);
   session.frame(kStep);
-  GameObject* level_object = session.object("level" + std::to_string(level));
+  return session.object("level" + std::to_string(level)) &&
+         session.player_input().call("Level" + std::to_string(level));
+}
+
+LevelRunResult run_level(Session& session, int level, const InputSource& input, int max_steps) {
+  Scene& scene = session.scene();
   GameObject* ball = scene.find_with_tag("Ball");
-  if (!level_object || !ball || !session.player_input().call("Level" + std::to_string(level)))
-    return {};
+  if (!ball || !enter_level(session, level)) return {};
+  GameObject* level_object = session.object("level" + std::to_string(level));
   for (int i = 0; i < 5 * 60 && !level_object->active_self(); ++i) session.frame(kStep);
   const AnimationPlayer* completion = completion_player(*level_object);
   if (!completion) return {};

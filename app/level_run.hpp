@@ -23,6 +23,10 @@ struct LevelRunResult {
 // store has committed it.
 LevelRunResult run_level(Session& session, int level, const Replay& replay);
 
+// Enters level n of a loaded game through the menu's real entry operation, with the progress
+// set so that level n is open; false when the scene has no such level.
+bool enter_level(Session& session, int level);
+
 // One fixed step of a level with this input: the stick's axes set, the buttons pressed.
 void play_step(Session& session, const InputFrame& in);
 

@@ -125,23 +125,37 @@ Run run(const Screen& screen, Size size, SceneRenderer::Sprites how, const char*
 }  // namespace
 
 int main(int argc, char** argv) {
-  // --png DIR: also writes each screen's last frame, drawn both ways.
-  const char* png = argc > 2 && std::strcmp(argv[1], "--png") == 0 ? argv[2] : nullptr;
+  // [--png DIR] [--atlas] [WORD]: also writes each screen's last frame, drawn both ways; only the
+  // screens whose name holds WORD.
+  const char* png = nullptr;
+  const char* only = "";
+  bool atlas_only = false;  // --atlas: for profiling the atlas alone
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--png") == 0 && i + 1 < argc)
+      png = argv[++i];
+    else if (std::strcmp(argv[i], "--atlas") == 0)
+      atlas_only = true;
+    else
+      only = argv[i];
+  }
   std::printf(
-      "%d frames a screen, CPU ms per frame (the first frame, which makes the atlas, "
-      "apart)\n\n",
+      "%d frames a screen; CPU ms per frame after the first, which makes the atlas; "
+      "draw calls and vertices of the last frame; made: ms spent making parts in all\n\n",
       kFrames);
-  std::printf("%-16s %-10s | %10s %7s %8s | %10s %7s %8s %8s %7s | %s\n", "screen", "size",
+  std::printf("%-16s %-10s | %10s %6s %8s | %10s %6s %8s %8s %7s %6s | %s\n", "screen", "size",
               "every ms/f", "calls", "vertices", "atlas ms/f", "calls", "vertices", "1st ms",
-              "tex MB", "ratio");
+              "made ms", "tex MB", "ratio");
   for (const Screen& screen : kScreens)
     for (const Size& size : kSizes) {
-      const Run every = run(screen, size, SceneRenderer::Sprites::EveryFrame, png);
+      if (!std::strstr(screen.name, only)) continue;
+      const Run every =
+          atlas_only ? Run{} : run(screen, size, SceneRenderer::Sprites::EveryFrame, png);
       const Run atlas = run(screen, size, SceneRenderer::Sprites::Atlas, png);
       const std::string dims = std::to_string(size.width) + "x" + std::to_string(size.height);
-      std::printf("%-16s %-10s | %10.3f %7d %8zu | %10.3f %7d %8zu %8.1f %7.1f | %5.1fx\n",
+      std::printf("%-16s %-10s | %10.3f %6d %8zu | %10.3f %6d %8zu %8.1f %7.1f %6.1f | %4.1fx\n",
                   screen.name, dims.c_str(), every.ms_per_frame, every.calls, every.vertices,
                   atlas.ms_per_frame, atlas.calls, atlas.vertices, atlas.first_ms,
+                  atlas.atlas.bake_ms,
                   static_cast<double>(atlas.atlas.texture_bytes) / (1024.0 * 1024.0),
                   every.ms_per_frame / atlas.ms_per_frame);
       std::fflush(stdout);

@@ -2,7 +2,7 @@
 // every file of the build and a cache name made of them, then a .gz and a .br beside each
 // file that compresses. node web/publish.mjs DIR; the end-to-end test imports publish().
 import { createHash } from 'node:crypto';
-import { readdirSync, readFileSync, statSync, writeFileSync } from 'node:fs';
+import { readFileSync, statSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
@@ -23,9 +23,11 @@ function fresh(copy, file) {
 }
 
 export function publish(dir) {
-  const icons = readdirSync(join(dir, 'icons')).filter((f) => f.endsWith('.png'));
+  // The icons the manifest names (the page's own icon is one of them).
+  const manifest = JSON.parse(readFileSync(join(dir, 'manifest.webmanifest'), 'utf8'));
+  const icons = manifest.icons.map((icon) => icon.src);
   const files = {};
-  for (const name of [...page, ...icons.sort().map((f) => `icons/${f}`)])
+  for (const name of [...page, ...icons])
     files[name] = sha256(readFileSync(join(dir, name)));
   const build = { cache: `knockball-${sha256(JSON.stringify(files)).slice(0, 16)}`, files };
   const worker = readFileSync(join(here, 'sw.js'), 'utf8');

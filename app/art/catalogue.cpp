@@ -153,7 +153,7 @@ void draw_sprite(Painter& painter, std::string_view name, const SpriteFrame& fra
   sprite_parts(name, frame, style.time, parts);
   const Color old_tint = painter.tint();
   for (const SpritePart& part : parts) {
-    painter.set_tint(with_alpha(style.tint, style.tint.a * part.alpha));
+    painter.set_tint(times(style.tint, part.tint));
     painter.set_transform(part.place);
     if (part.cut.w > 0) painter.clip(&part.cut);
     part.draw(painter, part.size, style.time);

@@ -19,8 +19,8 @@ class Parts {
   // box: the sprite's own box in that local space, centred on its origin.
   Parts(std::vector<SpritePart>& out, const Affine& frame, Vec2 box)
       : out_(out), frame_(frame), box_(box) {}
-  void add(Drawing draw, Vec2 size, const Affine& place = {}, float alpha = 1) {
-    out_.push_back({draw, size, place.then(frame_), frame_.scale(), alpha});
+  void add(Drawing draw, Vec2 size, const Affine& place = {}, Color tint = {1, 1, 1, 1}) {
+    out_.push_back({draw, size, place.then(frame_), frame_.scale(), tint});
   }
   // A part that reaches past the sprite's box, cut to it on the screen.
   void add_cut(Drawing draw, Vec2 size, const Affine& place);
@@ -73,12 +73,12 @@ void power_wave(Parts&, Vec2, float);
 void power_orb(Parts&, Vec2, float);
 
 // The world.
-void ground(Painter&, Vec2, float);
-void ground_moon(Painter&, Vec2, float);
-void wall(Painter&, Vec2, float);
+void ground(Parts&, Vec2, float);
+void ground_moon(Parts&, Vec2, float);
+void wall(Parts&, Vec2, float);
 void box(Painter&, Vec2, float);
 void cage(Painter&, Vec2, float);
-void background_season1(Painter&, Vec2, float);
+void background_season1(Parts&, Vec2, float);
 void background_season2(Parts&, Vec2, float);
 void background_menu(Parts&, Vec2, float);
 void cue_jump(Painter&, Vec2, float);

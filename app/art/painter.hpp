@@ -149,6 +149,7 @@ void clamp_to_circle(std::vector<Vec2>& points, Vec2 centre, float radius);
 Color mix(Color a, Color b, float t);
 Color shade(Color c, float factor);  // factor < 1 darkens, > 1 lightens towards white
 Color with_alpha(Color c, float a);
+Color times(Color a, Color b);  // channel by channel
 Color rgb(unsigned hex, float alpha = 1);
 
 }  // namespace kb::art

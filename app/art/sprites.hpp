@@ -25,15 +25,16 @@ struct SpriteStyle {
 
 // A drawing as the sprite uses it: drawn at size in its own local space, which place puts on
 // the screen. Every sprite is one part, except those that move inside (a turning snowflake, a
-// flickering flame): their parts are drawings that never change, moved and faded by time. So
+// flickering flame) or repeat (bricks, pebbles): their parts are drawings that never change,
+// moved, tinted and faded by time. So
 // a part can be drawn once and then reused at any time, as long as its size and scale hold.
 struct SpritePart {
   using Draw = void (*)(Painter&, Vec2 size, float time);
   Draw draw;
   Vec2 size;
-  Affine place;  // local space to screen pixels
-  float scale;   // screen pixels per local unit, without the part's own motion
-  float alpha = 1;
+  Affine place;              // local space to screen pixels
+  float scale;               // screen pixels per local unit, without the part's own motion
+  Color tint{1, 1, 1, 1};    // over the sprite's own
   SDL_Rect cut{0, 0, 0, 0};  // without width: not cut
 };
 

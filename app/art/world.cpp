@@ -79,13 +79,24 @@ void crust(Painter& p, Vec2 size, float thickness, float ragged, Color low, Colo
 
 }  // namespace
 
-void ground(Painter& p, Vec2 size, float) {
-  const float w = size.x * 0.5f, h = size.y * 0.5f;
-  const float grass = std::min(0.24f, size.y * 0.35f);
+namespace {
+
+void ground_body(Painter& p, Vec2 size, float) {
+  const float h = size.y * 0.5f;
   p.fill(box_points(size), Paint::vertical(-h, rgb(0x6e4322), h, rgb(0xa86d38)));
-  scatter({-w, -h}, {w, h - grass}, 0.6f, 7, [&](Vec2 at, float r) {
-    p.ellipse(at, 0.09f * r, 0.06f * r, r * 90, r > 0.75f ? rgb(0xc48a52) : rgb(0x5a351a));
-  });
+}
+
+float grass_of(Vec2 size) {
+  return std::min(0.24f, size.y * 0.35f);
+}
+
+// An oval the size of its box, to be tinted: a pebble.
+void pebble(Painter& p, Vec2 size, float) {
+  p.ellipse({0, 0}, size.x * 0.5f, size.y * 0.5f, 0, kWhite);
+}
+
+void ground_top(Painter& p, Vec2 size, float) {
+  const float w = size.x * 0.5f, h = size.y * 0.5f, grass = grass_of(size);
   crust(p, size, grass, 0.05f, rgb(0x3f8f2f), rgb(0x79cf52));
   p.fill(
       std::vector<Vec2>{
@@ -94,21 +105,62 @@ void ground(Painter& p, Vec2 size, float) {
   p.stroke(box_points(size), edge_for(size), kInk);
 }
 
-void ground_moon(Painter& p, Vec2 size, float) {
-  const float w = size.x * 0.5f, h = size.y * 0.5f;
+void moon_body(Painter& p, Vec2 size, float) {
+  const float h = size.y * 0.5f;
   p.fill(box_points(size), Paint::vertical(-h, rgb(0x4d4868), h, rgb(0x8e8aae)));
-  scatter({-w, -h}, {w, h - 0.25f}, 0.8f, 11, [&](Vec2 at, float r) {
-    const float cr = 0.12f * r;
-    p.ellipse(at, cr, cr * 0.7f, 0, rgb(0x5a5578));
-    p.ellipse(at + Vec2{0, cr * 0.2f}, cr * 0.8f, cr * 0.45f, 0, rgb(0x6b6690));
-  });
+}
+
+void crater(Painter& p, Vec2 size, float) {
+  const float cr = size.x * 0.5f;
+  p.ellipse({0, 0}, cr, cr * 0.7f, 0, rgb(0x5a5578));
+  p.ellipse({0, cr * 0.2f}, cr * 0.8f, cr * 0.45f, 0, rgb(0x6b6690));
+}
+
+void moon_top(Painter& p, Vec2 size, float) {
   crust(p, size, std::min(0.16f, size.y * 0.3f), 0.03f, rgb(0xa9a5c9), rgb(0xdcd8f2));
   p.stroke(box_points(size), edge_for(size), kInk);
 }
 
-void wall(Painter& p, Vec2 size, float) {
-  const float w = size.x * 0.5f, h = size.y * 0.5f;
+void wall_fill(Painter& p, Vec2 size, float) {
   p.fill(box_points(size), rgb(0x4f5466));
+}
+
+// A brick filling its box but for the mortar, shaded by its tint.
+void brick(Painter& p, Vec2 size, float) {
+  const float w = size.x * 0.5f, h = size.y * 0.5f, gap = 0.04f;
+  const Color c = rgb(0x8d93a8);
+  p.rounded_rect({-w + gap, -h + gap}, {w - gap, h - gap}, 0.04f,
+                 Paint::vertical(-h, shade(c, 0.85f), h, c));
+}
+
+void outline(Painter& p, Vec2 size, float) {
+  p.stroke(box_points(size), edge_for(size), kInk);
+}
+
+}  // namespace
+
+void ground(Parts& parts, Vec2 size, float) {
+  const float w = size.x * 0.5f, h = size.y * 0.5f;
+  parts.add(ground_body, size);
+  scatter({-w, -h}, {w, h - grass_of(size)}, 0.6f, 7, [&](Vec2 at, float r) {
+    parts.add(pebble, {0.18f * r, 0.12f * r}, Affine::turned(r * 90).then(Affine::moved(at)),
+              r > 0.75f ? rgb(0xc48a52) : rgb(0x5a351a));
+  });
+  parts.add(ground_top, size);
+}
+
+void ground_moon(Parts& parts, Vec2 size, float) {
+  const float w = size.x * 0.5f, h = size.y * 0.5f;
+  parts.add(moon_body, size);
+  scatter({-w, -h}, {w, h - 0.25f}, 0.8f, 11, [&](Vec2 at, float r) {
+    parts.add(crater, {0.24f * r, 0.24f * r}, Affine::moved(at));
+  });
+  parts.add(moon_top, size);
+}
+
+void wall(Parts& parts, Vec2 size, float) {
+  const float w = size.x * 0.5f, h = size.y * 0.5f;
+  parts.add(wall_fill, size);
   const float bh = std::min(0.35f, size.y), bw = std::min(0.7f, size.x), gap = 0.04f;
   const int rows = count(size.y, bh, 400);
   for (int j = 0; j < rows; ++j) {
@@ -119,12 +171,12 @@ void wall(Painter& p, Vec2 size, float) {
       const float x0 = std::max(-w, -w - shift + bw * static_cast<float>(i));
       const float x1 = std::min(w, -w - shift + bw * static_cast<float>(i + 1));
       if (x1 - x0 < gap * 2 || y1 - y0 < gap * 2) continue;
-      const Color c = shade(rgb(0x8d93a8), 0.88f + 0.2f * noise(i, j, 3));
-      p.rounded_rect({x0 + gap, y0 + gap}, {x1 - gap, y1 - gap}, 0.04f,
-                     Paint::vertical(y0, shade(c, 0.85f), y1, c));
+      const float f = std::min(1.0f, 0.88f + 0.2f * noise(i, j, 3));
+      parts.add(brick, {x1 - x0, y1 - y0}, Affine::moved({(x0 + x1) * 0.5f, (y0 + y1) * 0.5f}),
+                {f, f, f, 1});
     }
   }
-  p.stroke(box_points(size), edge_for(size), kInk);
+  parts.add(outline, size);
 }
 
 void box(Painter& p, Vec2 size, float) {
@@ -166,22 +218,50 @@ void cage(Painter& p, Vec2 size, float) {
   }
 }
 
-void background_season1(Painter& p, Vec2 size, float) {
-  const float w = size.x * 0.5f, h = size.y * 0.5f, u = size.y;
+namespace {
+
+void season1_sky(Painter& p, Vec2 size, float) {
+  const float h = size.y * 0.5f;
   p.fill(box_points(size), Paint::vertical(-h, rgb(0xe4f6ff), h, rgb(0x5fb8f0)));
+}
+
+void season1_sun(Painter& p, Vec2 size, float) {
+  const float w = size.x * 0.5f, h = size.y * 0.5f, u = size.y;
   const Vec2 sun{-w + size.x * 0.78f, h - u * 0.22f};
   p.circle(sun, u * 0.2f, Paint::radial(sun, u * 0.2f, rgb(0xfff3b0, 0.8f), rgb(0xfff3b0, 0)));
   p.circle(sun, u * 0.08f, rgb(0xffe066));
-  const int clouds = std::clamp(static_cast<int>(size.x / u * 3), 2, 200);
-  for (int k = 0; k < clouds; ++k) {
-    const float x = -w + size.x * (static_cast<float>(k) + 0.3f + 0.4f * noise(k, 0, 5)) /
-                             static_cast<float>(clouds);
-    cloud(p, {x, h - u * (0.15f + 0.2f * noise(k, 1, 5))}, u * (0.04f + 0.03f * noise(k, 2, 5)));
-  }
+}
+
+// A cloud of size s fills a box of 3.2 s by 2.3 s about its centre.
+constexpr Vec2 kCloudBox{3.2f, 2.3f};
+
+void cloud_piece(Painter& p, Vec2 size, float) {
+  cloud(p, {0, 0}, size.x / kCloudBox.x);
+}
+
+void season1_hills(Painter& p, Vec2 size, float) {
+  const float h = size.y * 0.5f, u = size.y;
   const auto far = hill_line(size, -h + u * 0.36f, u * 0.06f, size.x / u * 1.3f, 0.4f);
   p.area_under(far, -h, Paint::vertical(-h, rgb(0x8fcf8a), -h + u * 0.4f, rgb(0xa9dca3)));
   const auto near = hill_line(size, -h + u * 0.2f, u * 0.05f, size.x / u * 2.1f, 2.0f);
   p.area_under(near, -h, Paint::vertical(-h, rgb(0x4e9a3f), -h + u * 0.25f, rgb(0x6fbf5f)));
+}
+
+}  // namespace
+
+void background_season1(Parts& parts, Vec2 size, float) {
+  const float w = size.x * 0.5f, h = size.y * 0.5f, u = size.y;
+  parts.add(season1_sky, size);
+  parts.add(season1_sun, size);
+  const int clouds = std::clamp(static_cast<int>(size.x / u * 3), 2, 200);
+  for (int k = 0; k < clouds; ++k) {
+    const float x = -w + size.x * (static_cast<float>(k) + 0.3f + 0.4f * noise(k, 0, 5)) /
+                             static_cast<float>(clouds);
+    const float s = u * (0.04f + 0.03f * noise(k, 2, 5));
+    parts.add(cloud_piece, kCloudBox * s,
+              Affine::moved({x, h - u * (0.15f + 0.2f * noise(k, 1, 5))}));
+  }
+  parts.add(season1_hills, size);
 }
 
 namespace {
@@ -191,8 +271,8 @@ void season2_sky(Painter& p, Vec2 size, float) {
   p.fill(box_points(size), Paint::vertical(-h, rgb(0x5a3a8a), h, rgb(0x140f33)));
 }
 
-void season2_star(Painter& p, Vec2, float) {
-  p.circle({0, 0}, 0.5f, kWhite);
+void season2_star(Painter& p, Vec2 size, float) {
+  p.circle({0, 0}, size.x * 0.5f, kWhite);
 }
 
 void season2_moon_and_hills(Painter& p, Vec2 size, float) {
@@ -248,7 +328,7 @@ void background_season2(Parts& parts, Vec2 size, float time) {
     const Vec2 at{-w + size.x * noise(k, 0, 9), -h + u * 0.25f + u * 0.75f * noise(k, 1, 9)};
     const float twinkle = 0.55f + 0.45f * std::sin(time * 2 + static_cast<float>(k));
     const float d = 2 * u * (0.002f + 0.004f * noise(k, 2, 9));
-    parts.add(season2_star, {1, 1}, Affine::scaled(d, d).then(Affine::moved(at)), twinkle);
+    parts.add(season2_star, {d, d}, Affine::moved(at), with_alpha(kWhite, twinkle));
   }
   parts.add(season2_moon_and_hills, size);
 }

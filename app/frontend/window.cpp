@@ -19,6 +19,7 @@
 #include "app/sound/mixer.hpp"
 #include "platform/audio/audio.hpp"
 #ifdef __EMSCRIPTEN__
+#include "app/level_run.hpp"
 #include "app/web/page.hpp"
 #include "app/web/state.hpp"
 #endif
@@ -82,6 +83,7 @@ class App {
     // The browser calls each frame; it calls none while the page is hidden.
     web::expose_state([this] { return state(); });
     web::on_back([this] { return front_.back(); });
+    web::expose_level_entry([this](int level) { return enter_level(session_, level); });
     web::run_frames([this] { return frame(); });
 #else
     while (frame()) {

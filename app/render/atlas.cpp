@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
-#include <map>
 #include <stdexcept>
 #include <string>
 
@@ -13,15 +12,28 @@ namespace kb {
 namespace {
 
 constexpr int kSizeSteps = 64;   // sizes are made in steps of 1/64 of an octave
-constexpr int kScaleSteps = 16;  // scales in steps of 1/16 of an octave
-constexpr int kMaxImage = 512;   // the largest part made into the atlas, in pixels a side
+constexpr int kScaleSteps = 32;  // scales in steps of 1/32 of an octave
+// While a part grows or shrinks (a panel popping up) it is drawn from coarser steps, made at
+// their upper end, until it holds still at one step for a few frames.
+constexpr int kCoarseSteps = 4;
+constexpr int kStillFrames = 10;
+constexpr long kChangingFrames = 30;  // a part that missed its step this recently changes
+constexpr long kForgetFrames = 120;   // large parts not drawn for this long are forgotten
+constexpr int kMaxImage = 512;        // the largest part made into the atlas, in pixels a side
 constexpr int kPageSide = 1024;
 constexpr int kMaxPages = 3;
-constexpr int kChunkSide = 256;   // large parts are kept in pieces of about this many pixels
+constexpr int kChunkSide = 256;  // large parts are kept in pieces of about this many pixels
+constexpr std::size_t kChunkTriangles = 64;  // and at least this many triangles
 constexpr float kMargin = 0.25f;  // drawings may reach this far past their box, on each side
 
 int step_of(float v, int steps) {
   return static_cast<int>(std::lround(std::log2(v) * static_cast<float>(steps)));
+}
+int step_above(float v, int steps) {
+  return static_cast<int>(std::ceil(std::log2(v) * static_cast<float>(steps) - 1e-4f));
+}
+float value_of(int step, int steps) {
+  return std::exp2(static_cast<float>(step) / static_cast<float>(steps));
 }
 
 // Takes the triangles a painter makes instead of drawing them.
@@ -95,6 +107,7 @@ struct SpriteAtlas::Made {
   };
   Vec2 size;  // what it was made at
   float scale = 1;
+  long last_used = 0;              // the frame it was last drawn in
   SDL_Texture* texture = nullptr;  // null: plain triangles
   std::vector<Piece> pieces;       // none: the drawing draws nothing
 };
@@ -111,9 +124,13 @@ struct SpriteAtlas::Page {
   }
 };
 
+std::size_t SpriteAtlas::InstanceHash::operator()(const Instance& i) const {
+  return std::hash<const void*>()(i.object) * 31u + static_cast<std::size_t>(i.part);
+}
+
 std::size_t SpriteAtlas::KeyHash::operator()(const Key& k) const {
   std::size_t h = std::hash<art::SpritePart::Draw>()(k.draw);
-  for (int v : {k.size_x, k.size_y, k.scale}) h = h * 1000003u ^ std::hash<int>()(v);
+  for (int v : {k.size_x, k.size_y, k.scale, int{k.coarse}}) h = h * 1000003u ^ std::hash<int>()(v);
   return h;
 }
 
@@ -134,9 +151,21 @@ SpriteAtlas::~SpriteAtlas() {
   SDL_FreeSurface(scratch_);
 }
 
+void SpriteAtlas::begin_frame(float width, float height) {
+  screen_ = {0, 0, width, height};
+  if (++frame_ % kForgetFrames) return;
+  // Triangles kept for large parts free their memory; an image's place in the atlas is only
+  // given back when the atlas starts afresh, so images stay.
+  std::erase_if(made_, [&](const auto& e) {
+    return !e.second.texture && frame_ - e.second.last_used > kForgetFrames;
+  });
+  std::erase_if(seen_, [&](const auto& e) { return frame_ - e.second.frame > kChangingFrames; });
+}
+
 void SpriteAtlas::clear() {
   made_.clear();
   pages_.clear();
+  seen_.clear();
 }
 
 SpriteAtlas::Stats SpriteAtlas::stats() const {
@@ -153,33 +182,49 @@ SpriteAtlas::Stats SpriteAtlas::stats() const {
 }
 
 void SpriteAtlas::draw(art::Painter& painter, std::string_view name, const art::SpriteFrame& frame,
-                       const art::SpriteStyle& style) {
+                       const art::SpriteStyle& style, const void* object) {
   parts_.clear();
   art::sprite_parts(name, frame, style.time, parts_);
   const Color old_tint = painter.tint();
-  for (const art::SpritePart& part : parts_) {
-    const float alpha = style.tint.a * part.alpha;
-    if (!(alpha > 0)) continue;  // unseen: not even made
-    painter.set_tint(art::with_alpha(style.tint, alpha));
+  for (std::size_t i = 0; i < parts_.size(); ++i) {
+    const art::SpritePart& part = parts_[i];
+    const Color tint = art::times(style.tint, part.tint);
+    if (!(tint.a > 0) || !on_screen(part)) continue;  // unseen: not even made
+    painter.set_tint(tint);
     if (part.cut.w > 0) painter.clip(&part.cut);
-    draw_part(painter, part, style.time);
+    draw_part(painter, part, style.time, {object, static_cast<int>(i)});
     if (part.cut.w > 0) painter.clip(nullptr);
   }
   painter.set_tint(old_tint);
 }
 
-void SpriteAtlas::draw_part(art::Painter& painter, const art::SpritePart& part, float time) {
+// Whether the part, with whatever it may draw past its box, can reach the screen.
+bool SpriteAtlas::on_screen(const art::SpritePart& part) const {
+  if (!(screen_.w > 0)) return true;
+  const SDL_FPoint c = part.place.apply({0, 0});
+  const float reach = part.place.scale() * std::hypot(part.size.x, part.size.y) * (0.5f + kMargin);
+  return c.x + reach >= screen_.x && c.y + reach >= screen_.y &&
+         c.x - reach <= screen_.x + screen_.w && c.y - reach <= screen_.y + screen_.h;
+}
+
+void SpriteAtlas::draw_part(art::Painter& painter, const art::SpritePart& part, float time,
+                            Instance who) {
   if (changes_with_time(part.draw, part.size)) {
     painter.set_transform(part.place);
     part.draw(painter, part.size, time);
     return;
   }
-  const Key key{part.draw, step_of(part.size.x, kSizeSteps), step_of(part.size.y, kSizeSteps),
-                step_of(part.scale, kScaleSteps)};
-  const Made& m = made(painter, key, part);
+  const Made& m = made(painter, part, who);
   // From the part's pixel space, as made, to the part's local space at its own size, and on.
   const float rx = part.size.x / m.size.x, ry = part.size.y / m.size.y;
-  const art::Affine place = art::Affine{rx / m.scale, 0, 0, -ry / m.scale, 0, 0}.then(part.place);
+  art::Affine place = art::Affine{rx / m.scale, 0, 0, -ry / m.scale, 0, 0}.then(part.place);
+  // Upright at the scale it was made at, an image lands on whole pixels: drawn pixel for pixel.
+  const auto one = [](float v) { return std::abs(std::abs(v) - 1) < 1e-3f; };
+  if (m.texture && one(place.a) && one(place.d) && std::abs(place.b) < 1e-3f &&
+      std::abs(place.c) < 1e-3f) {
+    place.tx = std::round(place.tx);
+    place.ty = std::round(place.ty);
+  }
   for (const Made::Piece& piece : m.pieces) {
     if (screen_.w > 0) {
       float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
@@ -199,18 +244,51 @@ void SpriteAtlas::draw_part(art::Painter& painter, const art::SpritePart& part, 
 }
 
 // A part is made at the size and scale it is first seen at; others within its step reuse it.
-const SpriteAtlas::Made& SpriteAtlas::made(art::Painter& painter, const Key& key,
-                                           const art::SpritePart& part) {
-  if (const auto it = made_.find(key); it != made_.end()) return it->second;
+// A sprite's part that changes size or scale from frame to frame (a panel popping up) is drawn
+// from coarse steps until it holds still.
+const SpriteAtlas::Made& SpriteAtlas::made(art::Painter& painter, const art::SpritePart& part,
+                                           Instance who) {
+  const Key exact{part.draw, step_of(part.size.x, kSizeSteps), step_of(part.size.y, kSizeSteps),
+                  step_of(part.scale, kScaleSteps), false};
+  if (const auto it = made_.find(exact); it != made_.end()) {
+    it->second.last_used = frame_;
+    return it->second;
+  }
+  if (who.object) {
+    Seen& seen = seen_[who];
+    const bool changing = seen.frame >= frame_ - kChangingFrames;
+    if (!changing || !(seen.key == exact)) seen.still = 0;
+    if (seen.frame < frame_) ++seen.still;
+    seen.key = exact;
+    seen.frame = frame_;
+    if (changing && seen.still < kStillFrames) {
+      const Key coarse{part.draw, step_above(part.size.x, kCoarseSteps),
+                       step_above(part.size.y, kCoarseSteps), step_above(part.scale, kCoarseSteps),
+                       true};
+      return make(painter, coarse,
+                  {value_of(coarse.size_x, kCoarseSteps), value_of(coarse.size_y, kCoarseSteps)},
+                  value_of(coarse.scale, kCoarseSteps));
+    }
+  }
+  return make(painter, exact, part.size, part.scale);
+}
+
+const SpriteAtlas::Made& SpriteAtlas::make(art::Painter& painter, const Key& key, Vec2 size,
+                                           float scale) {
+  if (const auto it = made_.find(key); it != made_.end()) {
+    it->second.last_used = frame_;
+    return it->second;
+  }
   const double start = now_ms();
   Made m;
-  m.size = part.size;
-  m.scale = part.scale;
+  m.size = size;
+  m.scale = scale;
+  m.last_used = frame_;
   const float w = m.size.x * m.scale, h = m.size.y * m.scale;
   if (w * (1 + 2 * kMargin) + 8 <= kMaxImage && h * (1 + 2 * kMargin) + 8 <= kMaxImage)
-    bake_image(painter, part.draw, m);
+    bake_image(painter, key.draw, m);
   else
-    bake_mesh(part.draw, m);
+    bake_mesh(key.draw, m);
   bake_ms_ += now_ms() - start;
   return made_.emplace(key, std::move(m)).first->second;
 }
@@ -307,23 +385,26 @@ bool SpriteAtlas::place_image(int w, int h, Page*& page, SDL_Rect& at) {
 
 void SpriteAtlas::bake_mesh(art::SpritePart::Draw drawing, Made& out) {
   const Collect all = tessellate(drawing, out.size, out.scale, 0);
-  // Triangles go to the piece of the grid cell their first corner is in; each piece keeps
-  // only the corners it uses, and the order of triangles within it.
-  std::map<std::pair<int, int>, int> piece_of;
-  // Where each corner went last: (piece, its index there); corners on a cell's edge are
-  // copied into each piece that uses them.
-  std::vector<std::pair<int, int>> went(all.vertices.size(), {-1, -1});
+  // Pieces follow the triangles' order, which is their drawing order: a piece ends where a
+  // triangle starts in another cell of the grid, once it has enough triangles to be worth
+  // leaving out on its own. Corners are copied into each piece that uses them.
+  std::pair<int, int> cell{0, 0};
+  std::vector<std::pair<int, int>> went(all.vertices.size(), {-1, -1});  // (piece, index)
   for (std::size_t t = 0; t + 2 < all.indices.size(); t += 3) {
     const SDL_FPoint p = all.vertices[static_cast<std::size_t>(all.indices[t])].position;
-    const auto cell = std::make_pair(static_cast<int>(std::floor(p.x / kChunkSide)),
-                                     static_cast<int>(std::floor(p.y / kChunkSide)));
-    const auto [it, fresh] = piece_of.try_emplace(cell, static_cast<int>(out.pieces.size()));
-    if (fresh) out.pieces.push_back({{0, 0, 0, 0}, {}, {}});
-    Made::Piece& piece = out.pieces[static_cast<std::size_t>(it->second)];
+    const std::pair<int, int> here{static_cast<int>(std::floor(p.x / kChunkSide)),
+                                   static_cast<int>(std::floor(p.y / kChunkSide))};
+    if (out.pieces.empty() ||
+        (here != cell && out.pieces.back().indices.size() >= 3 * kChunkTriangles)) {
+      out.pieces.push_back({{0, 0, 0, 0}, {}, {}});
+      cell = here;
+    }
+    Made::Piece& piece = out.pieces.back();
+    const int index = static_cast<int>(out.pieces.size()) - 1;
     for (std::size_t k = 0; k < 3; ++k) {
       const auto v = static_cast<std::size_t>(all.indices[t + k]);
-      if (went[v].first != it->second) {
-        went[v] = {it->second, static_cast<int>(piece.vertices.size())};
+      if (went[v].first != index) {
+        went[v] = {index, static_cast<int>(piece.vertices.size())};
         piece.vertices.push_back(all.vertices[v]);
       }
       piece.indices.push_back(went[v].second);

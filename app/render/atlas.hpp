@@ -26,10 +26,12 @@ class SpriteAtlas {
   SpriteAtlas(const SpriteAtlas&) = delete;
   SpriteAtlas& operator=(const SpriteAtlas&) = delete;
 
-  // The output's size: pieces of large parts outside it are left out.
-  void set_screen(float width, float height) { screen_ = {0, 0, width, height}; }
+  // A frame of this output size begins: pieces of large parts outside it are left out.
+  void begin_frame(float width, float height);
+  // object: who the sprite is, so that a part that changes from frame to frame is known;
+  // null for sprites drawn once.
   void draw(art::Painter& painter, std::string_view name, const art::SpriteFrame& frame,
-            const art::SpriteStyle& style);
+            const art::SpriteStyle& style, const void* object = nullptr);
   // Forgets every part made (the display's scale changed); the painter must have been
   // flushed.
   void clear();
@@ -48,6 +50,7 @@ class SpriteAtlas {
   struct Key {
     art::SpritePart::Draw draw;
     int size_x, size_y, scale;
+    bool coarse;
     bool operator==(const Key&) const = default;
   };
   struct KeyHash {
@@ -55,9 +58,19 @@ class SpriteAtlas {
   };
   struct Made;
   struct Page;
+  struct Instance {
+    const void* object;
+    int part;
+    bool operator==(const Instance&) const = default;
+  };
+  struct InstanceHash {
+    std::size_t operator()(const Instance& i) const;
+  };
 
-  void draw_part(art::Painter& painter, const art::SpritePart& part, float time);
-  const Made& made(art::Painter& painter, const Key& key, const art::SpritePart& part);
+  bool on_screen(const art::SpritePart& part) const;
+  void draw_part(art::Painter& painter, const art::SpritePart& part, float time, Instance who);
+  const Made& made(art::Painter& painter, const art::SpritePart& part, Instance who);
+  const Made& make(art::Painter& painter, const Key& key, Vec2 size, float scale);
   void bake_image(art::Painter& painter, art::SpritePart::Draw drawing, Made& out);
   void bake_mesh(art::SpritePart::Draw drawing, Made& out);
   bool changes_with_time(art::SpritePart::Draw draw, Vec2 size);
@@ -70,6 +83,15 @@ class SpriteAtlas {
   std::vector<std::unique_ptr<Page>> pages_;
   std::unordered_map<Key, Made, KeyHash> made_;
   std::unordered_map<art::SpritePart::Draw, bool> live_;
+  // A sprite's part whose step was not made: when it last was so, at which step, and for how
+  // many frames in a row at that one.
+  struct Seen {
+    Key key{};
+    long frame = -(1L << 30);  // never
+    int still = 0;
+  };
+  std::unordered_map<Instance, Seen, InstanceHash> seen_;
+  long frame_ = 0;
   std::vector<art::SpritePart> parts_;
   double bake_ms_ = 0;
 };

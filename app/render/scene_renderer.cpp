@@ -19,10 +19,6 @@ constexpr float kTeleport = 2.0f;
 
 const Color kPressedTint{0.78f, 0.78f, 0.82f, 1};
 
-Color times(Color a, Color b) {
-  return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
-}
-
 Color with_alpha_one(Color c) {
   return {c.r, c.g, c.b, 1};
 }
@@ -138,7 +134,7 @@ void SceneRenderer::draw(const Scene& scene, float interpolation, float width, f
     // Another density: every part is made again at the new scale.
     if (height != atlas_height_) atlas_->clear();
     atlas_height_ = height;
-    atlas_->set_screen(width, height);
+    atlas_->begin_frame(width, height);
   }
   const Color black{0, 0, 0, 1};
   art::Painter painter(out);
@@ -167,9 +163,10 @@ void SceneRenderer::draw(const Scene& scene, float interpolation, float width, f
 }
 
 void SceneRenderer::draw_sprite(art::Painter& painter, std::string_view name,
-                                const art::SpriteFrame& frame, const art::SpriteStyle& style) {
+                                const art::SpriteFrame& frame, const art::SpriteStyle& style,
+                                const void* object) {
   if (atlas_)
-    atlas_->draw(painter, name, frame, style);
+    atlas_->draw(painter, name, frame, style, object);
   else
     art::draw_sprite(painter, name, frame, style);
 }
@@ -203,8 +200,8 @@ void SceneRenderer::draw_world(const Scene& scene, const WorldView& view, float 
       const art::SpriteFrame frame = world_frame(object, *item.sprite, view, interpolation);
       if (!on_screen(frame, view.viewport)) continue;
       const Color tint =
-          pressed(object) ? times(item.sprite->tint, kPressedTint) : item.sprite->tint;
-      draw_sprite(painter, item.sprite->sprite, frame, {tint, time_});
+          pressed(object) ? art::times(item.sprite->tint, kPressedTint) : item.sprite->tint;
+      draw_sprite(painter, item.sprite->sprite, frame, {tint, time_}, &object);
       continue;
     }
     const TextLabel& text = *object.get<TextLabel>();
@@ -241,8 +238,8 @@ void SceneRenderer::draw_element(GameObject& object, ScreenRect rect, float scal
       frame = fill_rect(centred(rect, sprite->size.x * std::abs(s.x) * scale,
                                 sprite->size.y * std::abs(s.y) * scale));
     }
-    const Color tint = down ? times(sprite->tint, kPressedTint) : sprite->tint;
-    draw_sprite(painter, sprite->sprite, frame, {tint, time_});
+    const Color tint = down ? art::times(sprite->tint, kPressedTint) : sprite->tint;
+    draw_sprite(painter, sprite->sprite, frame, {tint, time_}, &object);
   }
   if (const TextLabel* text = object.get<TextLabel>()) {
     painter.set_tint({1, 1, 1, 1});

@@ -44,8 +44,9 @@ class SceneRenderer {
   void draw_stick(const class OnScreenStick& stick, ScreenRect rect, art::Painter& painter);
   void draw_advert(const Scene& scene, const ScreenRect& viewport, art::Painter& painter);
   void label(art::Painter& painter, const TextLabel& text, const SDL_FRect& box, float px);
+  // object: the scene object the sprite belongs to, if any.
   void draw_sprite(art::Painter& painter, std::string_view name, const art::SpriteFrame& frame,
-                   const art::SpriteStyle& style);
+                   const art::SpriteStyle& style, const void* object = nullptr);
 
   SDL_Renderer* renderer_;
   Font* font_;

@@ -21,6 +21,7 @@ struct Range {
 };
 // ASCII, Latin-1, Latin Extended-A (ç ğ ı İ ö ş ü and their capitals), dashes, quotes,
 // bullet, ellipsis, the euro sign and arrows.
+// The browser build's font keeps only these glyphs (web/CMakeLists.txt).
 constexpr std::array kRanges{Range{0x20, 0x5F}, Range{0xA0, 0xE0}, Range{0x2013, 0x14},
                              Range{0x20AC, 1}, Range{0x2190, 4}};
 // Pixel heights that atlases are baked at.

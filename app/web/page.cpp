@@ -65,6 +65,11 @@ std::function<bool()>& back_function() {
   return back;
 }
 
+std::function<bool(int)>& level_function() {
+  static std::function<bool(int)> enter;
+  return enter;
+}
+
 bool& ended() {
   static bool ended = false;
   return ended;
@@ -128,7 +133,16 @@ void expose_state(std::function<std::string()> state) {
   state_function() = std::move(state);
 }
 
+void expose_level_entry(std::function<bool(int)> enter) {
+  level_function() = std::move(enter);
+}
+
 }  // namespace kb::web
+
+extern "C" EMSCRIPTEN_KEEPALIVE int kb_test_enter_level(int level) {
+  const auto& enter = kb::web::level_function();
+  return enter && enter(level) ? 1 : 0;
+}
 
 extern "C" EMSCRIPTEN_KEEPALIVE const char* kb_session_recording() {
   static std::string text;

@@ -34,5 +34,8 @@ void offer_recording(std::function<std::string()> recording);
 
 // What kb_test_state(), exported to the page, returns.
 void expose_state(std::function<std::string()> state);
+// What kb_test_enter_level(n), exported to the page, does: the end-to-end test goes straight
+// into a level to time its frames.
+void expose_level_entry(std::function<bool(int)> enter);
 
 }  // namespace kb::web

@@ -31,8 +31,17 @@ bool same_bits(float a, float b) {
 
 }  // namespace
 
-void PlayerInput::seen(InputAction action) {
-  if (watcher_) watcher_(action);
+int PlayerInput::watch(Watcher watcher) {
+  watchers_.emplace_back(next_watcher_, std::move(watcher));
+  return next_watcher_++;
+}
+
+void PlayerInput::unwatch(int id) {
+  std::erase_if(watchers_, [id](const auto& w) { return w.first == id; });
+}
+
+void PlayerInput::seen(const InputAction& action) {
+  for (const auto& w : watchers_) w.second(action);
 }
 
 void PlayerInput::set_axes(float horizontal, float vertical) {

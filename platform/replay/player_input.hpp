@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace kb {
 
@@ -45,15 +47,19 @@ class PlayerInput {
   // error (std::runtime_error naming the path).
   void apply(const InputAction& action);
 
+  // Every watcher sees every action, in the order they began watching; the number returned
+  // takes the watcher off again.
   using Watcher = std::function<void(const InputAction&)>;
-  void watch(Watcher watcher) { watcher_ = std::move(watcher); }
+  int watch(Watcher watcher);
+  void unwatch(int id);
 
  private:
-  void seen(InputAction action);
+  void seen(const InputAction& action);
 
   Scene& scene_;
   Loop& loop_;
-  Watcher watcher_;
+  std::vector<std::pair<int, Watcher>> watchers_;
+  int next_watcher_ = 0;
   float horizontal_ = 0;
   float vertical_ = 0;
 };

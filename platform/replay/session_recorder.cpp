@@ -44,7 +44,7 @@ std::vector<std::string> PartTable::differing(const StateHash& hash) const {
 
 SessionRecorder::SessionRecorder(Scene& scene, PlayerInput& input, std::ostream& out)
     : scene_(scene), input_(input), out_(out) {
-  input_.watch([this](const InputAction& action) {
+  watcher_ = input_.watch([this](const InputAction& action) {
     if (finished_) return;
     begin();
     write_action(out_, action);
@@ -53,7 +53,7 @@ SessionRecorder::SessionRecorder(Scene& scene, PlayerInput& input, std::ostream&
 }
 
 SessionRecorder::~SessionRecorder() {
-  input_.watch({});
+  input_.unwatch(watcher_);
 }
 
 void SessionRecorder::begin() {

@@ -51,6 +51,7 @@ class SessionRecorder {
   PlayerInput& input_;
   std::ostream& out_;
   PartTable table_;
+  int watcher_ = 0;
   bool begun_ = false;
   bool finished_ = false;
   bool input_pending_ = false;  // input written since the last frame

@@ -69,6 +69,13 @@ export async function tap(page, c) {
   await page.touchscreen.tap(x, y);
 }
 
+// The save folder has reached IndexedDB: no write in flight, at least one done.
+export async function savedToDisk(page) {
+  await page.waitForFunction(() => Module.kbSave.syncs > 0 && !Module.kbSave.busy, null, {
+    timeout: 10000,
+  });
+}
+
 // A first run's tap on play shows the intro, which is saved at once: progress to keep.
 export async function playIntro(page) {
   const menu = await until(page, (s) => control(s, 'Play'), 'the play button on the screen');

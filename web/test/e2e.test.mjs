@@ -1,19 +1,19 @@
 // Plays the browser build in headless Chromium as a phone held sideways would: touch only,
 // landscape, a small screen. Run by scripts/web-test after scripts/web has built build-web/.
 import assert from 'node:assert/strict';
-import { accessSync, constants, existsSync, mkdirSync, readFileSync } from 'node:fs';
-import { delimiter, dirname, join, resolve } from 'node:path';
+import { existsSync, mkdirSync, readFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
 import { after, before, beforeEach, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
 import { gzipSync } from 'node:zlib';
 import { chromium } from 'playwright-core';
 
 import { serve } from '../serve.mjs';
+import * as shared from './browser.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
-const build = resolve(process.env.KB_WEB_BUILD ?? join(here, '..', '..', 'build-web'));
+const { build, phone, chromiumArgs, chromiumOnPath, control, centre, figure } = shared;
 const artefacts = join(build, 'e2e');
-const phone = { width: 844, height: 390 }; // CSS pixels of a common phone in landscape
 const scene = join(here, '..', '..', 'content', 'scene.json');
 const noScene = existsSync(scene) ? false : 'the game has no content/scene.json yet';
 
@@ -22,55 +22,12 @@ let browser;
 let page;
 const problems = []; // console errors and uncaught exceptions of the page
 
-function chromiumOnPath() {
-  for (const dir of (process.env.PATH ?? '').split(delimiter)) {
-    const file = join(dir, 'chromium');
-    try {
-      accessSync(file, constants.X_OK);
-      return file;
-    } catch {
-      // not in this folder
-    }
-  }
-  throw new Error('chromium is not on PATH (scripts/web-deps installs it)');
-}
-
-async function state() {
-  return JSON.parse(await page.evaluate(() => Module.ccall('kb_test_state', 'string', [], [])));
-}
-
-// Waits until the game's state passes the check; fails with the last state seen.
-async function until(check, what, timeout = 15000) {
-  const end = Date.now() + timeout;
-  let last;
-  while (Date.now() < end) {
-    last = await state();
-    if (check(last)) return last;
-    await page.waitForTimeout(50);
-  }
-  assert.fail(`${what}: not reached in ${timeout} ms; last state ${JSON.stringify(last)}`);
-}
-
-async function started() {
-  await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun, null, {
-    timeout: 30000,
-  });
-  return until((s) => s.frame > 2, 'frames running');
-}
-
-// The control of that name on the screen, or undefined.
-function control(s, test) {
-  return s.controls.find((c) => (typeof test === 'string' ? c.name === test : test(c)));
-}
-
-function centre(c) {
-  return { x: (c.x + c.w / 2) * phone.width, y: (c.y + c.h / 2) * phone.height };
-}
-
-async function tap(c) {
-  const { x, y } = centre(c);
-  await page.touchscreen.tap(x, y);
-}
+// The shared helpers, on this file's page.
+const state = () => shared.state(page);
+const until = (check, what, timeout) => shared.until(page, check, what, timeout);
+const started = () => shared.started(page);
+const tap = (c) => shared.tap(page, c);
+const savedToDisk = () => shared.savedToDisk(page);
 
 // One finger down on the control, moved by (dx, dy) CSS pixels in steps, held there.
 async function holdDrag(c, dx, dy) {
@@ -92,13 +49,6 @@ async function holdDrag(c, dx, dy) {
   };
 }
 
-// The save folder has reached IndexedDB: no write in flight, at least one done.
-async function savedToDisk() {
-  await page.waitForFunction(() => Module.kbSave.syncs > 0 && !Module.kbSave.busy, null, {
-    timeout: 10000,
-  });
-}
-
 const inside = (c) => c.x >= 0 && c.y >= 0 && c.x + c.w <= 1 && c.y + c.h <= 1;
 // Level 1's button on the level map, once the map is all in view.
 const levelOne = (c) => c.kind === 'button' && /^Level0*1(?!\d)/.test(c.name) && inside(c);
@@ -107,25 +57,12 @@ function noProblems() {
   assert.deepEqual(problems, [], 'the page reported errors');
 }
 
-function figure(text) {
-  console.log(`budget: ${text}`);
-}
-
 before(async () => {
   mkdirSync(artefacts, { recursive: true });
   server = await serve(build);
-  browser = await chromium.launch({
-    executablePath: chromiumOnPath(),
-    // WebGL on the CPU: the machine has no GPU.
-    args: ['--enable-unsafe-swiftshader', '--ignore-gpu-blocklist'],
-  });
-  const context = await browser.newContext({
-    viewport: phone,
-    screen: phone,
-    deviceScaleFactor: 2, // also in the pixel check of the first test
-    isMobile: true,
-    hasTouch: true,
-  });
+  browser = await chromium.launch({ executablePath: chromiumOnPath(), args: chromiumArgs });
+  // Two device pixels to a CSS pixel, as the pixel check of the first test expects.
+  const context = await browser.newContext(shared.phoneContext);
   page = await context.newPage();
   page.on('console', (message) => {
     if (message.type() === 'error') problems.push(`console: ${message.text()}`);
@@ -306,6 +243,61 @@ test('the back gesture in a level pauses it instead of leaving the page', { skip
   await until((s) => s.paused && control(s, 'PauseContinue'), 'the pause panel a second time');
   await tap(control(await state(), 'PauseContinue'));
   await until((s) => !s.paused, 'the game going on again');
+  noProblems();
+});
+
+// Frames per second and script milliseconds per frame (the game's own frame, from the
+// browser's call into it to its return) over some seconds of play.
+async function frameFigures(seconds) {
+  await page.evaluate(() => {
+    const t = { frames: 0, script: 0, start: performance.now() };
+    let began = 0;
+    window.kbTiming = t;
+    Module.preMainLoop = () => {
+      began = performance.now();
+    };
+    Module.postMainLoop = () => {
+      t.script += performance.now() - began;
+      t.frames += 1;
+    };
+  });
+  await page.waitForTimeout(seconds * 1000);
+  return page.evaluate(() => {
+    const t = window.kbTiming;
+    const wall = performance.now() - t.start;
+    Module.preMainLoop = undefined;
+    Module.postMainLoop = undefined;
+    return { fps: (t.frames * 1000) / wall, script: t.script / Math.max(1, t.frames) };
+  });
+}
+
+// Printed as figures, not asserted: this machine draws WebGL on its CPU and is no phone.
+test('frames in level 1 and the finale, at full speed and with the CPU slowed 4x', { skip: noScene }, async () => {
+  const cdp = await page.context().newCDPSession(page);
+  for (const level of [1, 20]) {
+    await page.reload(); // each level from a fresh start, as from the menu
+    await started();
+    const entered = await page.evaluate(
+      (n) => Module.ccall('kb_test_enter_level', 'number', ['number'], [n]),
+      level,
+    );
+    assert.equal(entered, 1, `level ${level} entered`);
+    const name = new RegExp(`^level0*${level}$`, 'i');
+    await until((s) => s.active.some((n) => name.test(n)) && s.ball, `level ${level} in play`, 20000);
+    await page.waitForTimeout(1000);
+    for (const rate of [1, 4]) {
+      await cdp.send('Emulation.setCPUThrottlingRate', { rate });
+      const f = await frameFigures(3);
+      const cpu = rate === 1 ? 'CPU at full speed' : `CPU slowed ${rate}x`;
+      figure(
+        `level ${level}, ${cpu}: ${f.fps.toFixed(1)} fps, script ${f.script.toFixed(2)} ms ` +
+          `per frame (goal 60 fps; under 1.5 ms at full speed)`,
+      );
+    }
+    await cdp.send('Emulation.setCPUThrottlingRate', { rate: 1 });
+    await page.screenshot({ path: join(artefacts, `level${level}-timed.png`) });
+  }
+  await cdp.detach();
   noProblems();
 });
 

@@ -18,6 +18,7 @@ import {
   figure,
   phoneContext,
   playIntro,
+  savedToDisk,
   started,
   state,
 } from './browser.mjs';
@@ -119,7 +120,7 @@ test('the manifest is valid and Chromium finds the page installable', async () =
 
 test('a new build takes over on the next launch and the progress stays', async () => {
   const progress = await playIntro(page).then((s) => s.saved);
-  await page.waitForFunction(() => Module.kbSave.syncs > 0 && !Module.kbSave.busy);
+  await savedToDisk(page);
   const second = secondBuild();
   served = second.dir;
   // This launch stays on its build while the new one installs beside it.
