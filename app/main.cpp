@@ -25,13 +25,18 @@ int main(int argc, char** argv) {
   cli.add_option("--save-dir", options.save_dir, "folder of the saved progress");
   std::filesystem::path screenshot;
   cli.add_option("--screenshot", screenshot, "when headless, write the last frame into a PNG");
+  std::pair<int, int> size{1280, 720};
+  cli.add_option("--size", size, "with --screenshot: the picture's size, WxH (1280x720)")
+      ->delimiter('x')
+      ->check(CLI::Range(16, 8192));
   std::filesystem::path sprite_sheet;
   cli.add_option("--sprite-sheet", sprite_sheet, "write every sprite with its name into a PNG");
   std::filesystem::path icons;
   cli.add_option("--icons", icons, "write the game's icons, in every size it ships, into a folder");
   int level = 0;
   std::filesystem::path replay;
-  cli.add_option("--level", level, "with --replay: the level to enter (1 to 24)")
+  cli.add_option("--level", level,
+                 "with --replay: the level to enter (1 to 24); in the window: open it at once")
       ->check(CLI::Range(1, 24));
   cli.add_option("--replay", replay, "with --level: a recorded input to play in that level");
   std::filesystem::path record;
@@ -42,6 +47,11 @@ int main(int argc, char** argv) {
       ->check(CLI::PositiveNumber);
   bool fullscreen = false;
   cli.add_flag("--fullscreen", fullscreen, "start in full screen (F11 or Alt+Enter switch)");
+  double bench = 0;
+  cli.add_option("--bench", bench,
+                 "in the window: close after this many seconds and print the frame rate and CPU "
+                 "used")
+      ->check(CLI::PositiveNumber);
   std::filesystem::path record_session, play_session;
   cli.add_option("--record-session", record_session,
                  "record the whole session from launch (input, frame lengths, state hashes)");
@@ -61,8 +71,9 @@ int main(int argc, char** argv) {
     return kb::check_content_command(options.scene, std::cout, std::cerr);
   }
   if (!headless)
-    return kb::run_window({options.scene, options.save_dir, fullscreen, record, record_session},
-                          std::cerr);
+    return kb::run_window(
+        {options.scene, options.save_dir, fullscreen, record, record_session, level, bench},
+        std::cerr);
   // Nothing headless needs a display or a sound card.
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -76,7 +87,7 @@ int main(int argc, char** argv) {
   std::function<int(kb::Session&)> finish;
   if (!screenshot.empty())
     finish = [&](kb::Session& session) {
-      return kb::write_screenshot(session, screenshot, 1280, 720, std::cerr);
+      return kb::write_screenshot(session, screenshot, size.first, size.second, std::cerr);
     };
   if (level > 0 || !replay.empty()) {
     if (level == 0 || replay.empty()) {

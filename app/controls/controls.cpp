@@ -13,22 +13,23 @@ namespace {
 constexpr float kPadDeadZone = 0.25f;
 // How far a pad's stick must lean to move the focus one step.
 constexpr float kNavigateLean = 0.6f;
+constexpr float kFadeSeconds = 0.3f;
 
 // Screen elements first (top canvas first), then buttons placed in the world, whose area is
 // their sprite's (the higher sprite order first, then the later in the scene).
-std::vector<Touchable> touchables_of(const Scene& scene, const ControlSizing& sizing, float w,
-                                     float h) {
+std::vector<Touchable> touchables_of(const Scene& scene, const ControlSizing& sizing,
+                                     const Screen& screen) {
   std::vector<Touchable> found;
   const auto elements = screen_elements(scene);
   for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
     GameObject& o = **it;
     if (!o.get<Button>() && !o.get<OnScreenStick>()) continue;
-    const auto laid_out = screen_rect(o, w, h);
+    const auto laid_out = screen_rect(o, screen);
     if (!laid_out) continue;
-    const ScreenRect drawn = sizing.drawn(o, *laid_out);
+    const ScreenRect drawn = sizing.drawn(o, *laid_out, screen);
     found.push_back({&o, drawn, sizing.hit_area(o, drawn)});
   }
-  const auto view = world_view(scene, w, h);
+  const auto view = world_view(scene, screen);
   if (!view) return found;
   std::vector<std::pair<int, Touchable>> world;
   for (const auto& o : scene.objects()) {
@@ -40,6 +41,10 @@ std::vector<Touchable> touchables_of(const Scene& scene, const ControlSizing& si
     const float bw = sprite->size.x * std::abs(s.x) * view->pixels_per_unit;
     const float bh = sprite->size.y * std::abs(s.y) * view->pixels_per_unit;
     const ScreenRect drawn{c.x - bw / 2, c.y - bh / 2, bw, bh};
+    // A button the view does not show answers no touch.
+    if (drawn.x + drawn.width <= 0 || drawn.x >= screen.width || drawn.y + drawn.height <= 0 ||
+        drawn.y >= screen.height)
+      continue;
     world.push_back({sprite->order, {o.get(), drawn, sizing.hit_area(*o, drawn)}});
   }
   std::stable_sort(world.begin(), world.end(),
@@ -89,7 +94,7 @@ float axis_of(float stick, float keys, float pad) {
 }  // namespace
 
 std::vector<Touchable> Controls::touchables(const Scene& scene) const {
-  auto found = touchables_of(scene, sizing_, out_w_, out_h_);
+  auto found = touchables_of(scene, sizing_, screen_);
   std::erase_if(found, [&](const Touchable& t) { return !reachable(*t.object); });
   return found;
 }
@@ -98,23 +103,45 @@ bool Controls::reachable(const GameObject& object) const {
   return !modal_ || under(object, *modal_);
 }
 
-void Controls::set_geometry(float output_w, float output_h, float window_w, float window_h) {
-  out_w_ = output_w;
-  out_h_ = output_h;
+void Controls::set_geometry(const Screen& output, float window_w, float window_h) {
+  screen_ = output;
+  const float output_w = output.width, output_h = output.height;
   point_scale_x_ = window_w > 0 ? output_w / window_w : 1;
   point_scale_y_ = window_h > 0 ? output_h / window_h : 1;
+}
+
+void Controls::fade(float seconds) {
+  const float step = seconds / kFadeSeconds;
+  shown_ = want_shown_ ? std::min(1.0f, shown_ + step) : std::max(0.0f, shown_ - step);
 }
 
 void Controls::handle(const SDL_Event& e, Scene& scene) {
   switch (e.type) {
     case SDL_FINGERDOWN:
-      pointer_down(e.tfinger.fingerId, e.tfinger.x * out_w_, e.tfinger.y * out_h_, scene);
+    case SDL_MOUSEBUTTONDOWN:
+      want_shown_ = true;
+      break;
+    case SDL_KEYDOWN:
+    case SDL_CONTROLLERBUTTONDOWN:
+      want_shown_ = false;
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      if (std::abs(static_cast<float>(e.caxis.value)) > kPadDeadZone * 32767.0f)
+        want_shown_ = false;
+      break;
+    default:
+      break;
+  }
+  switch (e.type) {
+    case SDL_FINGERDOWN:
+      pointer_down(e.tfinger.fingerId, e.tfinger.x * screen_.width, e.tfinger.y * screen_.height,
+                   scene);
       break;
     case SDL_FINGERMOTION:
-      pointer_move(e.tfinger.fingerId, e.tfinger.x * out_w_, e.tfinger.y * out_h_);
+      pointer_move(e.tfinger.fingerId, e.tfinger.x * screen_.width, e.tfinger.y * screen_.height);
       break;
     case SDL_FINGERUP:
-      pointer_up(e.tfinger.fingerId, e.tfinger.x * out_w_, e.tfinger.y * out_h_);
+      pointer_up(e.tfinger.fingerId, e.tfinger.x * screen_.width, e.tfinger.y * screen_.height);
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
@@ -159,16 +186,21 @@ void Controls::handle(const SDL_Event& e, Scene& scene) {
 
 void Controls::pointer_down(SDL_FingerID id, float x, float y, Scene& scene) {
   if (Adverts* ads = scene.find_service<Adverts>(); ads && ads->showing()) {
-    if (advert_close_rect(letterbox(out_w_, out_h_)).contains(x, y) && input_.close_advert())
-      ++clicks_;
+    if (advert_close_rect(screen_).contains(x, y) && input_.close_advert()) ++clicks_;
     return;
   }
+  // What is drawn under the finger wins (the top-most); else the nearest whose area reaches it.
   Touchable found;
-  for (const Touchable& t : touchables(scene))
-    if (t.area.contains(x, y)) {
+  float nearest = 0;
+  for (const Touchable& t : touchables(scene)) {
+    if (!t.area.contains(x, y)) continue;
+    const float d = sizing_.distance(*t.object, t.drawn, x, y);
+    if (!found.object || d < nearest) {
       found = t;
-      break;
+      nearest = d;
     }
+    if (d == 0) break;
+  }
   if (!found.object) return;
   if (OnScreenStick* stick = found.object->get<OnScreenStick>()) {
     stick->held = true;

@@ -43,8 +43,9 @@ class Controls {
   // Everything the devices do to the game goes through `input`.
   explicit Controls(PlayerInput& input) : input_(input) {}
 
-  // Output pixels and window points differ on high-density screens.
-  void set_geometry(float output_w, float output_h, float window_w, float window_h);
+  // The output in pixels with its safe-area insets; output pixels and window points differ on
+  // high-density screens.
+  void set_geometry(const Screen& output, float window_w, float window_h);
   void set_sizing(const ControlSizing& sizing) { sizing_ = sizing; }
 
   void handle(const SDL_Event& event, Scene& scene);
@@ -54,6 +55,11 @@ class Controls {
   void prune(const Scene& scene);
   // Everything a finger can press now, the one that wins a touch first.
   std::vector<Touchable> touchables(const Scene& scene) const;
+  // How much the level's on-screen controls show, 0 to 1: they fade out while keys or a pad
+  // are in use, so that they cover nothing, and come back at the first touch or click.
+  float controls_shown() const { return shown_; }
+  // Once a frame: moves the fade on by the frame's real seconds.
+  void fade(float seconds);
   // How many buttons fired since the last call (the front end clicks for each).
   int take_clicks();
   // The names of the buttons fired since the last call, in order (for recording).
@@ -67,8 +73,9 @@ class Controls {
   void set_interceptor(std::function<bool(GameObject&)> take) { intercept_ = std::move(take); }
   // Presses a button as a tap on it would.
   void press(GameObject& object);
-  float output_width() const { return out_w_; }
-  float output_height() const { return out_h_; }
+  const Screen& screen() const { return screen_; }
+  float output_width() const { return screen_.width; }
+  float output_height() const { return screen_.height; }
 
  private:
   struct Hold {
@@ -92,7 +99,8 @@ class Controls {
   Vec2 pad_axes() const;
 
   PlayerInput& input_;
-  float out_w_ = 1280, out_h_ = 720, point_scale_x_ = 1, point_scale_y_ = 1;
+  Screen screen_;
+  float point_scale_x_ = 1, point_scale_y_ = 1;
   ControlSizing sizing_;
   std::map<SDL_FingerID, Hold> holds_;
   std::vector<GameObject*> key_held_;  // controls held by a key or pad button
@@ -100,6 +108,8 @@ class Controls {
   std::set<SDL_Keycode> navigation_keys_;  // pressed while navigating
   std::map<SDL_JoystickID, SDL_GameController*> pads_;
   std::map<Uint8, int> stick_side_;  // per pad axis: -1, 0 or 1 past the navigation threshold
+  bool want_shown_ = true;
+  float shown_ = 1;
   int clicks_ = 0;
   std::vector<std::string> presses_;
   std::vector<Command> commands_;

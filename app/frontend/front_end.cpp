@@ -158,7 +158,7 @@ std::optional<ScreenRect> FrontEnd::focus_rect() const {
   if (pointer_last_) return std::nullopt;
   if (Adverts* ads = session_.scene().find_service<Adverts>(); ads && ads->showing()) {
     if (ads->network().seconds_left() > 0) return std::nullopt;
-    return advert_close_rect(letterbox(controls_.output_width(), controls_.output_height()));
+    return advert_close_rect(controls_.screen());
   }
   return focus_.rect();
 }

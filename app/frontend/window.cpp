@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -12,6 +14,7 @@
 #include <string>
 
 #include "app/frontend/front_end.hpp"
+#include "app/level_run.hpp"
 #include "app/paths.hpp"
 #include "app/recorder.hpp"
 #include "app/render/scene_renderer.hpp"
@@ -58,6 +61,61 @@ std::filesystem::path default_save_dir(std::ostream& err) {
   return dir;
 }
 
+#ifndef __EMSCRIPTEN__
+// Seconds of CPU the whole process has used.
+double cpu_seconds() {
+  return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+
+double seconds_since(Uint64 start) {
+  return static_cast<double>(SDL_GetPerformanceCounter() - start) /
+         static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// Holds the frame rate at the display's refresh where presenting does not wait for it: a
+// renderer without vsync (software rendering, a virtual display, some drivers) would draw as
+// many frames as the CPU allows and keep it busy for nothing.
+class FramePacer {
+ public:
+  FramePacer(SDL_Window* window, SDL_Renderer* renderer) {
+    SDL_DisplayMode mode{};
+    const int hz = SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0
+                       ? mode.refresh_rate
+                       : 60;
+    period_ = SDL_GetPerformanceFrequency() / static_cast<Uint64>(hz);
+    SDL_RendererInfo info{};
+    capped_ =
+        SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_PRESENTVSYNC);
+    next_ = start_ = SDL_GetPerformanceCounter();
+  }
+
+  // After each frame presented: waits out the rest of the display's frame when capped. A
+  // renderer that says it has vsync but presents much faster than the display is capped too.
+  void after_present() {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (!capped_) {
+      if (++frames_ == kProbeFrames) capped_ = now - start_ < period_ * kProbeFrames / 2;
+      return;
+    }
+    next_ += period_;
+    if (next_ <= now) {
+      next_ = now;  // late: no catching up
+      return;
+    }
+    const Uint64 ms = (next_ - now) * 1000 / SDL_GetPerformanceFrequency();
+    if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
+  }
+
+ private:
+  static constexpr Uint64 kProbeFrames = 120;
+  Uint64 period_ = 1;
+  Uint64 start_ = 0;
+  Uint64 next_ = 0;
+  Uint64 frames_ = 0;
+  bool capped_ = false;
+};
+#endif
+
 struct SdlWindow {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
@@ -77,18 +135,28 @@ class App {
         mixer_(mixer),
         front_(session, recorder) {}
 
-  void run() {
+  void run(double bench_seconds) {
     last_ = SDL_GetPerformanceCounter();
 #ifdef __EMSCRIPTEN__
+    (void)bench_seconds;
     // The browser calls each frame; it calls none while the page is hidden.
     web::expose_state([this] { return state(); });
     web::on_back([this] { return front_.back(); });
     web::expose_level_entry([this](int level) { return enter_level(session_, level); });
     web::run_frames([this] { return frame(); });
 #else
+    FramePacer pacer(w_.window, w_.renderer);
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const double cpu_start = cpu_seconds();
     while (frame()) {
-      if (hidden_) SDL_WaitEventTimeout(nullptr, 100);  // nothing to draw: let the CPU rest
+      if (hidden_) {
+        SDL_WaitEventTimeout(nullptr, 100);  // nothing to draw: let the CPU rest
+      } else {
+        pacer.after_present();
+      }
+      if (bench_seconds > 0 && seconds_since(start) >= bench_seconds) break;
     }
+    if (bench_seconds > 0) report(seconds_since(start), cpu_seconds() - cpu_start);
 #endif
   }
 
@@ -101,6 +169,12 @@ class App {
     fit();
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
+#ifdef __EMSCRIPTEN__
+    // The page asking to turn the phone holds the game as the background does.
+    front_.set_background(background_ || hidden_ || web::rotate_hint_showing());
+#endif
+    front_.controls().fade(static_cast<float>(dt));
+    renderer_.set_controls_shown(front_.controls().controls_shown());
     front_.frame(static_cast<float>(std::min(dt, 1.0)));
     for (int i = front_.controls().take_clicks(); i > 0; --i)
       session_.scene().service<AudioListener>().play("click");
@@ -119,6 +193,12 @@ class App {
     return running_;
   }
 
+  void report(double seconds, double cpu) const {
+    const double frames = static_cast<double>(std::max(1L, frames_));
+    std::cout << "frames per second " << frames / seconds << ", CPU ms per frame "
+              << cpu * 1000 / frames << ", CPU % of one core " << cpu * 100 / seconds << "\n";
+  }
+
 #ifdef __EMSCRIPTEN__
   std::string state() {
     int ow = 0, oh = 0;
@@ -135,8 +215,14 @@ class App {
     int ow = 0, oh = 0, ww = 0, wh = 0;
     SDL_GetRendererOutputSize(w_.renderer, &ow, &oh);
     SDL_GetWindowSize(w_.window, &ww, &wh);
-    front_.controls().set_geometry(static_cast<float>(ow), static_cast<float>(oh),
-                                   static_cast<float>(ww), static_cast<float>(wh));
+    Screen screen;
+    screen.width = static_cast<float>(ow);
+    screen.height = static_cast<float>(oh);
+#ifdef __EMSCRIPTEN__
+    web::read_safe_area(screen);
+#endif
+    front_.controls().set_geometry(screen, static_cast<float>(ww), static_cast<float>(wh));
+    renderer_.set_insets(screen);
     float dpi = kFallbackDpi;
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(w_.window), &dpi, nullptr, nullptr) != 0 ||
         !(dpi > 20))
@@ -246,6 +332,10 @@ int play(const WindowOptions& options, std::ostream& err) {
     }
     session.record(std::move(file));
   }
+  if (options.level > 0 && !enter_level(session, options.level)) {
+    err << "knockball: the scene has no level " << options.level << "\n";
+    return 2;
+  }
   SdlWindow& w = game->w;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -275,11 +365,12 @@ int play(const WindowOptions& options, std::ostream& err) {
     kept.session.record(std::make_unique<std::ostringstream>());
     web::offer_recording([&kept] { return kept.session.recording_so_far(); });
   }
-  (new App(kept.session, kept.w, kept.font.get(), kept.mixer, nullptr))->run();
+  (new App(kept.session, kept.w, kept.font.get(), kept.mixer, nullptr))->run(0);
 #else
   std::optional<ReplayRecorder> recorder;
   if (!options.record.empty()) recorder.emplace(session);
-  App(session, w, game->font.get(), game->mixer, recorder ? &*recorder : nullptr).run();
+  App(session, w, game->font.get(), game->mixer, recorder ? &*recorder : nullptr)
+      .run(options.bench_seconds);
   session.end_recording();
   if (!options.record_session.empty())
     err << "knockball: session recorded into " << options.record_session.string() << "\n";

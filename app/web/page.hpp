@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/store/file_ops.hpp"
+#include "platform/ui/ui.hpp"
 
 namespace kb::web {
 
@@ -18,6 +19,13 @@ namespace kb::web {
 // File operations for the store whose folder flush, the last step of each commit, also writes
 // the save folder back to IndexedDB, and whose folder lock is the page's lock in the browser.
 FileOps& save_file_ops();
+
+// Sets the screen's safe-area insets from the page's env(safe-area-inset-*), in output pixels
+// (the screen's width and height are the canvas's output size).
+void read_safe_area(Screen& screen);
+
+// Whether the page asks the player to turn the phone (the game waits meanwhile).
+bool rotate_hint_showing();
 
 // Marks the first frame shown, for the page's load-time figure.
 void mark_first_frame();

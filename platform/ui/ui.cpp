@@ -51,7 +51,8 @@ void ScreenCanvas::reflect(ClassBuilder<ScreenCanvas>& c) {
 void RectPlacement::reflect(ClassBuilder<RectPlacement>& c) {
   c.field("anchor", &RectPlacement::anchor)
       .field("offset", &RectPlacement::offset)
-      .field("size", &RectPlacement::size);
+      .field("size", &RectPlacement::size)
+      .field("stretch", &RectPlacement::stretch);
 }
 
 void SpriteDisplay::reflect(ClassBuilder<SpriteDisplay>& c) {

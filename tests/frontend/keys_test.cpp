@@ -27,7 +27,7 @@ struct Player {
     }
     if (record) recorder.emplace(session);
     front = std::make_unique<FrontEnd>(session, recorder ? &*recorder : nullptr);
-    front->controls().set_geometry(1280, 720, 1280, 720);
+    front->controls().set_geometry(Screen{}, 1280, 720);
     frames(2);
   }
   // From the main menu to the highest open level of season 1, by keys.
@@ -112,7 +112,7 @@ TEST_F(KeysOnly, FromAFirstRunThroughLevelOneToTheBallSelectScreen) {
   ASSERT_EQ(focused(), "Play");
   tap(SDLK_RETURN);
   seconds(1.5f);
-  EXPECT_NEAR(camera_x(), -20, 0.01);
+  EXPECT_NEAR(camera_x(), -32, 0.01);
   ASSERT_EQ(focused(), "Level1Tile");
   tap(SDLK_RIGHT);  // past the locked tiles, which cannot be chosen
   EXPECT_EQ(focused(), "ToSeason2");
@@ -152,7 +152,7 @@ TEST_F(KeysOnly, FromAFirstRunThroughLevelOneToTheBallSelectScreen) {
   ASSERT_EQ(focused(), "Play");
   tap(SDLK_RETURN);
   seconds(1.5f);
-  EXPECT_NEAR(camera_x(), -20, 0.01);
+  EXPECT_NEAR(camera_x(), -32, 0.01);
   EXPECT_EQ(focused(), "Level2Tile");
   tap(SDLK_ESCAPE);
   seconds(1.5f);
@@ -161,7 +161,7 @@ TEST_F(KeysOnly, FromAFirstRunThroughLevelOneToTheBallSelectScreen) {
   focus_on(SDLK_LEFT, "BallButton");
   tap(SDLK_RETURN);
   seconds(1.5f);
-  EXPECT_NEAR(object("Main Camera").transform().position().y, -12, 0.01);
+  EXPECT_NEAR(object("Main Camera").transform().position().y, -18, 0.01);
   EXPECT_EQ(focused(), "womenSelect");  // the first skin there is to choose (the man is worn)
   focus_on(SDLK_RIGHT, "kidSelect");
   tap(SDLK_RETURN);
@@ -216,7 +216,7 @@ TEST(Pause, OpensEveryWayAndEachButtonDoesItsJob) {
     float camera_x;  // where the view is 4 s after the press, when the level is left
   };
   for (const Case& c :
-       {Case{Open::MenuButton, "PauseMenu", 0}, Case{Open::Escape, "PauseMap", -20},
+       {Case{Open::MenuButton, "PauseMenu", 0}, Case{Open::Escape, "PauseMap", -32},
         Case{Open::P, "PauseRetry", 0}, Case{Open::Background, "PauseContinue", 0}}) {
     SCOPED_TRACE(c.button);
     Player p;
@@ -277,7 +277,7 @@ TEST(Pause, LevelMapFromTheSecondSeasonIsItsMap) {
   p.focus_on(SDLK_RIGHT, "PauseMap");
   p.tap(SDLK_RETURN);
   p.seconds(3.5f);
-  EXPECT_NEAR(p.position("Main Camera").x, -40, 0.01);
+  EXPECT_NEAR(p.position("Main Camera").x, -64, 0.01);
   EXPECT_EQ(p.focused(), "Level21Tile");
 }
 

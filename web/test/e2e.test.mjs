@@ -116,13 +116,16 @@ test('the page loads and draws frames with no console error', { skip: noScene },
   noProblems();
 });
 
-test('held upright, the phone shows the rotate hint', { skip: noScene }, async () => {
+test('held upright, the phone shows the rotate hint and the game waits', { skip: noScene }, async () => {
   await page.setViewportSize({ width: phone.height, height: phone.width });
   const shown = await page.evaluate(
     () => getComputedStyle(document.getElementById('rotate')).display,
   );
+  const upright = await until((s) => s.paused, 'the game paused under the rotate hint');
   await page.setViewportSize(phone);
   assert.equal(shown, 'flex');
+  assert.ok(upright.paused);
+  await until((s) => !s.paused, 'the game going on once turned');
   noProblems();
 });
 
