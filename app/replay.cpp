@@ -49,6 +49,7 @@ void Replay::set_length(int steps) {
 
 InputFrame Replay::at(int step) const {
   InputFrame out;
+  if (step >= length_) return out;  // the input ends with the replay: a held stick lets go
   auto it = changes_.upper_bound(step);
   if (it == changes_.begin()) return out;
   --it;

@@ -29,7 +29,7 @@ class Replay {
   static constexpr int kMaxSteps = 24 * 60 * 60 * 60;
 
   void record(int step, const InputFrame& frame);
-  // The input at a step (axes as last set, presses of that step only).
+  // The input at a step (axes as last set, presses of that step only); nothing from the end on.
   InputFrame at(int step) const;
   int length() const { return length_; }
   void set_length(int steps);

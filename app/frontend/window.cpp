@@ -13,14 +13,13 @@
 #include <sstream>
 #include <string>
 
-#include "app/controls/controls.hpp"
+#include "app/frontend/front_end.hpp"
 #include "app/level_run.hpp"
 #include "app/paths.hpp"
 #include "app/recorder.hpp"
 #include "app/render/scene_renderer.hpp"
 #include "app/session.hpp"
 #include "app/sound/mixer.hpp"
-#include "platform/ads/ads.hpp"
 #include "platform/audio/audio.hpp"
 #ifdef __EMSCRIPTEN__
 #include "app/level_run.hpp"
@@ -134,8 +133,7 @@ class App {
         w_(w),
         renderer_(w.renderer, font),
         mixer_(mixer),
-        recorder_(recorder),
-        controls_(session.player_input()) {}
+        front_(session, recorder) {}
 
   void run(double bench_seconds) {
     last_ = SDL_GetPerformanceCounter();
@@ -143,6 +141,7 @@ class App {
     (void)bench_seconds;
     // The browser calls each frame; it calls none while the page is hidden.
     web::expose_state([this] { return state(); });
+    web::on_back([this] { return front_.back(); });
     web::expose_level_entry([this](int level) { return enter_level(session_, level); });
     web::run_frames([this] { return frame(); });
 #else
@@ -170,22 +169,20 @@ class App {
     fit();
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
-    update_pause();
-    controls_.apply();
-    controls_.fade(static_cast<float>(dt));
-    renderer_.set_controls_shown(controls_.controls_shown());
-    if (recorder_) {
-      const Input& input = session_.input();
-      recorder_->before_frame(input.axis("Horizontal"), input.axis("Vertical"),
-                              controls_.take_presses());
-    }
-    session_.frame(static_cast<float>(std::min(dt, 1.0)));
-    if (recorder_) recorder_->after_frame();
-    controls_.prune(session_.scene());
-    for (int i = controls_.take_clicks(); i > 0; --i)
+#ifdef __EMSCRIPTEN__
+    // The page asking to turn the phone holds the game as the background does.
+    front_.set_background(background_ || hidden_ || web::rotate_hint_showing());
+#endif
+    front_.controls().fade(static_cast<float>(dt));
+    renderer_.set_controls_shown(front_.controls().controls_shown());
+    front_.frame(static_cast<float>(std::min(dt, 1.0)));
+    for (int i = front_.controls().take_clicks(); i > 0; --i)
       session_.scene().service<AudioListener>().play("click");
+    // The game is silent in the background, behind an advert and while paused.
+    mixer_.set_muted(front_.stopped());
     mixer_.update(session_.scene());
     if (!hidden_) {
+      renderer_.set_focus(front_.focus_rect());
       renderer_.draw(session_.scene(), session_.loop().interpolation());
       SDL_RenderPresent(w_.renderer);
 #ifdef __EMSCRIPTEN__
@@ -207,7 +204,7 @@ class App {
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(w_.renderer, &ow, &oh);
     PageView view{frames_, static_cast<float>(ow), static_cast<float>(oh), {}};
-    for (const Touchable& t : controls_.touchables(session_.scene()))
+    for (const Touchable& t : front_.controls().touchables(session_.scene()))
       view.controls.push_back({t.object, t.drawn});
     return page_state(session_, view);
   }
@@ -224,7 +221,7 @@ class App {
 #ifdef __EMSCRIPTEN__
     web::read_safe_area(screen);
 #endif
-    controls_.set_geometry(screen, static_cast<float>(ww), static_cast<float>(wh));
+    front_.controls().set_geometry(screen, static_cast<float>(ww), static_cast<float>(wh));
     renderer_.set_insets(screen);
     float dpi = kFallbackDpi;
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(w_.window), &dpi, nullptr, nullptr) != 0 ||
@@ -234,7 +231,7 @@ class App {
     ControlSizing sizing;
     sizing.min_px =
         std::min(kControlCentimetres / 2.54f * dpi * pixel_ratio, static_cast<float>(oh) * 0.3f);
-    controls_.set_sizing(sizing);
+    front_.controls().set_sizing(sizing);
     renderer_.set_sizing(sizing);
   }
 
@@ -247,7 +244,7 @@ class App {
       toggle_fullscreen();
       return;
     }
-    controls_.handle(e, session_.scene());
+    front_.handle(e);
   }
 
   void window_event(Uint8 event) {
@@ -277,6 +274,7 @@ class App {
       default:
         break;
     }
+    front_.set_background(background_ || hidden_);
   }
 
   void toggle_fullscreen() {
@@ -284,25 +282,11 @@ class App {
     SDL_SetWindowFullscreen(w_.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
 
-  // The game stands still and is silent in the background, behind an advert and while the page
-  // asks to turn the phone; the loop's resume starts its step clock afresh, so nothing jumps
-  // when it comes back.
-  void update_pause() {
-    const Adverts* ads = session_.scene().find_service<Adverts>();
-    bool pause = background_ || (ads && ads->showing());
-#ifdef __EMSCRIPTEN__
-    pause = pause || web::rotate_hint_showing();
-#endif
-    session_.player_input().set_paused(pause);
-    mixer_.set_muted(pause);
-  }
-
   Session& session_;
   SdlWindow& w_;
   SceneRenderer renderer_;
   Mixer& mixer_;
-  ReplayRecorder* recorder_;  // null unless the player asked for a recording
-  Controls controls_;
+  FrontEnd front_;
   Uint64 last_ = 0;
   long frames_ = 0;  // frames drawn
   bool running_ = true;

@@ -148,6 +148,10 @@ void SceneRenderer::draw(const Scene& scene, float interpolation, float width, f
   }
   draw_canvases(scene, screen, painter);
   draw_advert(scene, screen, painter);
+  if (focus_) {
+    const ScreenRect ring = grown(*focus_, std::min(focus_->width, focus_->height) * 0.07f);
+    draw_sprite(painter, "focus", fill_rect(ring), {{1, 1, 1, 1}, time_});
+  }
   painter.flush();
 }
 

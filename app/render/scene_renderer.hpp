@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 
 #include "app/controls/sizing.hpp"
 #include "app/render/atlas.hpp"
@@ -29,6 +30,8 @@ class SceneRenderer {
   // How much the level's on-screen controls show, 0 to 1.
   void set_controls_shown(float shown) { controls_shown_ = shown; }
   const ControlSizing& sizing() const { return sizing_; }
+  // The button that keys and pads act on, highlighted over everything (output pixels).
+  void set_focus(std::optional<ScreenRect> focus) { focus_ = focus; }
 
   // interpolation: the loop's leftover fraction of a fixed step.
   void draw(const Scene& scene, float interpolation);
@@ -53,6 +56,7 @@ class SceneRenderer {
   SDL_Renderer* renderer_;
   Font* font_;
   ControlSizing sizing_;
+  std::optional<ScreenRect> focus_;
   Screen screen_;
   float controls_shown_ = 1;
   std::unique_ptr<SpriteAtlas> atlas_;

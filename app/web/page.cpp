@@ -79,6 +79,11 @@ std::function<std::string()>& state_function() {
   return state;
 }
 
+std::function<bool()>& back_function() {
+  static std::function<bool()> back;
+  return back;
+}
+
 std::function<bool(int)>& level_function() {
   static std::function<bool(int)> enter;
   return enter;
@@ -141,6 +146,10 @@ void mark_first_frame() {
   performance_mark();
 }
 
+void on_back(std::function<bool()> back) {
+  back_function() = std::move(back);
+}
+
 bool recording_asked() {
   return address_asks_recording();
 }
@@ -177,4 +186,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kb_test_state() {
   const auto& state = kb::web::state_function();
   text = state ? state() : "{}";
   return text.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int kb_back() {
+  const auto& back = kb::web::back_function();
+  return back && back() ? 1 : 0;
 }

@@ -30,6 +30,10 @@ bool rotate_hint_showing();
 // Marks the first frame shown, for the page's load-time figure.
 void mark_first_frame();
 
+// What kb_back(), which the page calls on the system's back gesture, does: false when the
+// game has nothing to go back from, and the page may leave.
+void on_back(std::function<bool()> back);
+
 // Whether the page's address asks for the session to be recorded (`?record`).
 bool recording_asked();
 // What kb_session_recording(), exported to the page, returns: the recording so far, as a

@@ -28,6 +28,10 @@ TEST(Replay, KeepsAxesUntilTheyChangeAndPressesForOneStep) {
   EXPECT_EQ(back.at(6).horizontal, 1);
   EXPECT_EQ(back.at(12).horizontal, -0.5f);
   EXPECT_EQ(back.at(12).vertical, 1);
+  // The end ends the input: a stick held to the last step lets go there.
+  EXPECT_EQ(back.at(19).vertical, 1);
+  EXPECT_EQ(back.at(20).horizontal, 0);
+  EXPECT_EQ(back.at(20).vertical, 0);
 }
 
 Replay read_text(const std::string& text) {
