@@ -9,6 +9,7 @@
 #include "app/message.hpp"
 #include "platform/animation/animation.hpp"
 #include "platform/physics/physics.hpp"
+#include "platform/ui/ui.hpp"
 
 namespace kb {
 
@@ -31,6 +32,24 @@ bool collider_box(const GameObject& o, Box& out) {
   return true;
 }
 
+// The world box of an object's sprite, upright.
+bool sprite_box(const GameObject& o, Box& out) {
+  const auto* s = o.get<SpriteDisplay>();
+  if (!s) return false;
+  const Vec3 p = o.transform().position();
+  const Vec3 k = o.transform().world_scale();
+  const float w = s->size.x * std::abs(k.x) / 2, h = s->size.y * std::abs(k.y) / 2;
+  out = {p.x - w, p.y - h, p.x + w, p.y + h};
+  return true;
+}
+
+// Whether two boxes meet, touching edges (within a tenth of a unit) included.
+bool overlaps(const Box& a, const Box& b) {
+  constexpr float kTouch = 0.1f;
+  return a.x0 <= b.x1 + kTouch && b.x0 <= a.x1 + kTouch && a.y0 <= b.y1 + kTouch &&
+         b.y0 <= a.y1 + kTouch;
+}
+
 void walk(const GameObject& o, const std::function<void(const GameObject&)>& visit) {
   visit(o);
   for (const GameObject* c : o.children()) walk(*c, visit);
@@ -44,7 +63,9 @@ class Checker {
   ContentReport run() {
     check_tags();
     check_menu();
-    for (int n = 1; n <= 24; ++n) check_level(n);
+    // Without the menu there is no way to the levels to check.
+    if (menu_)
+      for (int n = 1; n <= 24; ++n) check_level(n);
     return std::move(report_);
   }
 
@@ -133,6 +154,7 @@ class Checker {
     for (GameObject* g : guns)
       if (Component* d = g ? find_component(*g, "Destroy") : nullptr)
         need_clips(file, d, "anim", {"Explosion"});
+    check_turret_bases(file, *level, guns);
     if (!level->find_child("Canvas")) fault(file, level, "no object named \"Canvas\"");
     const Vec3 start{static_cast<float>(int_field(*retry, "x")),
                      static_cast<float>(int_field(*retry, "y")), 0};
@@ -152,6 +174,45 @@ class Checker {
     GameObject* expected = save_ ? object_field(*save_, "level" + std::to_string(n + 1)) : nullptr;
     if (!lock || lock != expected)
       fault(file, where, "its completion does not open the lock of level " + std::to_string(n + 1));
+  }
+
+  // A turret stands on something: the middle of its base (the side its drawing stands on, kept
+  // underneath when it is aimed to the left) lies on or against a solid box of the level, or
+  // it hangs from a bracket (an object named "Bracket…" with a sprite) that reaches from the
+  // turret to a solid box.
+  void check_turret_bases(const std::string& file, const GameObject& level,
+                          const std::vector<GameObject*>& guns) {
+    std::vector<std::pair<const GameObject*, Box>> solids;
+    std::vector<Box> brackets;
+    walk(level, [&](const GameObject& o) {
+      Box b;
+      if (collider_box(o, b)) solids.push_back({&o, b});
+      if (o.name().rfind("Bracket", 0) == 0 && sprite_box(o, b)) brackets.push_back(b);
+    });
+    const auto on_solid = [&](const Box& box, const GameObject* except) {
+      return std::any_of(solids.begin(), solids.end(), [&](const auto& s) {
+        return s.first != except && overlaps(box, s.second);
+      });
+    };
+    for (const GameObject* g : guns) {
+      Box own;
+      if (!g || !collider_box(*g, own)) continue;
+      const Vec2 up = direction_of(g->transform().rotation() + 90);
+      // Drawn mirrored rather than upside down, so the base is never on top.
+      const Vec2 base_dir = up.y < -1e-3f ? up : up * -1.0f;
+      const float reach = std::abs(base_dir.x) * (own.x1 - own.x0) / 2 +
+                          std::abs(base_dir.y) * (own.y1 - own.y0) / 2;
+      const Vec3 c = g->transform().position();
+      const Vec2 at{c.x + base_dir.x * reach, c.y + base_dir.y * reach};
+      const bool hangs = std::any_of(brackets.begin(), brackets.end(), [&](const Box& b) {
+        return overlaps(b, own) && on_solid(b, g);
+      });
+      if (!hangs && !on_solid({at.x, at.y, at.x, at.y}, g)) {
+        char where[80];
+        std::snprintf(where, sizeof where, "(%g, %g)", at.x, at.y);
+        fault(file, g, std::string("the turret's base at ") + where + " touches nothing");
+      }
+    }
   }
 
   // Ground tagged "Yer" must reach past the retry position on all four sides.

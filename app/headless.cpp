@@ -13,7 +13,7 @@ bool RunRecording::begin(Session& session, std::ostream& err) const {
   if (session_file.empty()) return true;
   auto file = std::make_unique<std::ofstream>(session_file);
   if (!*file) {
-    err << "knockball: " << session_file.string() << ": cannot write the session recording\n";
+    message(err) << session_file.string() << ": cannot write the session recording\n";
     return false;
   }
   session.record(std::move(file));
@@ -25,7 +25,7 @@ bool RunRecording::end(Session& session, std::ostream& out, std::ostream& err) c
   if (session_file.empty()) return true;
   session.end_recording();
   if (session.recording()->good()) return true;
-  err << "knockball: " << session_file.string() << ": the session recording was not written\n";
+  message(err) << session_file.string() << ": the session recording was not written\n";
   return false;
 }
 
@@ -82,11 +82,12 @@ int play_session_command(const std::filesystem::path& scene, const std::filesyst
     if (!in) throw std::runtime_error(file.string() + ": cannot open the session recording");
     recording = read_recording(in, file.string());
   } catch (const std::runtime_error& e) {
-    err << "knockball: " << e.what() << "\n";
+    message(err) << e.what() << "\n";
     return 2;
   }
   if (!recording.ended)
-    err << "knockball: " << file.string()
+    message(err)
+        << file.string()
         << ": the recording has no end line (the game stopped before it); playing what it has\n";
   SessionOptions options;
   options.start_values = recording.start_values;
@@ -94,7 +95,7 @@ int play_session_command(const std::filesystem::path& scene, const std::filesyst
   try {
     session.load(scene);
   } catch (const LoadError& e) {
-    err << "knockball: " << e.what() << "\n";
+    message(err) << e.what() << "\n";
     return 2;
   }
   const Playback p =

@@ -131,6 +131,10 @@ int run_level_command(const LevelRunOptions& options, std::ostream& out, std::os
     message(err) << e.what() << "\n";
     return 2;
   }
+  if (!session.object("level" + std::to_string(options.level))) {
+    message(err) << options.scene.string() << ": no level " << options.level << " in this scene\n";
+    return 2;
+  }
   if (!options.recording.begin(session, err)) return 2;
   const int max_steps =
       options.stop_at > 0 ? static_cast<int>(options.stop_at * 60) : replay.length() + kRunOnSteps;

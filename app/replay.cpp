@@ -1,17 +1,33 @@
 #include "app/replay.hpp"
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "platform/assets/json_text.hpp"
 
 namespace kb {
 
 namespace {
 constexpr const char* kMarker = "knockball-replay";
 constexpr int kVersion = 1;
+
+// Nine significant digits: enough for every float to read back to the same bits.
+std::string exact(float value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
+  return text;
+}
+
+bool axis_ok(float value) {
+  return value >= -1 && value <= 1;
+}
 }  // namespace
 
 void Replay::record(int step, const InputFrame& frame) {
+  if (step < 0 || step >= kMaxSteps) return;
   // A second record of one step (a frame that ran no step) keeps the presses of both.
   if (auto it = changes_.find(step); it != changes_.end()) {
     it->second.horizontal = frame.horizontal;
@@ -27,8 +43,13 @@ void Replay::record(int step, const InputFrame& frame) {
   if (step + 1 > length_) length_ = step + 1;
 }
 
+void Replay::set_length(int steps) {
+  length_ = std::clamp(steps, 0, kMaxSteps);
+}
+
 InputFrame Replay::at(int step) const {
   InputFrame out;
+  if (step >= length_) return out;  // the input ends with the replay: a held stick lets go
   auto it = changes_.upper_bound(step);
   if (it == changes_.begin()) return out;
   --it;
@@ -41,7 +62,7 @@ InputFrame Replay::at(int step) const {
 void Replay::write(std::ostream& out) const {
   out << kMarker << ' ' << kVersion << '\n';
   for (const auto& [step, f] : changes_) {
-    out << step << ' ' << f.horizontal << ' ' << f.vertical;
+    out << step << ' ' << exact(f.horizontal) << ' ' << exact(f.vertical);
     for (const auto& p : f.presses) out << ' ' << p;
     out << '\n';
   }
@@ -61,6 +82,7 @@ Replay Replay::read(std::istream& in, const std::string& name) {
   auto fail = [&](const std::string& why) {
     throw std::runtime_error(name + ": line " + std::to_string(number) + ": " + why);
   };
+  const std::string steps = "steps lie in 0.." + std::to_string(kMaxSteps);
   std::string marker;
   int version = 0;
   ++number;
@@ -73,19 +95,24 @@ Replay Replay::read(std::istream& in, const std::string& name) {
   while (std::getline(in, line)) {
     ++number;
     if (line.empty() || line[0] == '#') continue;
+    if (ended) fail("nothing may follow the end line");
     std::istringstream fields(line);
+    std::string word;
     if (line.rfind("end", 0) == 0) {
-      std::string word;
-      if (!(fields >> word >> r.length_) || r.length_ < last + 1) fail("bad end line");
+      std::string rest;
+      if (!(fields >> word >> r.length_) || word != "end" || (fields >> rest))
+        fail("expected: end steps");
+      if (r.length_ < last + 1 || r.length_ > kMaxSteps)
+        fail("the end lies after the last step and at most at " + std::to_string(kMaxSteps));
       ended = true;
       continue;
     }
     int step = 0;
     InputFrame f;
     if (!(fields >> step >> f.horizontal >> f.vertical)) fail("expected: step horizontal vertical");
+    if (step < 0 || step >= kMaxSteps) fail(steps);
     if (step <= last) fail("steps must increase");
-    if (f.horizontal < -1 || f.horizontal > 1 || f.vertical < -1 || f.vertical > 1)
-      fail("axes lie in -1..1");
+    if (!axis_ok(f.horizontal) || !axis_ok(f.vertical)) fail("axes lie in -1..1");
     for (std::string p; fields >> p;) f.presses.push_back(p);
     r.changes_[step] = f;
     last = step;
@@ -95,8 +122,7 @@ Replay Replay::read(std::istream& in, const std::string& name) {
 }
 
 Replay Replay::load(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) throw std::runtime_error(file.string() + ": cannot open the replay");
+  std::istringstream in(read_text_file(file, "replay"));
   return read(in, file.string());
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ads/ads.hpp"
 #include "platform/ads/interstitial.hpp"
 #include "platform/animation/animation.hpp"
+#include "platform/assets/json_text.hpp"
 #include "platform/assets/tiled.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/input/stick.hpp"
@@ -85,8 +86,7 @@ void Session::load(const std::filesystem::path& scene_file) {
 }
 
 void Session::load_json(const std::string& json_text, const std::string& name) {
-  std::istringstream in(json_text);
-  load_scene_json(*scene_, parse_json(in, name), name, ".", load_options_);
+  load_scene_json(*scene_, parse_json(json_text, name), name, ".", load_options_);
 }
 
 Session::~Session() = default;

@@ -5,7 +5,6 @@
 // each round tries extra actions shortly before the moment the ball was knocked out and keeps
 // the plan that gets furthest (more turrets out, then a later knock-out). Every try replays the
 // level from its opening, so what is found plays the same in the game.
-#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.hpp"
 #include "app/fields.hpp"
 #include "app/level_run.hpp"
 #include "app/paths.hpp"
@@ -221,12 +221,21 @@ int main(int argc, char** argv) {
   std::filesystem::path out;
   int rounds = 40;
   std::filesystem::path scene;
-  CLI::App cli{"Finds a replay that clears a level"};
-  cli.add_option("level", level, "The level to clear")->required()->check(CLI::Range(1, 24));
-  cli.add_option("out", out, "The replay file to write")->required();
-  cli.add_option("rounds", rounds, "Search rounds")->check(CLI::PositiveNumber);
-  cli.add_option("scene", scene, "The game's scene file (default: the installed one)");
-  CLI11_PARSE(cli, argc, argv);
+  CLI::App cli{"Searches for an input that clears a level and writes it as a replay",
+               "knockball-solve"};
+  cli.add_option("LEVEL", level, "the level to clear")
+      ->required()
+      ->check(kb::within(kb::kFirstLevel, kb::kLastLevel, true));
+  cli.add_option("OUT", out, "the replay file to write")->required();
+  cli.add_option("ROUNDS", rounds, "rounds of search (40)")->check(kb::within(1, 10000, true));
+  cli.add_option("SCENE", scene, "the scene (the game's own)");
+  if (const auto code = kb::parse_or_exit(cli, {argv + 1, argv + argc}, std::cout, std::cerr))
+    return *code;
   if (scene.empty()) scene = kb::find_game_scene();
-  return kb::solve(scene, level, out, rounds);
+  try {
+    return kb::solve(scene, level, out, rounds);
+  } catch (const std::exception& e) {
+    std::cerr << "knockball-solve: " << e.what() << "\n";
+    return 2;
+  }
 }

@@ -79,11 +79,22 @@ export function serve(root, port = 0) {
     if (request.method === 'HEAD') response.end();
     else createReadStream(sent.path).pipe(response);
   });
-  return new Promise((done) => server.listen(port, '127.0.0.1', () => done(server)));
+  return new Promise((done, fail) => {
+    server.once('error', fail);
+    server.listen(port, '127.0.0.1', () => done(server));
+  });
 }
 
 if (process.argv[1] === fileURLToPath(import.meta.url)) {
   const [dir, port] = process.argv.slice(2);
-  const server = await serve(dir ?? '.', Number(port ?? 8080));
-  console.log(`Knockball on http://127.0.0.1:${server.address().port}/`);
+  try {
+    const server = await serve(dir ?? '.', Number(port ?? 8080));
+    console.log(`Knockball on http://127.0.0.1:${server.address().port}/`);
+  } catch (e) {
+    const why = e.code === 'EADDRINUSE' ? 'is in use (give another: scripts/web-serve PORT)'
+      : e.code === 'EACCES' ? 'needs rights this user does not have (use one above 1023)'
+        : `cannot be opened: ${e.message}`;
+    console.error(`web-serve: port ${port} ${why}`);
+    process.exit(1);
+  }
 }

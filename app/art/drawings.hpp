@@ -93,6 +93,7 @@ void button_sound_on(Painter&, Vec2, float);
 void button_sound_off(Painter&, Vec2, float);
 void button_back(Painter&, Vec2, float);
 void button_menu(Painter&, Vec2, float);
+void button_map(Painter&, Vec2, float);
 void button_retry(Painter&, Vec2, float);
 void button_next(Painter&, Vec2, float);
 void button_advert(Painter&, Vec2, float);
@@ -104,6 +105,7 @@ void stick_knob(Painter&, Vec2, float);
 void level_open(Painter&, Vec2, float);
 void level_locked(Painter&, Vec2, float);
 void lock(Painter&, Vec2, float);
+void focus(Painter&, Vec2, float);
 void selected(Painter&, Vec2, float);
 void star(Painter&, Vec2, float);
 

@@ -148,6 +148,17 @@ void button_menu(Painter& p, Vec2, float) {
   });
 }
 
+// The level map: a grid of four tiles.
+void button_map(Painter& p, Vec2, float) {
+  round_button(p, kOrange);
+  icon(p, [&](Color c, Vec2 o) {
+    for (float x : {-0.1f, 0.1f})
+      for (float y : {-0.1f, 0.1f})
+        p.rounded_rect(Vec2{x - 0.075f, y - 0.075f} + o, Vec2{x + 0.075f, y + 0.075f} + o, 0.03f,
+                       c);
+  });
+}
+
 void button_retry(Painter& p, Vec2, float) {
   round_button(p, rgb(0xf7b32b));
   icon(p, [&](Color c, Vec2 o) {
@@ -232,6 +243,14 @@ void selected(Painter& p, Vec2, float) {
   p.circle({0, 0}, 0.46f, Paint::vertical(-0.46f, rgb(0x1fa35a), 0.46f, rgb(0x4fe08a)));
   p.ring({0, 0}, 0.46f, kEdge, kInk);
   p.stroke(std::vector<Vec2>{{-0.2f, 0.0f}, {-0.05f, -0.15f}, {0.22f, 0.15f}}, 0.1f, kWhite, false);
+}
+
+// The ring around the button that keys and pads act on: yellow on a dark edge, so that it
+// shows on light panels and dark skies alike.
+void focus(Painter& p, Vec2 size, float) {
+  const float w = size.x * 0.5f, h = size.y * 0.5f, s = std::min(size.x, size.y);
+  p.rounded_outline({-w, -h}, {w, h}, s * 0.3f, s * 0.075f, kInk);
+  p.rounded_outline({-w, -h}, {w, h}, s * 0.3f, s * 0.045f, rgb(0xffe66d));
 }
 
 void star(Painter& p, Vec2, float) {

@@ -11,22 +11,25 @@ namespace kb {
 namespace {
 
 constexpr float kPadDeadZone = 0.25f;
+// How far a pad's stick must lean to move the focus one step.
+constexpr float kNavigateLean = 0.6f;
+constexpr float kFadeSeconds = 0.3f;
 
 // Screen elements first (top canvas first), then buttons placed in the world, whose area is
 // their sprite's (the higher sprite order first, then the later in the scene).
-std::vector<Touchable> touchables_of(const Scene& scene, const ControlSizing& sizing, float w,
-                                     float h) {
+std::vector<Touchable> touchables_of(const Scene& scene, const ControlSizing& sizing,
+                                     const Screen& screen) {
   std::vector<Touchable> found;
   const auto elements = screen_elements(scene);
   for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
     GameObject& o = **it;
     if (!o.get<Button>() && !o.get<OnScreenStick>()) continue;
-    const auto laid_out = screen_rect(o, w, h);
+    const auto laid_out = screen_rect(o, screen);
     if (!laid_out) continue;
-    const ScreenRect drawn = sizing.drawn(o, *laid_out);
+    const ScreenRect drawn = sizing.drawn(o, *laid_out, screen);
     found.push_back({&o, drawn, sizing.hit_area(o, drawn)});
   }
-  const auto view = world_view(scene, w, h);
+  const auto view = world_view(scene, screen);
   if (!view) return found;
   std::vector<std::pair<int, Touchable>> world;
   for (const auto& o : scene.objects()) {
@@ -38,6 +41,10 @@ std::vector<Touchable> touchables_of(const Scene& scene, const ControlSizing& si
     const float bw = sprite->size.x * std::abs(s.x) * view->pixels_per_unit;
     const float bh = sprite->size.y * std::abs(s.y) * view->pixels_per_unit;
     const ScreenRect drawn{c.x - bw / 2, c.y - bh / 2, bw, bh};
+    // A button the view does not show answers no touch.
+    if (drawn.x + drawn.width <= 0 || drawn.x >= screen.width || drawn.y + drawn.height <= 0 ||
+        drawn.y >= screen.height)
+      continue;
     world.push_back({sprite->order, {o.get(), drawn, sizing.hit_area(*o, drawn)}});
   }
   std::stable_sort(world.begin(), world.end(),
@@ -51,18 +58,22 @@ std::vector<Touchable> touchables_of(const Scene& scene, const ControlSizing& si
   return found;
 }
 
-// The top-most active button with one of these names, on a canvas or in the world.
-Button* named_button(Scene& scene, std::initializer_list<const char*> names) {
+// The top-most active button with this name, on a canvas or in the world.
+Button* named_button(Scene& scene, const std::string& name) {
   const auto elements = screen_elements(scene);
-  for (const char* name : names) {
-    for (auto it = elements.rbegin(); it != elements.rend(); ++it)
-      if ((*it)->name() == name)
-        if (Button* b = (*it)->get<Button>()) return b;
-    for (const auto& o : scene.objects())
-      if (o->active_in_scene() && o->name() == name)
-        if (Button* b = o->get<Button>()) return b;
-  }
+  for (auto it = elements.rbegin(); it != elements.rend(); ++it)
+    if ((*it)->name() == name)
+      if (Button* b = (*it)->get<Button>()) return b;
+  for (const auto& o : scene.objects())
+    if (o->active_in_scene() && o->name() == name)
+      if (Button* b = o->get<Button>()) return b;
   return nullptr;
+}
+
+bool under(const GameObject& object, const GameObject& root) {
+  for (const GameObject* o = &object; o; o = o->parent())
+    if (o == &root) return true;
+  return false;
 }
 
 void set_knob(OnScreenStick& stick, const ScreenRect& base, float x, float y) {
@@ -83,26 +94,54 @@ float axis_of(float stick, float keys, float pad) {
 }  // namespace
 
 std::vector<Touchable> Controls::touchables(const Scene& scene) const {
-  return touchables_of(scene, sizing_, out_w_, out_h_);
+  auto found = touchables_of(scene, sizing_, screen_);
+  std::erase_if(found, [&](const Touchable& t) { return !reachable(*t.object); });
+  return found;
 }
 
-void Controls::set_geometry(float output_w, float output_h, float window_w, float window_h) {
-  out_w_ = output_w;
-  out_h_ = output_h;
+bool Controls::reachable(const GameObject& object) const {
+  return !modal_ || under(object, *modal_);
+}
+
+void Controls::set_geometry(const Screen& output, float window_w, float window_h) {
+  screen_ = output;
+  const float output_w = output.width, output_h = output.height;
   point_scale_x_ = window_w > 0 ? output_w / window_w : 1;
   point_scale_y_ = window_h > 0 ? output_h / window_h : 1;
+}
+
+void Controls::fade(float seconds) {
+  const float step = seconds / kFadeSeconds;
+  shown_ = want_shown_ ? std::min(1.0f, shown_ + step) : std::max(0.0f, shown_ - step);
 }
 
 void Controls::handle(const SDL_Event& e, Scene& scene) {
   switch (e.type) {
     case SDL_FINGERDOWN:
-      pointer_down(e.tfinger.fingerId, e.tfinger.x * out_w_, e.tfinger.y * out_h_, scene);
+    case SDL_MOUSEBUTTONDOWN:
+      want_shown_ = true;
+      break;
+    case SDL_KEYDOWN:
+    case SDL_CONTROLLERBUTTONDOWN:
+      want_shown_ = false;
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      if (std::abs(static_cast<float>(e.caxis.value)) > kPadDeadZone * 32767.0f)
+        want_shown_ = false;
+      break;
+    default:
+      break;
+  }
+  switch (e.type) {
+    case SDL_FINGERDOWN:
+      pointer_down(e.tfinger.fingerId, e.tfinger.x * screen_.width, e.tfinger.y * screen_.height,
+                   scene);
       break;
     case SDL_FINGERMOTION:
-      pointer_move(e.tfinger.fingerId, e.tfinger.x * out_w_, e.tfinger.y * out_h_);
+      pointer_move(e.tfinger.fingerId, e.tfinger.x * screen_.width, e.tfinger.y * screen_.height);
       break;
     case SDL_FINGERUP:
-      pointer_up(e.tfinger.fingerId, e.tfinger.x * out_w_, e.tfinger.y * out_h_);
+      pointer_up(e.tfinger.fingerId, e.tfinger.x * screen_.width, e.tfinger.y * screen_.height);
       break;
     case SDL_MOUSEBUTTONDOWN:
       if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
@@ -121,7 +160,7 @@ void Controls::handle(const SDL_Event& e, Scene& scene) {
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP:
-      if (!e.key.repeat) key(e.key.keysym.sym, e.type == SDL_KEYDOWN, scene);
+      key(e.key.keysym.sym, e.type == SDL_KEYDOWN, scene);
       break;
     case SDL_CONTROLLERDEVICEADDED:
       if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which))
@@ -137,6 +176,9 @@ void Controls::handle(const SDL_Event& e, Scene& scene) {
     case SDL_CONTROLLERBUTTONUP:
       pad_button(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN, scene);
       break;
+    case SDL_CONTROLLERAXISMOTION:
+      pad_axis(e.caxis.axis, e.caxis.value);
+      break;
     default:
       break;
   }
@@ -144,16 +186,21 @@ void Controls::handle(const SDL_Event& e, Scene& scene) {
 
 void Controls::pointer_down(SDL_FingerID id, float x, float y, Scene& scene) {
   if (Adverts* ads = scene.find_service<Adverts>(); ads && ads->showing()) {
-    if (advert_close_rect(letterbox(out_w_, out_h_)).contains(x, y) && input_.close_advert())
-      ++clicks_;
+    if (advert_close_rect(screen_).contains(x, y) && input_.close_advert()) ++clicks_;
     return;
   }
+  // What is drawn under the finger wins (the top-most); else the nearest whose area reaches it.
   Touchable found;
-  for (const Touchable& t : touchables(scene))
-    if (t.area.contains(x, y)) {
+  float nearest = 0;
+  for (const Touchable& t : touchables(scene)) {
+    if (!t.area.contains(x, y)) continue;
+    const float d = sizing_.distance(*t.object, t.drawn, x, y);
+    if (!found.object || d < nearest) {
       found = t;
-      break;
+      nearest = d;
     }
+    if (d == 0) break;
+  }
   if (!found.object) return;
   if (OnScreenStick* stick = found.object->get<OnScreenStick>()) {
     stick->held = true;
@@ -164,7 +211,7 @@ void Controls::pointer_down(SDL_FingerID id, float x, float y, Scene& scene) {
   Button& button = *found.object->get<Button>();
   input_.hold(button);
   holds_[id] = {found.object, found.area, true};
-  if (sizing_.is_control(*found.object)) input_.fire(button);
+  if (sizing_.is_control(*found.object)) fire(button, false);
 }
 
 void Controls::pointer_move(SDL_FingerID id, float x, float y) {
@@ -197,36 +244,78 @@ void Controls::pointer_up(SDL_FingerID id, float x, float y) {
   }
   Button& button = *hold.object->get<Button>();
   if (hold.inside) input_.release(button);
-  if (!sizing_.is_control(*hold.object) && hold.area.contains(x, y)) fire(button);
+  if (!sizing_.is_control(*hold.object) && hold.area.contains(x, y)) fire(button, true);
 }
 
-void Controls::fire(Button& button) {
+void Controls::fire(Button& button, bool click) {
+  if (intercept_ && intercept_(button.object())) {
+    ++clicks_;
+    return;
+  }
   if (!input_.fire(button)) return;
-  ++clicks_;
+  if (click) ++clicks_;
   presses_.push_back(button.object().name());
 }
 
+void Controls::press(GameObject& object) {
+  if (Button* b = object.get<Button>(); b && reachable(object))
+    fire(*b, !sizing_.is_control(object));
+}
+
 void Controls::key(SDL_Keycode k, bool down, Scene& scene) {
+  const bool repeat = down && keys_down_.count(k);
+  if (down) {
+    keys_down_.insert(k);
+  } else {
+    keys_down_.erase(k);
+  }
+  // A key held since the game was played (an arrow rolling the ball when a panel comes up)
+  // repeats without moving the focus.
+  if (down && !repeat) {
+    if (navigating_) {
+      navigation_keys_.insert(k);
+    } else {
+      navigation_keys_.erase(k);
+    }
+  }
+  if (repeat && navigating_ && !navigation_keys_.count(k)) return;
+  const auto steer = [&](Command c, const char* control) {
+    route(c, control, down, repeat, scene);
+  };
+  const auto command = [&](Command c) {
+    if (down && !repeat) commands_.push_back(c);
+  };
   switch (k) {
-    case SDLK_SPACE:
-    case SDLK_w:
     case SDLK_UP:
-      press_named({"Jump"}, down, scene);
+    case SDLK_w:
+      steer(Command::Up, "Jump");
       break;
-    case SDLK_s:
     case SDLK_DOWN:
-      press_named({"Down"}, down, scene);
+    case SDLK_s:
+      steer(Command::Down, "Down");
       break;
-    case SDLK_ESCAPE:
-      if (Adverts* ads = scene.find_service<Adverts>(); ads && ads->showing()) {
-        if (down) input_.close_advert();
-        break;
-      }
-      press_named({"Back", "Menu", "Close"}, down, scene);
+    case SDLK_LEFT:
+    case SDLK_a:
+      steer(Command::Left, nullptr);
+      break;
+    case SDLK_RIGHT:
+    case SDLK_d:
+      steer(Command::Right, nullptr);
+      break;
+    case SDLK_SPACE:
+      steer(Command::Confirm, "Jump");
       break;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-      press_named({"Play", "Next", "Retry", "OK"}, down, scene);
+      command(Command::Confirm);
+      break;
+    case SDLK_ESCAPE:
+    case SDLK_BACKSPACE:
+    case SDLK_AC_BACK:
+      command(Command::Back);
+      break;
+    case SDLK_p:
+      command(Command::Pause);
       break;
     default:
       break;
@@ -234,29 +323,82 @@ void Controls::key(SDL_Keycode k, bool down, Scene& scene) {
 }
 
 void Controls::pad_button(Uint8 b, bool down, Scene& scene) {
-  if (b == SDL_CONTROLLER_BUTTON_A) press_named({"Jump"}, down, scene);
-  if (b == SDL_CONTROLLER_BUTTON_B) press_named({"Down"}, down, scene);
-  if (b == SDL_CONTROLLER_BUTTON_START) press_named({"Play", "Next", "Retry", "OK"}, down, scene);
-  if (b == SDL_CONTROLLER_BUTTON_BACK) press_named({"Back", "Menu", "Close"}, down, scene);
+  const auto command = [&](Command c) {
+    if (down) commands_.push_back(c);
+  };
+  const auto steer = [&](Command c, const char* control) { route(c, control, down, false, scene); };
+  switch (b) {
+    case SDL_CONTROLLER_BUTTON_A:
+      steer(Command::Confirm, "Jump");
+      break;
+    case SDL_CONTROLLER_BUTTON_X:
+      if (!navigating_ || !down) hold_control("Down", down, scene);
+      break;
+    case SDL_CONTROLLER_BUTTON_B:
+    case SDL_CONTROLLER_BUTTON_BACK:
+      command(Command::Back);
+      break;
+    case SDL_CONTROLLER_BUTTON_START:
+      command(Command::Pause);
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      steer(Command::Up, nullptr);
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      steer(Command::Down, nullptr);
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      steer(Command::Left, nullptr);
+      break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      steer(Command::Right, nullptr);
+      break;
+    default:
+      break;
+  }
 }
 
-// Keys and pad buttons act like a finger on the named button: a control fires when pressed,
-// any other button when let go.
-void Controls::press_named(std::initializer_list<const char*> names, bool down, Scene& scene) {
+// A key or pad button that moves the focus (or confirms) in menus and holds a control in play;
+// letting go always lets go of its control, whichever mode it was pressed in.
+void Controls::route(Command c, const char* control, bool down, bool repeat, Scene& scene) {
   if (!down) {
-    for (GameObject* o : key_held_) {
-      Button& b = *o->get<Button>();
-      input_.release(b);
-      if (!sizing_.is_control(*o)) fire(b);
+    if (control) hold_control(control, false, scene);
+  } else if (navigating_) {
+    if (!repeat || c != Command::Confirm) commands_.push_back(c);
+  } else if (control && !repeat) {
+    hold_control(control, true, scene);
+  }
+}
+
+// The stick moves the focus one step each time it leans past the threshold.
+void Controls::pad_axis(Uint8 axis, Sint16 value) {
+  if (axis != SDL_CONTROLLER_AXIS_LEFTX && axis != SDL_CONTROLLER_AXIS_LEFTY) return;
+  const float lean = static_cast<float>(value) / 32767.0f;
+  const int side = lean > kNavigateLean ? 1 : lean < -kNavigateLean ? -1 : 0;
+  int& was = stick_side_[axis];
+  if (side != 0 && side != was && navigating_) {
+    if (axis == SDL_CONTROLLER_AXIS_LEFTX) {
+      commands_.push_back(side > 0 ? Command::Right : Command::Left);
+    } else {
+      commands_.push_back(side > 0 ? Command::Down : Command::Up);  // the pad's y points down
     }
-    key_held_.clear();
+  }
+  was = side;
+}
+
+// Keys and pad buttons hold "Jump" and "Down" as a finger would: they fire when pressed.
+void Controls::hold_control(const char* name, bool down, Scene& scene) {
+  if (!down) {
+    for (GameObject* o : key_held_)
+      if (o->name() == name) input_.release(*o->get<Button>());
+    std::erase_if(key_held_, [&](GameObject* o) { return o->name() == name; });
     return;
   }
-  Button* b = named_button(scene, names);
-  if (!b) return;
+  Button* b = named_button(scene, name);
+  if (!b || !reachable(b->object())) return;
   input_.hold(*b);
   key_held_.push_back(&b->object());
-  if (sizing_.is_control(b->object())) input_.fire(*b);
+  fire(*b, false);
 }
 
 bool Controls::still_there(const GameObject* object, const Scene& scene) const {
@@ -265,11 +407,13 @@ bool Controls::still_there(const GameObject* object, const Scene& scene) const {
   return false;
 }
 
+// From the key events themselves, so that the axes follow exactly the events handled.
 Vec2 Controls::keyboard_axes() const {
-  const Uint8* k = SDL_GetKeyboardState(nullptr);
-  const auto held = [&](SDL_Scancode a, SDL_Scancode b) { return k[a] || k[b] ? 1.0f : 0.0f; };
-  return {held(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D) - held(SDL_SCANCODE_LEFT, SDL_SCANCODE_A),
-          held(SDL_SCANCODE_UP, SDL_SCANCODE_W) - held(SDL_SCANCODE_DOWN, SDL_SCANCODE_S)};
+  const auto held = [&](SDL_Keycode a, SDL_Keycode b) {
+    return keys_down_.count(a) || keys_down_.count(b) ? 1.0f : 0.0f;
+  };
+  return {held(SDLK_RIGHT, SDLK_d) - held(SDLK_LEFT, SDLK_a),
+          held(SDLK_UP, SDLK_w) - held(SDLK_DOWN, SDLK_s)};
 }
 
 Vec2 Controls::pad_axes() const {
@@ -319,6 +463,10 @@ int Controls::take_clicks() {
 
 std::vector<std::string> Controls::take_presses() {
   return std::exchange(presses_, {});
+}
+
+std::vector<Command> Controls::take_commands() {
+  return std::exchange(commands_, {});
 }
 
 }  // namespace kb

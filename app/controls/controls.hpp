@@ -2,7 +2,10 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <map>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "app/controls/sizing.hpp"
@@ -19,10 +22,11 @@ class Mixer;
 // blocks the jump button: each finger holds its own control.
 //
 // Buttons named "Jump" and "Down" fire when touched; every other button fires when released
-// over it (slide off to cancel). Keys: arrows or WASD move; Space, W or Up press "Jump"; S or
-// Down press "Down"; Escape presses "Back", "Menu" or "Close"; Enter presses "Play", "Next",
-// "Retry" or "OK" (the top-most active one). A pad: left stick and d-pad move, A jumps, B goes
-// down, Start confirms, Back goes back.
+// over it (slide off to cancel). Arrows or WASD and a pad's left stick and d-pad always steer.
+// While playing, Space, W or Up and pad A press "Jump", S or Down and pad X press "Down".
+// While navigating (a screen with buttons to choose from), arrows, WASD, the d-pad and the
+// stick move the focus and Enter, Space and pad A confirm. Escape, Backspace, the system's back
+// key and pad B or Back go back; P and pad Start pause.
 // What a finger can press: a button or the stick, where it is drawn and where a touch counts
 // (output pixels, y down).
 struct Touchable {
@@ -31,13 +35,17 @@ struct Touchable {
   ScreenRect area;
 };
 
+// What keys and pads ask of the front end, beyond steering.
+enum class Command { Up, Down, Left, Right, Confirm, Back, Pause };
+
 class Controls {
  public:
   // Everything the devices do to the game goes through `input`.
   explicit Controls(PlayerInput& input) : input_(input) {}
 
-  // Output pixels and window points differ on high-density screens.
-  void set_geometry(float output_w, float output_h, float window_w, float window_h);
+  // The output in pixels with its safe-area insets; output pixels and window points differ on
+  // high-density screens.
+  void set_geometry(const Screen& output, float window_w, float window_h);
   void set_sizing(const ControlSizing& sizing) { sizing_ = sizing; }
 
   void handle(const SDL_Event& event, Scene& scene);
@@ -47,10 +55,27 @@ class Controls {
   void prune(const Scene& scene);
   // Everything a finger can press now, the one that wins a touch first.
   std::vector<Touchable> touchables(const Scene& scene) const;
+  // How much the level's on-screen controls show, 0 to 1: they fade out while keys or a pad
+  // are in use, so that they cover nothing, and come back at the first touch or click.
+  float controls_shown() const { return shown_; }
+  // Once a frame: moves the fade on by the frame's real seconds.
+  void fade(float seconds);
   // How many buttons fired since the last call (the front end clicks for each).
   int take_clicks();
   // The names of the buttons fired since the last call, in order (for recording).
   std::vector<std::string> take_presses();
+  std::vector<Command> take_commands();
+
+  void set_navigating(bool navigating) { navigating_ = navigating; }
+  // While set, only buttons under this object (a panel over the game) can be pressed.
+  void set_modal(const GameObject* root) { modal_ = root; }
+  // Asked before a button fires: true when the front end takes the press over itself.
+  void set_interceptor(std::function<bool(GameObject&)> take) { intercept_ = std::move(take); }
+  // Presses a button as a tap on it would.
+  void press(GameObject& object);
+  const Screen& screen() const { return screen_; }
+  float output_width() const { return screen_.width; }
+  float output_height() const { return screen_.height; }
 
  private:
   struct Hold {
@@ -63,20 +88,34 @@ class Controls {
   void pointer_up(SDL_FingerID id, float x, float y);
   void key(SDL_Keycode key, bool down, Scene& scene);
   void pad_button(Uint8 button, bool down, Scene& scene);
-  void press_named(std::initializer_list<const char*> names, bool down, Scene& scene);
-  void fire(Button& button);
+  void pad_axis(Uint8 axis, Sint16 value);
+  void route(Command command, const char* control, bool down, bool repeat, Scene& scene);
+  void hold_control(const char* name, bool down, Scene& scene);
+  // A button's press through the front end: counted, clicked and recorded unless taken over.
+  void fire(Button& button, bool click);
+  bool reachable(const GameObject& object) const;
   bool still_there(const GameObject* object, const Scene& scene) const;
   Vec2 keyboard_axes() const;
   Vec2 pad_axes() const;
 
   PlayerInput& input_;
-  float out_w_ = 1280, out_h_ = 720, point_scale_x_ = 1, point_scale_y_ = 1;
+  Screen screen_;
+  float point_scale_x_ = 1, point_scale_y_ = 1;
   ControlSizing sizing_;
   std::map<SDL_FingerID, Hold> holds_;
-  std::vector<GameObject*> key_held_;  // buttons held by a key or pad button
+  std::vector<GameObject*> key_held_;  // controls held by a key or pad button
+  std::set<SDL_Keycode> keys_down_;
+  std::set<SDL_Keycode> navigation_keys_;  // pressed while navigating
   std::map<SDL_JoystickID, SDL_GameController*> pads_;
+  std::map<Uint8, int> stick_side_;  // per pad axis: -1, 0 or 1 past the navigation threshold
+  bool want_shown_ = true;
+  float shown_ = 1;
   int clicks_ = 0;
   std::vector<std::string> presses_;
+  std::vector<Command> commands_;
+  bool navigating_ = false;
+  const GameObject* modal_ = nullptr;
+  std::function<bool(GameObject&)> intercept_;
 };
 
 }  // namespace kb

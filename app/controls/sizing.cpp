@@ -1,6 +1,7 @@
 #include "app/controls/sizing.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/input/stick.hpp"
 
@@ -11,11 +12,34 @@ bool ControlSizing::is_control(const GameObject& object) const {
          (object.get<Button>() && (object.name() == "Jump" || object.name() == "Down"));
 }
 
-ScreenRect ControlSizing::drawn(const GameObject& object, ScreenRect laid_out) const {
+namespace {
+
+// Moves a span [at, at + size) inside [low, high) where it fits, the low edge first.
+float clamp_span(float at, float size, float low, float high) {
+  return std::max(low, std::min(at, high - size));
+}
+
+}  // namespace
+
+ScreenRect ControlSizing::drawn(const GameObject& object, ScreenRect laid_out,
+                                const Screen& screen) const {
   if (!is_control(object)) return laid_out;
   const float grow =
       std::max(1.0f, min_px / std::max(1.0f, std::min(laid_out.width, laid_out.height)));
-  return centred(laid_out, laid_out.width * grow, laid_out.height * grow);
+  ScreenRect r = centred(laid_out, laid_out.width * grow, laid_out.height * grow);
+  const ScreenRect safe = grown(screen.safe(), -edge_gap * screen.scale());
+  r.x = clamp_span(r.x, r.width, safe.x, safe.x + safe.width);
+  r.y = clamp_span(r.y, r.height, safe.y, safe.y + safe.height);
+  return r;
+}
+
+float ControlSizing::distance(const GameObject& object, ScreenRect r, float x, float y) const {
+  const float cx = r.x + r.width / 2, cy = r.y + r.height / 2;
+  if (is_control(object))
+    return std::max(0.0f, std::hypot(x - cx, y - cy) - std::min(r.width, r.height) / 2);
+  const float dx = std::max(0.0f, std::abs(x - cx) - r.width / 2);
+  const float dy = std::max(0.0f, std::abs(y - cy) - r.height / 2);
+  return std::hypot(dx, dy);
 }
 
 ScreenRect ControlSizing::hit_area(const GameObject& object, ScreenRect drawn_rect) const {

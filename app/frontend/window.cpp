@@ -4,21 +4,23 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
 
-#include "app/controls/controls.hpp"
+#include "app/frontend/front_end.hpp"
+#include "app/level_run.hpp"
 #include "app/message.hpp"
 #include "app/paths.hpp"
 #include "app/recorder.hpp"
 #include "app/render/scene_renderer.hpp"
 #include "app/session.hpp"
 #include "app/sound/mixer.hpp"
-#include "platform/ads/ads.hpp"
 #include "platform/audio/audio.hpp"
 #ifdef __EMSCRIPTEN__
 #include "app/level_run.hpp"
@@ -60,6 +62,61 @@ std::filesystem::path default_save_dir(std::ostream& err) {
   return dir;
 }
 
+#ifndef __EMSCRIPTEN__
+// Seconds of CPU the whole process has used.
+double cpu_seconds() {
+  return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+
+double seconds_since(Uint64 start) {
+  return static_cast<double>(SDL_GetPerformanceCounter() - start) /
+         static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+// Holds the frame rate at the display's refresh where presenting does not wait for it: a
+// renderer without vsync (software rendering, a virtual display, some drivers) would draw as
+// many frames as the CPU allows and keep it busy for nothing.
+class FramePacer {
+ public:
+  FramePacer(SDL_Window* window, SDL_Renderer* renderer) {
+    SDL_DisplayMode mode{};
+    const int hz = SDL_GetWindowDisplayMode(window, &mode) == 0 && mode.refresh_rate > 0
+                       ? mode.refresh_rate
+                       : 60;
+    period_ = SDL_GetPerformanceFrequency() / static_cast<Uint64>(hz);
+    SDL_RendererInfo info{};
+    capped_ =
+        SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_PRESENTVSYNC);
+    next_ = start_ = SDL_GetPerformanceCounter();
+  }
+
+  // After each frame presented: waits out the rest of the display's frame when capped. A
+  // renderer that says it has vsync but presents much faster than the display is capped too.
+  void after_present() {
+    const Uint64 now = SDL_GetPerformanceCounter();
+    if (!capped_) {
+      if (++frames_ == kProbeFrames) capped_ = now - start_ < period_ * kProbeFrames / 2;
+      return;
+    }
+    next_ += period_;
+    if (next_ <= now) {
+      next_ = now;  // late: no catching up
+      return;
+    }
+    const Uint64 ms = (next_ - now) * 1000 / SDL_GetPerformanceFrequency();
+    if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
+  }
+
+ private:
+  static constexpr Uint64 kProbeFrames = 120;
+  Uint64 period_ = 1;
+  Uint64 start_ = 0;
+  Uint64 next_ = 0;
+  Uint64 frames_ = 0;
+  bool capped_ = false;
+};
+#endif
+
 struct SdlWindow {
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
@@ -77,20 +134,30 @@ class App {
         w_(w),
         renderer_(w.renderer, font),
         mixer_(mixer),
-        recorder_(recorder),
-        controls_(session.player_input()) {}
+        front_(session, recorder) {}
 
-  void run() {
+  void run(double bench_seconds) {
     last_ = SDL_GetPerformanceCounter();
 #ifdef __EMSCRIPTEN__
+    (void)bench_seconds;
     // The browser calls each frame; it calls none while the page is hidden.
     web::expose_state([this] { return state(); });
+    web::on_back([this] { return front_.back(); });
     web::expose_level_entry([this](int level) { return enter_level(session_, level); });
     web::run_frames([this] { return frame(); });
 #else
+    FramePacer pacer(w_.window, w_.renderer);
+    const Uint64 start = SDL_GetPerformanceCounter();
+    const double cpu_start = cpu_seconds();
     while (frame()) {
-      if (hidden_) SDL_WaitEventTimeout(nullptr, 100);  // nothing to draw: let the CPU rest
+      if (hidden_) {
+        SDL_WaitEventTimeout(nullptr, 100);  // nothing to draw: let the CPU rest
+      } else {
+        pacer.after_present();
+      }
+      if (bench_seconds > 0 && seconds_since(start) >= bench_seconds) break;
     }
+    if (bench_seconds > 0) report(seconds_since(start), cpu_seconds() - cpu_start);
 #endif
   }
 
@@ -103,20 +170,20 @@ class App {
     fit();
     SDL_Event e;
     while (SDL_PollEvent(&e)) handle(e);
-    update_pause();
-    controls_.apply();
-    if (recorder_) {
-      const Input& input = session_.input();
-      recorder_->before_frame(input.axis("Horizontal"), input.axis("Vertical"),
-                              controls_.take_presses());
-    }
-    session_.frame(static_cast<float>(std::min(dt, 1.0)));
-    if (recorder_) recorder_->after_frame();
-    controls_.prune(session_.scene());
-    for (int i = controls_.take_clicks(); i > 0; --i)
+#ifdef __EMSCRIPTEN__
+    // The page asking to turn the phone holds the game as the background does.
+    front_.set_background(background_ || hidden_ || web::rotate_hint_showing());
+#endif
+    front_.controls().fade(static_cast<float>(dt));
+    renderer_.set_controls_shown(front_.controls().controls_shown());
+    front_.frame(static_cast<float>(std::min(dt, 1.0)));
+    for (int i = front_.controls().take_clicks(); i > 0; --i)
       session_.scene().service<AudioListener>().play("click");
+    // The game is silent in the background, behind an advert and while paused.
+    mixer_.set_muted(front_.stopped());
     mixer_.update(session_.scene());
     if (!hidden_) {
+      renderer_.set_focus(front_.focus_rect());
       renderer_.draw(session_.scene(), session_.loop().interpolation());
       SDL_RenderPresent(w_.renderer);
 #ifdef __EMSCRIPTEN__
@@ -127,12 +194,18 @@ class App {
     return running_;
   }
 
+  void report(double seconds, double cpu) const {
+    const double frames = static_cast<double>(std::max(1L, frames_));
+    std::cout << "frames per second " << frames / seconds << ", CPU ms per frame "
+              << cpu * 1000 / frames << ", CPU % of one core " << cpu * 100 / seconds << "\n";
+  }
+
 #ifdef __EMSCRIPTEN__
   std::string state() {
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(w_.renderer, &ow, &oh);
     PageView view{frames_, static_cast<float>(ow), static_cast<float>(oh), {}};
-    for (const Touchable& t : controls_.touchables(session_.scene()))
+    for (const Touchable& t : front_.controls().touchables(session_.scene()))
       view.controls.push_back({t.object, t.drawn});
     return page_state(session_, view);
   }
@@ -143,8 +216,14 @@ class App {
     int ow = 0, oh = 0, ww = 0, wh = 0;
     SDL_GetRendererOutputSize(w_.renderer, &ow, &oh);
     SDL_GetWindowSize(w_.window, &ww, &wh);
-    controls_.set_geometry(static_cast<float>(ow), static_cast<float>(oh), static_cast<float>(ww),
-                           static_cast<float>(wh));
+    Screen screen;
+    screen.width = static_cast<float>(ow);
+    screen.height = static_cast<float>(oh);
+#ifdef __EMSCRIPTEN__
+    web::read_safe_area(screen);
+#endif
+    front_.controls().set_geometry(screen, static_cast<float>(ww), static_cast<float>(wh));
+    renderer_.set_insets(screen);
     float dpi = kFallbackDpi;
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(w_.window), &dpi, nullptr, nullptr) != 0 ||
         !(dpi > 20))
@@ -153,7 +232,7 @@ class App {
     ControlSizing sizing;
     sizing.min_px =
         std::min(kControlCentimetres / 2.54f * dpi * pixel_ratio, static_cast<float>(oh) * 0.3f);
-    controls_.set_sizing(sizing);
+    front_.controls().set_sizing(sizing);
     renderer_.set_sizing(sizing);
   }
 
@@ -166,7 +245,7 @@ class App {
       toggle_fullscreen();
       return;
     }
-    controls_.handle(e, session_.scene());
+    front_.handle(e);
   }
 
   void window_event(Uint8 event) {
@@ -196,6 +275,7 @@ class App {
       default:
         break;
     }
+    front_.set_background(background_ || hidden_);
   }
 
   void toggle_fullscreen() {
@@ -203,21 +283,11 @@ class App {
     SDL_SetWindowFullscreen(w_.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
   }
 
-  // The game stands still and is silent in the background and behind an advert; the loop's
-  // resume starts its step clock afresh, so nothing jumps when it comes back.
-  void update_pause() {
-    const Adverts* ads = session_.scene().find_service<Adverts>();
-    const bool pause = background_ || (ads && ads->showing());
-    session_.player_input().set_paused(pause);
-    mixer_.set_muted(pause);
-  }
-
   Session& session_;
   SdlWindow& w_;
   SceneRenderer renderer_;
   Mixer& mixer_;
-  ReplayRecorder* recorder_;  // null unless the player asked for a recording
-  Controls controls_;
+  FrontEnd front_;
   Uint64 last_ = 0;
   long frames_ = 0;  // frames drawn
   bool running_ = true;
@@ -257,11 +327,14 @@ int play(const WindowOptions& options, std::ostream& err) {
   if (!options.record_session.empty()) {
     auto file = std::make_unique<std::ofstream>(options.record_session);
     if (!*file) {
-      err << "knockball: " << options.record_session.string()
-          << ": cannot write the session recording\n";
+      message(err) << options.record_session.string() << ": cannot write the session recording\n";
       return 2;
     }
     session.record(std::move(file));
+  }
+  if (options.level > 0 && !enter_level(session, options.level)) {
+    message(err) << "the scene has no level " << options.level << "\n";
+    return 2;
   }
   SdlWindow& w = game->w;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
@@ -292,14 +365,15 @@ int play(const WindowOptions& options, std::ostream& err) {
     kept.session.record(std::make_unique<std::ostringstream>());
     web::offer_recording([&kept] { return kept.session.recording_so_far(); });
   }
-  (new App(kept.session, kept.w, kept.font.get(), kept.mixer, nullptr))->run();
+  (new App(kept.session, kept.w, kept.font.get(), kept.mixer, nullptr))->run(0);
 #else
   std::optional<ReplayRecorder> recorder;
   if (!options.record.empty()) recorder.emplace(session);
-  App(session, w, game->font.get(), game->mixer, recorder ? &*recorder : nullptr).run();
+  App(session, w, game->font.get(), game->mixer, recorder ? &*recorder : nullptr)
+      .run(options.bench_seconds);
   session.end_recording();
   if (!options.record_session.empty())
-    err << "knockball: session recorded into " << options.record_session.string() << "\n";
+    message(err) << "session recorded into " << options.record_session.string() << "\n";
   if (recorder && recorder->level() > 0) {
     recorder->replay().save(options.record);
     message(err) << "level " << recorder->level() << " recorded into " << options.record.string()

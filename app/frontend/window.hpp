@@ -13,6 +13,12 @@ struct WindowOptions {
   std::filesystem::path record;
   // Where to record the whole session from launch (empty: nowhere).
   std::filesystem::path record_session;
+  // Opens this level at once, through the menu's entry operation, its progress set so that it
+  // is open (0: the menu).
+  int level = 0;
+  // Closes after this many seconds and prints the frames per second and the CPU used
+  // (0: runs until closed).
+  double bench_seconds = 0;
 };
 
 // Plays the game in a window until it is closed. Returns the exit code: 0; 1 without a

@@ -136,25 +136,22 @@ void SceneRenderer::draw(const Scene& scene, float interpolation, float width, f
     atlas_height_ = height;
     atlas_->begin_frame(width, height);
   }
-  const Color black{0, 0, 0, 1};
+  Screen screen = screen_;
+  screen.width = width;
+  screen.height = height;
   art::Painter painter(out);
-  painter.fill_rect({0, 0, width, height}, black);
-  const ScreenRect viewport = letterbox(width, height);
-  if (const auto view = world_view(scene, width, height)) {
-    painter.fill_rect({viewport.x, viewport.y, viewport.width, viewport.height},
-                      with_alpha_one(active_camera(scene)->background));
+  if (const auto view = world_view(scene, screen)) {
+    painter.fill_rect({0, 0, width, height}, with_alpha_one(active_camera(scene)->background));
     draw_world(scene, *view, interpolation, painter);
+  } else {
+    painter.fill_rect({0, 0, width, height}, {0, 0, 0, 1});
   }
-  draw_canvases(scene, width, height, painter);
-  draw_advert(scene, viewport, painter);
-  // The bars stay black whatever the world drew past the viewport's edges.
-  const SDL_FRect bars[] = {
-      {0, 0, viewport.x, height},
-      {viewport.x + viewport.width, 0, width - viewport.x - viewport.width, height},
-      {0, 0, width, viewport.y},
-      {0, viewport.y + viewport.height, width, height - viewport.y - viewport.height}};
-  for (const SDL_FRect& bar : bars)
-    if (bar.w > 0 && bar.h > 0) painter.fill_rect(bar, black);
+  draw_canvases(scene, screen, painter);
+  draw_advert(scene, screen, painter);
+  if (focus_) {
+    const ScreenRect ring = grown(*focus_, std::min(focus_->width, focus_->height) * 0.07f);
+    draw_sprite(painter, "focus", fill_rect(ring), {{1, 1, 1, 1}, time_});
+  }
   painter.flush();
 }
 
@@ -211,21 +208,22 @@ void SceneRenderer::draw_world(const Scene& scene, const WorldView& view, float 
   }
 }
 
-void SceneRenderer::draw_canvases(const Scene& scene, float width, float height,
-                                  art::Painter& painter) {
-  const float scale = letterbox(width, height).width / ScreenCanvas::kReferenceWidth;
+void SceneRenderer::draw_canvases(const Scene& scene, const Screen& screen, art::Painter& painter) {
+  const float scale = screen.scale();
   for (GameObject* object : screen_elements(scene)) {
-    const auto rect = screen_rect(*object, width, height);
-    if (rect) draw_element(*object, sizing_.drawn(*object, *rect), scale, painter);
+    const auto rect = screen_rect(*object, screen);
+    if (rect) draw_element(*object, sizing_.drawn(*object, *rect, screen), scale, painter);
   }
 }
 
 void SceneRenderer::draw_element(GameObject& object, ScreenRect rect, float scale,
                                  art::Painter& painter) {
+  const float alpha = sizing_.is_control(object) ? controls_shown_ : 1.0f;
+  if (alpha <= 0) return;
   const bool down = pressed(object);
   if (down) rect = centred(rect, rect.width * 0.93f, rect.height * 0.93f);
   if (const OnScreenStick* stick = object.get<OnScreenStick>()) {
-    draw_stick(*stick, rect, painter);
+    draw_stick(*stick, rect, alpha, painter);
   } else if (const SpriteDisplay* sprite = object.get<SpriteDisplay>()) {
     art::SpriteFrame frame = fill_rect(rect);
     // Without a placement of its own, a sprite keeps its own size about the parent's centre.
@@ -234,7 +232,8 @@ void SceneRenderer::draw_element(GameObject& object, ScreenRect rect, float scal
       frame = fill_rect(centred(rect, sprite->size.x * std::abs(s.x) * scale,
                                 sprite->size.y * std::abs(s.y) * scale));
     }
-    const Color tint = down ? art::times(sprite->tint, kPressedTint) : sprite->tint;
+    const Color tint =
+        art::times(down ? art::times(sprite->tint, kPressedTint) : sprite->tint, {1, 1, 1, alpha});
     draw_sprite(painter, sprite->sprite, frame, {tint, time_}, &object);
   }
   if (const TextLabel* text = object.get<TextLabel>()) {
@@ -243,15 +242,17 @@ void SceneRenderer::draw_element(GameObject& object, ScreenRect rect, float scal
   }
 }
 
-void SceneRenderer::draw_stick(const OnScreenStick& stick, ScreenRect rect, art::Painter& painter) {
+void SceneRenderer::draw_stick(const OnScreenStick& stick, ScreenRect rect, float alpha,
+                               art::Painter& painter) {
   const float side = std::min(rect.width, rect.height);
   const ScreenRect base = centred(rect, side, side);
-  draw_sprite(painter, "stick_base", fill_rect(base), {{1, 1, 1, stick.held ? 1.0f : 0.8f}, time_});
+  draw_sprite(painter, "stick_base", fill_rect(base),
+              {{1, 1, 1, (stick.held ? 1.0f : 0.8f) * alpha}, time_});
   const float knob = side * 0.46f;
   const Vec2 k = stick.knob * (side * 0.5f - knob * 0.35f);
   const ScreenRect at{base.x + (side - knob) / 2 + k.x, base.y + (side - knob) / 2 - k.y, knob,
                       knob};
-  draw_sprite(painter, "stick_knob", fill_rect(at), {{1, 1, 1, 1}, time_});
+  draw_sprite(painter, "stick_knob", fill_rect(at), {{1, 1, 1, alpha}, time_});
 }
 
 void SceneRenderer::label(art::Painter& painter, const TextLabel& text, const SDL_FRect& box,
@@ -259,19 +260,23 @@ void SceneRenderer::label(art::Painter& painter, const TextLabel& text, const SD
   if (font_) font_->draw(painter, text.text, box, px, text.color, align_of(text.align));
 }
 
-void SceneRenderer::draw_advert(const Scene& scene, const ScreenRect& vp, art::Painter& painter) {
+void SceneRenderer::draw_advert(const Scene& scene, const Screen& screen, art::Painter& painter) {
   Adverts* adverts = scene.find_service<Adverts>();
   const AdOverlay* overlay = adverts ? adverts->network().overlay() : nullptr;
   if (!overlay) return;
   AdNetwork& network = adverts->network();
   painter.set_transform({});
   painter.set_tint({1, 1, 1, 1});
-  const float unit = vp.height;
-  draw_sprite(painter, "background_menu", rect_frame(vp, {vp.width / unit, 1}, unit),
+  const ScreenRect whole{0, 0, screen.width, screen.height};
+  const float unit = screen.height;
+  draw_sprite(painter, "background_menu", rect_frame(whole, {whole.width / unit, 1}, unit),
               {{1, 1, 1, 1}, time_});
-  const ScreenRect card = centred(vp, vp.width * 0.62f, vp.height * 0.62f);
+  // The card keeps the 16:9 reference's proportions in the middle of the screen.
+  const float ref_w = ScreenCanvas::kReferenceWidth * screen.scale();
+  const float ref_h = ScreenCanvas::kReferenceHeight * screen.scale();
+  const ScreenRect card = centred(whole, ref_w * 0.62f, ref_h * 0.62f);
   draw_sprite(painter, "panel", fill_rect(card), {{1, 1, 1, 1}, time_});
-  const float px = vp.height * 0.07f;
+  const float px = ref_h * 0.07f;
   const bool rewarded = overlay->kind == AdKind::Rewarded;
   if (font_) {
     const SDL_FRect title{card.x, card.y + card.height * 0.08f, card.width, px * 1.4f};
@@ -282,7 +287,7 @@ void SceneRenderer::draw_advert(const Scene& scene, const ScreenRect& vp, art::P
   draw_sprite(painter, "button_advert", fill_rect(centred(card, icon, icon)),
               {{1, 1, 1, 1}, time_});
   const double left = network.seconds_left();
-  const ScreenRect close = advert_close_rect(vp);
+  const ScreenRect close = advert_close_rect(screen);
   if (left > 0) {
     draw_sprite(painter, "circle", fill_rect(close), {{0.1f, 0.08f, 0.2f, 0.6f}, time_});
     if (font_)

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 
 #include "app/controls/sizing.hpp"
 #include "app/render/atlas.hpp"
@@ -24,7 +25,13 @@ class SceneRenderer {
   SceneRenderer(SDL_Renderer* renderer, Font* font, Sprites sprites = Sprites::Atlas);
 
   void set_sizing(const ControlSizing& sizing) { sizing_ = sizing; }
+  // The safe-area insets of the screen drawn on (its size is the renderer's output).
+  void set_insets(const Screen& insets) { screen_ = insets; }
+  // How much the level's on-screen controls show, 0 to 1.
+  void set_controls_shown(float shown) { controls_shown_ = shown; }
   const ControlSizing& sizing() const { return sizing_; }
+  // The button that keys and pads act on, highlighted over everything (output pixels).
+  void set_focus(std::optional<ScreenRect> focus) { focus_ = focus; }
 
   // interpolation: the loop's leftover fraction of a fixed step.
   void draw(const Scene& scene, float interpolation);
@@ -36,10 +43,11 @@ class SceneRenderer {
  private:
   void draw_world(const Scene& scene, const WorldView& view, float interpolation,
                   art::Painter& painter);
-  void draw_canvases(const Scene& scene, float width, float height, art::Painter& painter);
+  void draw_canvases(const Scene& scene, const Screen& screen, art::Painter& painter);
   void draw_element(GameObject& object, ScreenRect rect, float scale, art::Painter& painter);
-  void draw_stick(const class OnScreenStick& stick, ScreenRect rect, art::Painter& painter);
-  void draw_advert(const Scene& scene, const ScreenRect& viewport, art::Painter& painter);
+  void draw_stick(const class OnScreenStick& stick, ScreenRect rect, float alpha,
+                  art::Painter& painter);
+  void draw_advert(const Scene& scene, const Screen& screen, art::Painter& painter);
   void label(art::Painter& painter, const TextLabel& text, const SDL_FRect& box, float px);
   // object: the scene object the sprite belongs to, if any.
   void draw_sprite(art::Painter& painter, std::string_view name, const art::SpriteFrame& frame,
@@ -48,6 +56,9 @@ class SceneRenderer {
   SDL_Renderer* renderer_;
   Font* font_;
   ControlSizing sizing_;
+  std::optional<ScreenRect> focus_;
+  Screen screen_;
+  float controls_shown_ = 1;
   std::unique_ptr<SpriteAtlas> atlas_;
   float atlas_height_ = 0;  // the output height the atlas was made for
   float time_ = 0;

@@ -1,15 +1,6 @@
 #include "app/render/view.hpp"
 
-#include <algorithm>
-
 namespace kb {
-
-ScreenRect letterbox(float width, float height) {
-  const float scale =
-      std::min(width / ScreenCanvas::kReferenceWidth, height / ScreenCanvas::kReferenceHeight);
-  const float w = ScreenCanvas::kReferenceWidth * scale, h = ScreenCanvas::kReferenceHeight * scale;
-  return {(width - w) / 2, (height - h) / 2, w, h};
-}
 
 SDL_FPoint WorldView::to_screen(Vec2 world) const {
   return {viewport.x + viewport.width / 2 + (world.x - camera.x) * pixels_per_unit,
@@ -28,14 +19,15 @@ const Camera* active_camera(const Scene& scene) {
   return nullptr;
 }
 
-std::optional<WorldView> world_view(const Scene& scene, float width, float height) {
+std::optional<WorldView> world_view(const Scene& scene, const Screen& screen) {
   const Camera* camera = active_camera(scene);
   if (!camera || !(camera->half_height > 0)) return std::nullopt;
   WorldView view;
-  view.viewport = letterbox(width, height);
+  view.viewport = {0, 0, screen.width, screen.height};
   const Vec3 p = camera->object().transform().position();
   view.camera = {p.x, p.y};
-  view.pixels_per_unit = view.viewport.height / (2 * camera->half_height);
+  view.pixels_per_unit =
+      screen.scale() * ScreenCanvas::kReferenceHeight / (2 * camera->half_height);
   return view;
 }
 
@@ -45,9 +37,10 @@ bool under_canvas(const GameObject& object) {
   return false;
 }
 
-ScreenRect advert_close_rect(const ScreenRect& viewport) {
-  const float s = viewport.height * 0.11f;
-  return {viewport.x + viewport.width - s * 1.3f, viewport.y + s * 0.3f, s, s};
+ScreenRect advert_close_rect(const Screen& screen) {
+  const ScreenRect safe = screen.safe();
+  const float s = ScreenCanvas::kReferenceHeight * screen.scale() * 0.11f;
+  return {safe.x + safe.width - s * 1.3f, safe.y + s * 0.3f, s, s};
 }
 
 }  // namespace kb

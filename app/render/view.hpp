@@ -10,12 +10,11 @@
 
 namespace kb {
 
-// The 16:9 part of an output of this size, centred, with bars on the longer side: the same
-// fit as the screen canvases' 1280x720 reference.
-ScreenRect letterbox(float width, float height);
-
-// The world as the active camera shows it in the letterboxed viewport: orthographic, the
-// camera's position at the centre, its half-height from the centre to the top edge.
+// The world as the active camera shows it over the whole screen: orthographic, the camera's
+// position at the centre, its half-height from the centre to the top edge of the 16:9
+// reference view. The view keeps that height on wider screens and shows more to the sides;
+// on narrower ones it keeps the reference width and shows more above and below, so that a
+// menu laid out for 16:9 stays whole. Nothing is letterboxed.
 struct WorldView {
   ScreenRect viewport;
   Vec2 camera;
@@ -27,12 +26,13 @@ struct WorldView {
 
 // The first active camera of the scene, in scene order; null without one.
 const class Camera* active_camera(const Scene& scene);
-std::optional<WorldView> world_view(const Scene& scene, float width, float height);
+std::optional<WorldView> world_view(const Scene& scene, const Screen& screen);
 
 // Whether the object is laid out by a screen canvas rather than placed in the world.
 bool under_canvas(const GameObject& object);
 
-// Where the close button of a full-screen advert sits, and its countdown before it.
-ScreenRect advert_close_rect(const ScreenRect& viewport);
+// Where the close button of a full-screen advert sits, and its countdown before it: the top
+// right corner of the safe area.
+ScreenRect advert_close_rect(const Screen& screen);
 
 }  // namespace kb

@@ -1,8 +1,13 @@
 #include "app/sound/mixer.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <ostream>
+#ifndef __EMSCRIPTEN__
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 #include "app/message.hpp"
 #include "app/sound/synth.hpp"
@@ -28,6 +33,37 @@ std::pair<std::string, float> wanted_music(const Scene& scene) {
   return best;
 }
 
+// While it lives, what the process writes to its standard error goes nowhere: the sound
+// library prints its own lines there when it finds no sound card, before the game can say so.
+class QuietStderr {
+ public:
+  QuietStderr() {
+#ifndef __EMSCRIPTEN__
+    saved_ = dup(STDERR_FILENO);
+    const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) {
+      std::fflush(stderr);
+      quiet_ = dup2(null, STDERR_FILENO) >= 0;
+    }
+    if (null >= 0) close(null);
+#endif
+  }
+  ~QuietStderr() {
+#ifndef __EMSCRIPTEN__
+    if (quiet_) dup2(saved_, STDERR_FILENO);
+    if (saved_ >= 0) close(saved_);
+#endif
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+#ifndef __EMSCRIPTEN__
+  int saved_ = -1;
+  bool quiet_ = false;
+#endif
+};
+
 }  // namespace
 
 Mixer::~Mixer() {
@@ -35,10 +71,6 @@ Mixer::~Mixer() {
 }
 
 bool Mixer::open(std::ostream& warn) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    message(warn) << "no audio (" << SDL_GetError() << "); playing without sound\n";
-    return false;
-  }
   SDL_AudioSpec want{}, have{};
   want.freq = rate_;
   want.format = AUDIO_F32SYS;
@@ -46,9 +78,13 @@ bool Mixer::open(std::ostream& warn) {
   want.samples = 1024;
   want.callback = &Mixer::callback;
   want.userdata = this;
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  {
+    const QuietStderr quiet;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0)
+      device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  }
   if (!device_) {
-    message(warn) << "no audio device (" << SDL_GetError() << "); playing without sound\n";
+    message(warn) << "playing without sound (" << SDL_GetError() << ")\n";
     return false;
   }
   rate_ = have.freq;

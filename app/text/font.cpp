@@ -182,6 +182,14 @@ void Font::draw_line(art::Painter& painter, const std::vector<char32_t>& line, S
   painter.textured(a.texture, vertices, indices);
 }
 
+namespace {
+
+// Where the outline's copies of a line go, in outline widths: eight around, one lower down.
+constexpr SDL_FPoint kOutline[] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0},
+                                   {-1, 1},  {0, 1},  {1, 1},  {0, 2}};
+
+}  // namespace
+
 void Font::draw(art::Painter& painter, std::string_view utf8, const SDL_FRect& box, float px,
                 Color color, TextAlign align) {
   if (!(px > 0.5f) || utf8.empty()) return;
@@ -198,9 +206,11 @@ void Font::draw(art::Painter& painter, std::string_view utf8, const SDL_FRect& b
     if (align == TextAlign::Right) x += box.w - w;
     const SDL_FPoint baseline{x, top + a.ascent * s};
     if (light) {
-      const float d = std::max(1.0f, px * 0.06f);
-      draw_line(painter, line, {baseline.x, baseline.y + d}, px,
-                {0.16f, 0.13f, 0.25f, 0.45f * color.a});
+      // A dark outline all round, heavier below: light text reads on any backdrop.
+      const float d = std::clamp(px * 0.04f, 1.0f, 3.0f);
+      const Color dark{0.12f, 0.09f, 0.2f, 0.9f * color.a};
+      for (const SDL_FPoint o : kOutline)
+        draw_line(painter, line, {baseline.x + o.x * d, baseline.y + o.y * d}, px, dark);
     }
     draw_line(painter, line, baseline, px, color);
     top += line_h;

@@ -29,7 +29,7 @@ class Font {
   // Width in pixels of one line of text at this pixel height.
   float measure(std::string_view utf8, float px);
   // Draws text into a screen box: lines wrapped at spaces to the box's width, aligned
-  // horizontally, the block centred vertically. A light colour gets a soft dark shadow.
+  // horizontally, the block centred vertically. A light colour gets a dark outline.
   void draw(art::Painter& painter, std::string_view utf8, const SDL_FRect& box, float px,
             Color color, TextAlign align);
 

@@ -24,6 +24,25 @@ EM_JS(int, save_folder_taken, (), { return Module.kbSave && Module.kbSave.taken 
 
 EM_JS(void, performance_mark, (), { performance.mark('kb-first-frame'); });
 
+// The page's #safe-area element is padded by env(safe-area-inset-*); side 0..3 is left, top,
+// right, bottom, in output pixels of the canvas.
+EM_JS(double, safe_area_inset, (int side), {
+  var probe = document.getElementById('safe-area');
+  if (!probe) return 0;
+  var style = getComputedStyle(probe);
+  var names = [ 'padding-left', 'padding-top', 'padding-right', 'padding-bottom' ];
+  var css = parseFloat(style.getPropertyValue(names[side])) || 0;
+  var canvas = Module.canvas;
+  var rect = canvas.getBoundingClientRect();
+  var ratio = rect.width > 0 ? canvas.width / rect.width : (window.devicePixelRatio || 1);
+  return css * ratio;
+});
+
+EM_JS(int, rotate_hint_shown, (), {
+  var hint = document.getElementById('rotate');
+  return hint && getComputedStyle(hint).display != 'none' ? 1 : 0;
+});
+
 EM_JS(bool, address_asks_recording, (),
       { return new URLSearchParams(location.search).has('record'); });
 
@@ -60,6 +79,11 @@ std::function<std::string()>& recording_function() {
 std::function<std::string()>& state_function() {
   static std::function<std::string()> state;
   return state;
+}
+
+std::function<bool()>& back_function() {
+  static std::function<bool()> back;
+  return back;
 }
 
 std::function<bool(int)>& level_function() {
@@ -109,8 +133,23 @@ FileOps& save_file_ops() {
   return ops;
 }
 
+void read_safe_area(Screen& screen) {
+  screen.inset_left = static_cast<float>(safe_area_inset(0));
+  screen.inset_top = static_cast<float>(safe_area_inset(1));
+  screen.inset_right = static_cast<float>(safe_area_inset(2));
+  screen.inset_bottom = static_cast<float>(safe_area_inset(3));
+}
+
+bool rotate_hint_showing() {
+  return rotate_hint_shown() != 0;
+}
+
 void mark_first_frame() {
   performance_mark();
+}
+
+void on_back(std::function<bool()> back) {
+  back_function() = std::move(back);
 }
 
 bool recording_asked() {
@@ -149,4 +188,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kb_test_state() {
   const auto& state = kb::web::state_function();
   text = state ? state() : "{}";
   return text.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE int kb_back() {
+  const auto& back = kb::web::back_function();
+  return back && back() ? 1 : 0;
 }

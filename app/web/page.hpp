@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/store/file_ops.hpp"
+#include "platform/ui/ui.hpp"
 
 namespace kb::web {
 
@@ -19,8 +20,19 @@ namespace kb::web {
 // the save folder back to IndexedDB, and whose folder lock is the page's lock in the browser.
 FileOps& save_file_ops();
 
+// Sets the screen's safe-area insets from the page's env(safe-area-inset-*), in output pixels
+// (the screen's width and height are the canvas's output size).
+void read_safe_area(Screen& screen);
+
+// Whether the page asks the player to turn the phone (the game waits meanwhile).
+bool rotate_hint_showing();
+
 // Marks the first frame shown, for the page's load-time figure.
 void mark_first_frame();
+
+// What kb_back(), which the page calls on the system's back gesture, does: false when the
+// game has nothing to go back from, and the page may leave.
+void on_back(std::function<bool()> back);
 
 // Whether the page's address asks for the session to be recorded (`?record`).
 bool recording_asked();

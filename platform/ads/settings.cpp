@@ -1,8 +1,8 @@
 #include "platform/ads/settings.hpp"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "platform/assets/json_text.hpp"
 #include "platform/assets/read.hpp"
 
 namespace kb {
@@ -12,17 +12,17 @@ using nlohmann::json;
 namespace {
 
 [[noreturn]] void fail(const std::string& file, const std::string& key, const std::string& why) {
-  throw LoadError(file + ": field '" + key + "': " + why);
+  throw LoadError(file + ": field '" + excerpt(key) + "': " + why);
 }
 
 std::string text(const json& j, const std::string& file, const std::string& key) {
-  if (!j.is_string()) fail(file, key, "expected a string, got " + j.dump());
+  if (!j.is_string()) fail(file, key, "expected a string, got " + excerpt_json(j));
   return j.get<std::string>();
 }
 
 double number(const json& j, const std::string& file, const std::string& key, double lo,
               double hi) {
-  if (!j.is_number()) fail(file, key, "expected a number, got " + j.dump());
+  if (!j.is_number()) fail(file, key, "expected a number, got " + excerpt_json(j));
   const double d = j.get<double>();
   if (!(d >= lo && d <= hi))
     fail(file, key, "must be between " + json(lo).dump() + " and " + json(hi).dump());
@@ -30,7 +30,7 @@ double number(const json& j, const std::string& file, const std::string& key, do
 }
 
 void read_units(const json& j, const std::string& file, AdSettings& s) {
-  if (!j.is_object()) fail(file, "rewarded_units", "expected an object, got " + j.dump());
+  if (!j.is_object()) fail(file, "rewarded_units", "expected an object, got " + excerpt_json(j));
   for (const auto& [name, value] : j.items()) {
     const std::string key = "rewarded_units." + name;
     auto it = s.rewarded_units.find(name);
@@ -68,7 +68,7 @@ AdSettings parse_ad_settings(const json& doc, const std::string& file) {
       s.countdown = number(value, file, key, 0, kDay);
     } else if (key == "seed") {
       if (!value.is_number_unsigned() || value.get<std::uint64_t>() > UINT32_MAX)
-        fail(file, key, "expected a whole number from 0 to 4294967295, got " + value.dump());
+        fail(file, key, "expected a whole number from 0 to 4294967295, got " + excerpt_json(value));
       s.seed = value.get<std::uint32_t>();
     } else {
       fail(file, key, "not an advert setting");
@@ -78,9 +78,7 @@ AdSettings parse_ad_settings(const json& doc, const std::string& file) {
 }
 
 AdSettings read_ad_settings(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) throw LoadError(file.string() + ": cannot be read");
-  return parse_ad_settings(parse_json(in, file.string()), file.string());
+  return parse_ad_settings(read_json_file(file, "advert settings"), file.string());
 }
 
 }  // namespace kb

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/animation/animation.hpp"
+#include "platform/assets/json_text.hpp"
 #include "platform/assets/read.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/script/lookup.hpp"
@@ -20,20 +21,21 @@ class ClipReader {
   ClipReader(GameObject& owner, LoadContext& ctx) : owner_(owner), ctx_(ctx) {}
 
   Clip read(const json& j) {
-    if (!j.is_object() || !j.contains("name")) fail("each clip needs a \"name\", got " + j.dump());
+    if (!j.is_object() || !j.contains("name"))
+      fail("each clip needs a \"name\", got " + excerpt_json(j));
     Clip clip;
     clip.name = json_string(j["name"], ctx_, "clips");
     clip_ = clip.name;
     for (const auto& [key, value] : j.items())
       if (key != "name" && key != "length" && key != "tracks" && key != "events")
-        fail("unknown key '" + key + "'");
+        fail("unknown key '" + excerpt(key) + "'");
     if (j.contains("tracks")) clip.tracks = list(j["tracks"], "tracks", &ClipReader::track);
     if (j.contains("events")) clip.events = list(j["events"], "events", &ClipReader::event);
     clip.length = j.contains("length") ? number(j["length"]) : last_time(clip);
     if (clip.length < 0) fail("the length is negative");
     for (const ClipEvent& e : clip.events)
       if (e.time < 0 || e.time > clip.length)
-        fail("the event '" + e.method + "' at " + std::to_string(e.time) +
+        fail("the event '" + excerpt(e.method) + "' at " + std::to_string(e.time) +
              " lies outside the clip");
     std::stable_sort(clip.events.begin(), clip.events.end(),
                      [](const ClipEvent& a, const ClipEvent& b) { return a.time < b.time; });
@@ -42,11 +44,14 @@ class ClipReader {
 
  private:
   [[noreturn]] void fail(const std::string& message) const {
-    ctx_.fail("clips", clip_.empty() ? message : "clip '" + clip_ + "': " + message);
+    ctx_.fail("clips", clip_.empty() ? message : "clip '" + excerpt(clip_) + "': " + message);
   }
 
   float number(const json& j) const {
-    if (!j.is_number()) fail("expected a number, got " + j.dump());
+    const Range range;
+    if (!j.is_number() || !range.contains(j.get<double>()))
+      fail("expected a number from " + number_text(range.min) + " to " + number_text(range.max) +
+           ", got " + excerpt_json(j));
     return j.get<float>();
   }
 
@@ -68,25 +73,26 @@ class ClipReader {
 
   ClipEvent event(const json& j) {
     if (!j.is_object() || !j.contains("time") || !j.contains("method"))
-      fail("each event needs a \"time\" and a \"method\", got " + j.dump());
+      fail("each event needs a \"time\" and a \"method\", got " + excerpt_json(j));
     ClipEvent e{number(j["time"]), json_string(j["method"], ctx_, "clips")};
     if (!has_method(owner_, e.method))
-      fail("no script on '" + owner_.path() + "' has a method '" + e.method + "'");
+      fail("no script on '" + excerpt(owner_.path()) + "' has a method '" + excerpt(e.method) +
+           "'");
     return e;
   }
 
   Track track(const json& j) {
     if (!j.is_object() || !j.contains("property") || !j.contains("keys"))
-      fail("each track needs a \"property\" and \"keys\", got " + j.dump());
+      fail("each track needs a \"property\" and \"keys\", got " + excerpt_json(j));
     Track t;
     t.target = target(j.contains("target") ? j["target"] : json(""));
     t.property = property(json_string(j["property"], ctx_, "clips"));
     if (j.contains("interpolation")) t.interpolation = interpolation(j["interpolation"]);
     if (t.property == Track::Property::Color || t.property == Track::Property::Alpha)
       if (!t.target->get<SpriteDisplay>() && !t.target->get<TextLabel>())
-        fail("'" + t.target->path() + "' has no SpriteDisplay or TextLabel to colour");
+        fail("'" + excerpt(t.target->path()) + "' has no SpriteDisplay or TextLabel to colour");
     if (t.property == Track::Property::Velocity && !t.target->get<Body2D>())
-      fail("'" + t.target->path() + "' has no Body2D to set the velocity of");
+      fail("'" + excerpt(t.target->path()) + "' has no Body2D to set the velocity of");
     if (!j["keys"].is_array() || j["keys"].empty()) fail("a track needs a list of keys");
     for (const json& k : j["keys"]) t.keys.push_back(key(k, t.property, t.keys));
     return t;
@@ -98,7 +104,8 @@ class ClipReader {
     if (GameObject* o = owner_.find_path(path)) return o;
     const std::string head = path.substr(0, path.find('/'));
     if (path.rfind("prefab:", 0) == 0 || ctx_.by_id(head)) return ctx_.resolve(j, "clips");
-    fail("no target '" + path + "': neither a path below '" + owner_.path() + "' nor an object id");
+    fail("no target '" + excerpt(path) + "': neither a path below '" + excerpt(owner_.path()) +
+         "' nor an object id");
   }
 
   Track::Property property(const std::string& name) const {
@@ -109,7 +116,7 @@ class ClipReader {
         {"velocity", P::Velocity}};
     for (const auto& [text, p] : kNames)
       if (name == text) return p;
-    fail("unknown property '" + name +
+    fail("unknown property '" + excerpt(name) +
          "' (active, position, scale, rotation, color, alpha or velocity)");
   }
 
@@ -117,7 +124,7 @@ class ClipReader {
     const std::string name = json_string(j, ctx_, "clips");
     if (name == "step") return Track::Interpolation::Step;
     if (name == "linear") return Track::Interpolation::Linear;
-    fail("unknown interpolation '" + name + "' (step or linear)");
+    fail("unknown interpolation '" + excerpt(name) + "' (step or linear)");
   }
 
   Track::Key key(const json& j, Track::Property p, const std::vector<Track::Key>& before) const {
@@ -131,7 +138,7 @@ class ClipReader {
                             ? static_cast<float>(j[i].get<bool>())
                             : number(j[i]));
     if (k.time < 0 || (!before.empty() && k.time < before.back().time))
-      fail("keys must come in time order from 0, got " + j.dump());
+      fail("keys must come in time order from 0, got " + excerpt_json(j));
     if (!before.empty() && before.back().value.size() != k.value.size())
       fail("every key of a track needs as many numbers as the first");
     return k;
@@ -148,12 +155,13 @@ void load_clips(AnimationPlayer& player, const json& spec, LoadContext& ctx) {
     player.clips.clear();
     for (const json& j : spec["clips"]) {
       Clip clip = ClipReader(player.object(), ctx).read(j);
-      if (player.find(clip.name)) ctx.fail("clips", "clip '" + clip.name + "' defined twice");
+      if (player.find(clip.name))
+        ctx.fail("clips", "clip '" + excerpt(clip.name) + "' defined twice");
       player.clips.push_back(std::move(clip));
     }
   }
   if (!player.play_on_active.empty() && !player.find(player.play_on_active))
-    ctx.fail("play_on_active", "no clip named '" + player.play_on_active + "'");
+    ctx.fail("play_on_active", "no clip named '" + excerpt(player.play_on_active) + "'");
 }
 
 }  // namespace

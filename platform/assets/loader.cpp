@@ -9,6 +9,8 @@
 #include <set>
 #include <sstream>
 
+#include "platform/assets/json_text.hpp"
+
 namespace kb {
 
 using nlohmann::json;
@@ -19,19 +21,19 @@ void set_field(Component& component, const FieldInfo& field, const json& value,
   const std::string& name = field.name;
   switch (field.kind) {
     case FieldKind::Float:
-      *static_cast<float*>(address) = json_float(value, ctx, name);
+      *static_cast<float*>(address) = json_float(value, ctx, name, field.range);
       break;
     case FieldKind::Int:
-      *static_cast<int*>(address) = json_int(value, ctx, name);
+      *static_cast<int*>(address) = json_int(value, ctx, name, field.range);
       break;
     case FieldKind::Bool:
       *static_cast<bool*>(address) = json_bool(value, ctx, name);
       break;
     case FieldKind::Vec2:
-      *static_cast<Vec2*>(address) = json_vec2(value, ctx, name);
+      *static_cast<Vec2*>(address) = json_vec2(value, ctx, name, field.range);
       break;
     case FieldKind::Vec3:
-      *static_cast<Vec3*>(address) = json_vec3(value, ctx, name);
+      *static_cast<Vec3*>(address) = json_vec3(value, ctx, name, field.range);
       break;
     case FieldKind::String:
       *static_cast<std::string*>(address) = json_string(value, ctx, name);
@@ -47,7 +49,8 @@ void set_field(Component& component, const FieldInfo& field, const json& value,
     case FieldKind::ComponentRef: {
       GameObject* o = ctx.resolve(value, name);
       Component* c = o ? field.find_component(*o) : nullptr;
-      if (o && !c) ctx.fail(name, "'" + o->path() + "' has no component of the needed kind");
+      if (o && !c)
+        ctx.fail(name, "'" + excerpt(o->path()) + "' has no component of the needed kind");
       *static_cast<Component**>(address) = c;
       break;
     }
@@ -65,15 +68,43 @@ void set_field(Component& component, const FieldInfo& field, const json& value,
 
 namespace {
 
+// A scale beyond this makes a prefab, authored one unit across, larger than any level.
+constexpr Range kScale{-1e4, 1e4};
+
 const std::set<std::string> kObjectKeys = {"id",       "name",     "tag",   "active",
                                            "position", "rotation", "scale", "components",
                                            "children", "prefab",   "map",   "path"};
 
-json read_json_file(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw LoadError(file.string() + ": cannot open the file");
-  return parse_json(in, file.string());
+// The deepest an object may sit below its top-level object, and the deepest prefabs may be
+// built inside one another.
+constexpr int kMaxObjectNesting = 64;
+
+// The objects from `parent` up to its top-level object (0 for none).
+int levels_above(const GameObject* parent) {
+  int levels = 0;
+  for (; parent; parent = parent->parent()) ++levels;
+  return levels;
 }
+
+// The levels of a tree, itself included. Every tree built here keeps to kMaxObjectNesting, so
+// this recursion stays shallow.
+int height(const GameObject& root) {
+  int below = 0;
+  for (const GameObject* child : root.children()) below = std::max(below, height(*child));
+  return below + 1;
+}
+
+// Counts the builds under way while one is.
+class Nesting {
+ public:
+  explicit Nesting(int& depth) : depth_(++depth) {}
+  ~Nesting() { --depth_; }
+  Nesting(const Nesting&) = delete;
+  Nesting& operator=(const Nesting&) = delete;
+
+ private:
+  int& depth_;
+};
 
 class FileLoader {
  public:
@@ -89,7 +120,7 @@ class FileLoader {
     if (doc.contains("prefab_files")) {
       for (const json& f : doc["prefab_files"]) {
         const std::filesystem::path path = base_dir_ / json_string(f, ctx, "prefab_files");
-        prefab_docs_.push_back(read_json_file(path));
+        prefab_docs_.push_back(read_json_file(path, "prefab"));
         add_prefab_specs(prefab_docs_.back(), path.string());
       }
     }
@@ -131,7 +162,8 @@ class FileLoader {
     if (!doc.contains("prefabs") || !doc["prefabs"].is_object())
       probe.fail("prefabs", "expected an object of named prefabs");
     for (const auto& [name, spec] : doc["prefabs"].items()) {
-      if (prefab_specs_.count(name)) probe.fail("prefabs", "prefab '" + name + "' defined twice");
+      if (prefab_specs_.count(name))
+        probe.fail("prefabs", "prefab '" + excerpt(name) + "' defined twice");
       prefab_specs_[name] = {&spec, file};
     }
   }
@@ -141,7 +173,7 @@ class FileLoader {
     auto it = prefab_specs_.find(name);
     if (it == prefab_specs_.end()) return nullptr;
     if (!building_.insert(name).second)
-      throw LoadError(it->second.file + ": prefab '" + name + "' contains itself");
+      throw LoadError(it->second.file + ": prefab '" + excerpt(name) + "' contains itself");
     // A prefab is complete (fields and references set) before anything copies it.
     LoadContext& ctx = new_context(it->second.file, nullptr);
     std::vector<Pending> outer;
@@ -157,7 +189,14 @@ class FileLoader {
 
   GameObject& build(const json& spec, LoadContext& ctx, GameObject* parent, bool as_template) {
     ctx.set_current(parent);
-    if (!spec.is_object()) ctx.fail("", "expected an object description, got " + spec.dump());
+    // Prefabs are built inside the objects that use them: this bounds the recursion that the
+    // nesting limit of one file does not.
+    const Nesting nesting(building_depth_);
+    if (building_depth_ > kMaxObjectNesting)
+      ctx.fail("prefab", "objects, maps and prefabs nest deeper than " +
+                             std::to_string(kMaxObjectNesting) + " levels");
+    if (!spec.is_object())
+      ctx.fail("", "expected an object description, got " + excerpt_json(spec));
     GameObject& object = spec.contains("path") ? existing(spec, ctx, parent)
                                                : create(spec, ctx, parent, as_template);
     ctx.set_current(&object);
@@ -188,10 +227,16 @@ class FileLoader {
     if (spec.contains("prefab")) {
       const std::string name = json_string(spec["prefab"], ctx, "prefab");
       GameObject* tmpl = prefab(name);
-      if (!tmpl) ctx.fail("prefab", "no prefab named '" + name + "'");
+      if (!tmpl) ctx.fail("prefab", "no prefab named '" + excerpt(name) + "'");
+      if (levels_above(parent) + height(*tmpl) > kMaxObjectNesting)
+        ctx.fail("prefab", "prefab '" + excerpt(name) + "' would nest objects deeper than " +
+                               std::to_string(kMaxObjectNesting) + " levels");
       return scene_.copy(*tmpl, parent, as_template);
     }
     const std::string name = spec.contains("name") ? json_string(spec["name"], ctx, "name") : "";
+    if (levels_above(parent) >= kMaxObjectNesting)
+      ctx.fail("children",
+               "objects nest deeper than " + std::to_string(kMaxObjectNesting) + " levels");
     return as_template ? scene_.create_template(name, parent) : scene_.create(name, parent);
   }
 
@@ -204,7 +249,7 @@ class FileLoader {
       t.set_local_position(json_vec3(spec["position"], ctx, "position"));
     if (spec.contains("rotation"))
       t.set_local_rotation(json_float(spec["rotation"], ctx, "rotation"));
-    if (spec.contains("scale")) t.set_local_scale(json_vec3(spec["scale"], ctx, "scale"));
+    if (spec.contains("scale")) t.set_local_scale(json_vec3(spec["scale"], ctx, "scale", kScale));
   }
 
   void add_components(const json& list, LoadContext& ctx, GameObject& object) {
@@ -214,7 +259,7 @@ class FileLoader {
         ctx.fail("components", "each component needs a \"class\"");
       const std::string cls = json_string(c["class"], ctx, "class");
       const ClassInfo* info = scene_.registry().find(cls);
-      if (!info) ctx.fail("class", "unknown class '" + cls + "'");
+      if (!info) ctx.fail("class", "unknown class '" + excerpt(cls) + "'");
       // A prefab instance sets the fields of the component it already has.
       Component* component = nullptr;
       for (const auto& existing : object.components())
@@ -244,7 +289,8 @@ class FileLoader {
             p.info->load_keys.end())
           continue;
         const FieldInfo* field = p.info->field(key);
-        if (!field) p.ctx->fail(key, "class " + p.info->name + " has no field '" + key + "'");
+        if (!field)
+          p.ctx->fail(key, "class " + p.info->name + " has no field '" + excerpt(key) + "'");
         set_field(*p.component, *field, value, *p.ctx);
       }
       if (p.info->load) p.info->load(*p.component, *p.spec, *p.ctx);
@@ -260,6 +306,7 @@ class FileLoader {
   std::deque<json> map_docs_;
   std::map<std::string, PrefabSpec> prefab_specs_;
   std::set<std::string> building_;
+  int building_depth_ = 0;
   std::vector<Pending> pending_;
 };
 
@@ -278,7 +325,7 @@ void load_scene_json(Scene& scene, const json& doc, const std::string& file_name
 }
 
 void load_scene(Scene& scene, const std::filesystem::path& file, const LoadOptions& options) {
-  load_scene_json(scene, read_json_file(file), file.string(), file.parent_path(), options);
+  load_scene_json(scene, read_json_file(file, "scene"), file.string(), file.parent_path(), options);
 }
 
 }  // namespace kb

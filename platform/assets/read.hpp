@@ -60,16 +60,18 @@ class LoadContext {
   std::unordered_map<std::string, GameObject*> ids_;
 };
 
-// The JSON document read from `in`; a syntax error is a LoadError naming `name`.
-nlohmann::json parse_json(std::istream& in, const std::string& name);
-
-// Reads numbers, vectors and references out of JSON with messages in the loader's terms.
-float json_float(const nlohmann::json& j, const LoadContext& ctx, const std::string& field);
-int json_int(const nlohmann::json& j, const LoadContext& ctx, const std::string& field);
+// Reads numbers, vectors and references out of JSON with messages in the loader's terms. A
+// number (each one of a vector) outside `range` is refused with the range in the message.
+float json_float(const nlohmann::json& j, const LoadContext& ctx, const std::string& field,
+                 Range range = {});
+int json_int(const nlohmann::json& j, const LoadContext& ctx, const std::string& field,
+             Range range = {});
 bool json_bool(const nlohmann::json& j, const LoadContext& ctx, const std::string& field);
 std::string json_string(const nlohmann::json& j, const LoadContext& ctx, const std::string& field);
-Vec3 json_vec3(const nlohmann::json& j, const LoadContext& ctx, const std::string& field);
-Vec2 json_vec2(const nlohmann::json& j, const LoadContext& ctx, const std::string& field);
+Vec3 json_vec3(const nlohmann::json& j, const LoadContext& ctx, const std::string& field,
+               Range range = {});
+Vec2 json_vec2(const nlohmann::json& j, const LoadContext& ctx, const std::string& field,
+               Range range = {});
 // A colour: [r, g, b] or [r, g, b, a] in 0..1, or "#RRGGBB" / "#RRGGBBAA".
 Color json_color(const nlohmann::json& j, const LoadContext& ctx, const std::string& field);
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/assets/json_text.hpp"
 #include "platform/assets/read.hpp"
 #include "platform/physics/physics.hpp"
 
@@ -27,7 +28,7 @@ void read_choice(const json& spec, const char* key, const std::pair<const char*,
     choices +=
         choices.empty() ? std::string("\"") + name + "\"" : std::string(", \"") + name + "\"";
   }
-  ctx.fail(key, "expected one of " + choices + ", got \"" + text + "\"");
+  ctx.fail(key, "expected one of " + choices + ", got \"" + excerpt(text) + "\"");
 }
 
 constexpr std::pair<const char*, Body2D::Type> kBodyTypes[] = {
@@ -42,12 +43,16 @@ constexpr std::pair<const char*, Collider::Shape> kShapes[] = {
     {"polygon", Collider::Shape::Polygon},
 };
 
+// Sizes and corners of a shape, in units before the object's scale: Box2D's mass and hull
+// computations fail on smaller shapes, and larger ones are far beyond any level.
+constexpr Range kExtent{-1e4, 1e4};
+constexpr Range kSize{1e-3, 1e4};
+// Damping, density, friction and restitution below 0 make Box2D assert.
+constexpr Range kNotNegative{0, kMaxMagnitude};
+constexpr Range kBits{0, 0xFFFF};
+
 void load_body(Body2D& b, const json& spec, LoadContext& ctx) {
   read_choice(spec, "type", kBodyTypes, b.type, ctx);
-}
-
-void check_bits(int bits, const char* field, const LoadContext& ctx) {
-  if (bits < 0 || bits > 0xFFFF) ctx.fail(field, "expected a whole number from 0 to 65535");
 }
 
 void load_collider(Collider& c, const json& spec, LoadContext& ctx) {
@@ -56,36 +61,20 @@ void load_collider(Collider& c, const json& spec, LoadContext& ctx) {
     const json& list = spec["points"];
     if (!list.is_array()) ctx.fail("points", "expected a list of [x, y] corners");
     c.points.clear();
-    for (const json& p : list) c.points.push_back(json_vec2(p, ctx, "points"));
+    for (const json& p : list) c.points.push_back(json_vec2(p, ctx, "points", kExtent));
     if (c.shape != Collider::Shape::Polygon)
       ctx.fail("points", "only a collider of shape \"polygon\" has points");
   }
-  switch (c.shape) {
-    case Collider::Shape::Circle:
-      if (!(c.radius > 0)) ctx.fail("radius", "a circle needs a radius above 0");
-      break;
-    case Collider::Shape::Box:
-      if (!(c.size.x > 0 && c.size.y > 0))
-        ctx.fail("size", "a box needs a width and height above 0");
-      break;
-    case Collider::Shape::Polygon:
-      if (c.points.size() < 3 || c.points.size() > 8)
-        ctx.fail("points",
-                 "a polygon needs 3 to 8 corners, got " + std::to_string(c.points.size()));
-      break;
-  }
-  if (c.density < 0) ctx.fail("density", "expected 0 or more");
-  if (c.friction < 0) ctx.fail("friction", "expected 0 or more");
-  check_bits(c.category, "category", ctx);
-  check_bits(c.mask, "mask", ctx);
+  if (c.shape == Collider::Shape::Polygon && (c.points.size() < 3 || c.points.size() > 8))
+    ctx.fail("points", "a polygon needs 3 to 8 corners, got " + std::to_string(c.points.size()));
 }
 
 }  // namespace
 
 void Body2D::reflect(ClassBuilder<Body2D>& c) {
   c.field("gravity_scale", &Body2D::gravity_scale)
-      .field("linear_damping", &Body2D::linear_damping)
-      .field("angular_damping", &Body2D::angular_damping)
+      .field("linear_damping", &Body2D::linear_damping, kNotNegative)
+      .field("angular_damping", &Body2D::angular_damping, kNotNegative)
       .field("fixed_rotation", &Body2D::fixed_rotation)
       .field("allow_sleep", &Body2D::allow_sleep)
       .field("continuous", &Body2D::continuous)
@@ -93,16 +82,16 @@ void Body2D::reflect(ClassBuilder<Body2D>& c) {
 }
 
 void Collider::reflect(ClassBuilder<Collider>& c) {
-  c.field("radius", &Collider::radius)
-      .field("size", &Collider::size)
-      .field("offset", &Collider::offset)
+  c.field("radius", &Collider::radius, kSize)
+      .field("size", &Collider::size, kSize)
+      .field("offset", &Collider::offset, kExtent)
       .field("angle", &Collider::angle)
-      .field("density", &Collider::density)
-      .field("friction", &Collider::friction)
-      .field("restitution", &Collider::restitution)
+      .field("density", &Collider::density, kNotNegative)
+      .field("friction", &Collider::friction, kNotNegative)
+      .field("restitution", &Collider::restitution, kNotNegative)
       .field("sensor", &Collider::sensor)
-      .field("category", &Collider::category)
-      .field("mask", &Collider::mask)
+      .field("category", &Collider::category, kBits)
+      .field("mask", &Collider::mask, kBits)
       .loader(load_collider, {"shape", "points"});
 }
 

@@ -4,6 +4,17 @@
 
 namespace kb {
 
+// The numbers a field of a content file may hold, both ends included. A field that declares
+// none takes any number within ±kMaxMagnitude: far beyond any level, and far inside what the
+// physics and the renderer can work with.
+inline constexpr double kMaxMagnitude = 1e6;
+struct Range {
+  double min = -kMaxMagnitude;
+  double max = kMaxMagnitude;
+
+  bool contains(double value) const { return value >= min && value <= max; }
+};
+
 struct Vec2 {
   float x = 0;
   float y = 0;

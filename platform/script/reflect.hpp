@@ -39,6 +39,8 @@ struct FieldInfo {
   // For ComponentRef: the component of that type on an object, or null.
   std::function<Component*(const GameObject&)> find_component;
   std::string component_type;
+  // For numbers and vectors (each component): the values a content file may give.
+  Range range;
 };
 
 struct ClassInfo {
@@ -62,11 +64,20 @@ class ClassBuilder {
  public:
   explicit ClassBuilder(ClassInfo& info) : info_(info) {}
 
-  ClassBuilder& field(const char* name, float T::*m) { return add(name, FieldKind::Float, m); }
-  ClassBuilder& field(const char* name, int T::*m) { return add(name, FieldKind::Int, m); }
+  // Numbers and vectors take the range of values a content file may give them.
+  ClassBuilder& field(const char* name, float T::*m, Range range = {}) {
+    return add(name, FieldKind::Float, m, range);
+  }
+  ClassBuilder& field(const char* name, int T::*m, Range range = {}) {
+    return add(name, FieldKind::Int, m, range);
+  }
   ClassBuilder& field(const char* name, bool T::*m) { return add(name, FieldKind::Bool, m); }
-  ClassBuilder& field(const char* name, Vec2 T::*m) { return add(name, FieldKind::Vec2, m); }
-  ClassBuilder& field(const char* name, Vec3 T::*m) { return add(name, FieldKind::Vec3, m); }
+  ClassBuilder& field(const char* name, Vec2 T::*m, Range range = {}) {
+    return add(name, FieldKind::Vec2, m, range);
+  }
+  ClassBuilder& field(const char* name, Vec3 T::*m, Range range = {}) {
+    return add(name, FieldKind::Vec3, m, range);
+  }
   ClassBuilder& field(const char* name, std::string T::*m) {
     return add(name, FieldKind::String, m);
   }
@@ -98,6 +109,7 @@ class ClassBuilder {
          kind_of<E>(),
          [m, index](Component& c) -> void* { return &(static_cast<T&>(c).*m).at(index); },
          {},
+         {},
          {}});
     return *this;
   }
@@ -124,9 +136,13 @@ class ClassBuilder {
 
  private:
   template <class M>
-  ClassBuilder& add(const char* name, FieldKind kind, M T::*m) {
-    info_.fields.push_back(
-        {name, kind, [m](Component& c) -> void* { return &(static_cast<T&>(c).*m); }, {}, {}});
+  ClassBuilder& add(const char* name, FieldKind kind, M T::*m, Range range = {}) {
+    info_.fields.push_back({name,
+                            kind,
+                            [m](Component& c) -> void* { return &(static_cast<T&>(c).*m); },
+                            {},
+                            {},
+                            range});
     return *this;
   }
 

@@ -4,6 +4,15 @@
 
 namespace kb {
 
+float Screen::scale() const {
+  return std::min(width / ScreenCanvas::kReferenceWidth, height / ScreenCanvas::kReferenceHeight);
+}
+
+ScreenRect Screen::safe() const {
+  return {inset_left, inset_top, std::max(0.0f, width - inset_left - inset_right),
+          std::max(0.0f, height - inset_top - inset_bottom)};
+}
+
 namespace {
 
 // A rectangle on the reference screen: origin at the bottom left, y up.
@@ -15,20 +24,30 @@ struct RefRect {
 };
 
 RefRect place(const RectPlacement& p, const Transform& t, const RefRect& frame) {
-  const float w = p.size.x * t.local_scale().x;
-  const float h = p.size.y * t.local_scale().y;
+  const float w = (p.size.x + p.stretch.x * frame.width) * t.local_scale().x;
+  const float h = (p.size.y + p.stretch.y * frame.height) * t.local_scale().y;
   const float cx = frame.x + p.anchor.x * frame.width + p.offset.x;
   const float cy = frame.y + p.anchor.y * frame.height + p.offset.y;
   return {cx - w / 2, cy - h / 2, w, h};
 }
 
-std::optional<RefRect> reference_rect(const GameObject& object) {
-  if (object.get<ScreenCanvas>()) return RefRect{};
+// A window rectangle (y down) in reference pixels (y up).
+RefRect to_reference(const ScreenRect& r, const Screen& screen) {
+  const float s = screen.scale();
+  return {r.x / s, (screen.height - r.y - r.height) / s, r.width / s, r.height / s};
+}
+
+std::optional<RefRect> reference_rect(const GameObject& object, const Screen& screen) {
+  if (object.get<ScreenCanvas>()) return to_reference({0, 0, screen.width, screen.height}, screen);
   if (!object.parent()) return std::nullopt;
-  std::optional<RefRect> frame = reference_rect(*object.parent());
+  std::optional<RefRect> frame = reference_rect(*object.parent(), screen);
   if (!frame) return std::nullopt;
-  if (const auto* p = object.get<RectPlacement>()) return place(*p, object.transform(), *frame);
-  return frame;
+  const auto* p = object.get<RectPlacement>();
+  if (!p) return frame;
+  const bool stretches = p->stretch.x != 0 || p->stretch.y != 0;
+  if (object.parent()->get<ScreenCanvas>() && !stretches)
+    frame = to_reference(screen.safe(), screen);
+  return place(*p, object.transform(), *frame);
 }
 
 void collect(GameObject& object, std::vector<GameObject*>& out) {
@@ -40,16 +59,11 @@ void collect(GameObject& object, std::vector<GameObject*>& out) {
 
 }  // namespace
 
-std::optional<ScreenRect> screen_rect(const GameObject& object, float window_width,
-                                      float window_height) {
-  const std::optional<RefRect> r = reference_rect(object);
+std::optional<ScreenRect> screen_rect(const GameObject& object, const Screen& screen) {
+  const std::optional<RefRect> r = reference_rect(object, screen);
   if (!r) return std::nullopt;
-  const float scale = std::min(window_width / ScreenCanvas::kReferenceWidth,
-                               window_height / ScreenCanvas::kReferenceHeight);
-  const float left = (window_width - ScreenCanvas::kReferenceWidth * scale) / 2;
-  const float top = (window_height - ScreenCanvas::kReferenceHeight * scale) / 2;
-  const float y_down = ScreenCanvas::kReferenceHeight - (r->y + r->height);
-  return ScreenRect{left + r->x * scale, top + y_down * scale, r->width * scale, r->height * scale};
+  const float s = screen.scale();
+  return ScreenRect{r->x * s, screen.height - (r->y + r->height) * s, r->width * s, r->height * s};
 }
 
 std::vector<GameObject*> screen_elements(const Scene& scene) {
@@ -64,12 +78,12 @@ std::vector<GameObject*> screen_elements(const Scene& scene) {
   return out;
 }
 
-Button* hit_test(const Scene& scene, float x, float y, float window_width, float window_height) {
+Button* hit_test(const Scene& scene, float x, float y, const Screen& screen) {
   const std::vector<GameObject*> elements = screen_elements(scene);
   for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
     Button* button = (*it)->get<Button>();
     if (!button) continue;
-    const std::optional<ScreenRect> r = screen_rect(**it, window_width, window_height);
+    const std::optional<ScreenRect> r = screen_rect(**it, screen);
     if (r && r->contains(x, y)) return button;
   }
   return nullptr;

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/assets/json_text.hpp"
 #include "platform/assets/read.hpp"
 #include "platform/script/lookup.hpp"
 
@@ -22,7 +23,7 @@ TextLabel::Align json_align(const json& j, const LoadContext& ctx) {
   if (text == "left") return TextLabel::Align::Left;
   if (text == "center") return TextLabel::Align::Center;
   if (text == "right") return TextLabel::Align::Right;
-  ctx.fail("align", "expected \"left\", \"center\" or \"right\", got \"" + text + "\"");
+  ctx.fail("align", "expected \"left\", \"center\" or \"right\", got \"" + excerpt(text) + "\"");
 }
 
 void load_targets(Button& button, const json& spec, LoadContext& ctx) {
@@ -32,12 +33,14 @@ void load_targets(Button& button, const json& spec, LoadContext& ctx) {
   button.targets.clear();
   for (const json& t : list) {
     if (!t.is_object() || !t.contains("object") || !t.contains("method"))
-      ctx.fail("targets", "each target needs an \"object\" and a \"method\", got " + t.dump());
+      ctx.fail("targets",
+               "each target needs an \"object\" and a \"method\", got " + excerpt_json(t));
     GameObject* object = ctx.resolve(t["object"], "targets");
     const std::string method = json_string(t["method"], ctx, "targets");
     if (!object) ctx.fail("targets", "a target needs an object, got null");
     if (!has_method(*object, method))
-      ctx.fail("targets", "no script on '" + object->path() + "' has a method '" + method + "'");
+      ctx.fail("targets", "no script on '" + excerpt(object->path()) + "' has a method '" +
+                              excerpt(method) + "'");
     button.targets.push_back({object, method});
   }
 }
@@ -51,7 +54,8 @@ void ScreenCanvas::reflect(ClassBuilder<ScreenCanvas>& c) {
 void RectPlacement::reflect(ClassBuilder<RectPlacement>& c) {
   c.field("anchor", &RectPlacement::anchor)
       .field("offset", &RectPlacement::offset)
-      .field("size", &RectPlacement::size);
+      .field("size", &RectPlacement::size)
+      .field("stretch", &RectPlacement::stretch);
 }
 
 void SpriteDisplay::reflect(ClassBuilder<SpriteDisplay>& c) {

@@ -10,8 +10,10 @@
 
 namespace kb {
 
-// Lays out its children against a 1280x720 reference screen instead of the world.
-// Children place themselves with a RectPlacement; the canvas scales it to the window.
+// Lays out its children against a reference screen instead of the world: 1280x720 scaled to
+// fit inside the window, then widened or heightened to the window's own shape, so that
+// elements anchored to an edge sit at the real edge. Children place themselves with a
+// RectPlacement.
 class ScreenCanvas : public Component {
  public:
   static constexpr float kReferenceWidth = 1280;
@@ -22,12 +24,14 @@ class ScreenCanvas : public Component {
 };
 
 // Where a UI element sits on its screen canvas: an anchor in 0..1 of the reference screen
-// (0,0 bottom left) and an offset and size in reference pixels.
+// (0,0 bottom left) and an offset and size in reference pixels. A stretch adds that share of
+// the parent's size to the size (1, 1 with a size of 0, 0 fills the parent).
 class RectPlacement : public Component {
  public:
   Vec2 anchor{0.5f, 0.5f};
   Vec2 offset{0, 0};
   Vec2 size{100, 100};
+  Vec2 stretch{0, 0};
 
   static void reflect(ClassBuilder<RectPlacement>& c);
 };
@@ -87,14 +91,30 @@ struct ScreenRect {
   }
 };
 
-// Where an object under a screen canvas lands in a window of that size. The 1280x720 reference
-// is scaled to fit the window with its aspect kept, centred, with bars on the longer side.
-// An element's anchor and offset are taken in the rectangle of its nearest placed parent (the
-// whole reference screen for a child of the canvas); its size is scaled by its local scale.
-// An object without a RectPlacement takes its parent's rectangle. Empty when the object is not
-// under a screen canvas.
-std::optional<ScreenRect> screen_rect(const GameObject& object, float window_width,
-                                      float window_height);
+// The window the canvases are laid out in: its size in pixels and the edges a phone's notch,
+// rounded corners or home bar cover (its safe-area insets, in the same pixels).
+struct Screen {
+  float width = ScreenCanvas::kReferenceWidth;
+  float height = ScreenCanvas::kReferenceHeight;
+  float inset_left = 0;
+  float inset_top = 0;
+  float inset_right = 0;
+  float inset_bottom = 0;
+
+  // Window pixels per reference pixel: the 1280x720 reference fits the window whole.
+  float scale() const;
+  // The window less its insets.
+  ScreenRect safe() const;
+};
+
+// Where an object under a screen canvas lands on the screen. The canvas is the whole window in
+// reference pixels (1280x720 scaled to fit, widened or heightened to the window's shape). A
+// child of the canvas is placed in the safe area, or, when it stretches, in the whole window
+// (a backdrop covers the notch too). Deeper elements take their anchor and offset in the
+// rectangle of their nearest placed parent; the size is scaled by the local scale. An object
+// without a RectPlacement takes its parent's rectangle. Empty when the object is not under a
+// screen canvas.
+std::optional<ScreenRect> screen_rect(const GameObject& object, const Screen& screen);
 
 // The objects active in the scene under screen canvases, in drawing order, bottom first:
 // canvases by order (then scene order), and within a canvas parents before children and
@@ -102,6 +122,6 @@ std::optional<ScreenRect> screen_rect(const GameObject& object, float window_wid
 std::vector<GameObject*> screen_elements(const Scene& scene);
 
 // The top-most button active in the scene under a window point, or null.
-Button* hit_test(const Scene& scene, float x, float y, float window_width, float window_height);
+Button* hit_test(const Scene& scene, float x, float y, const Screen& screen);
 
 }  // namespace kb

@@ -42,7 +42,7 @@ TEST_F(GameFlow, FirstRunIntroThenTheMapAndALevelAndBack) {
 
   press("Play");
   seconds(1);
-  EXPECT_NEAR(camera().x, -20, 0.01);  // the season 1 map
+  EXPECT_NEAR(camera().x, -32, 0.01);  // the season 1 map
   press("Level1Tile");
   seconds(2.1f);
   EXPECT_TRUE(session.object("level1")->active_self());
@@ -74,7 +74,7 @@ TEST_F(GameFlow, FirstRunIntroThenTheMapAndALevelAndBack) {
 TEST_F(GameFlow, SkinsAndTheSoundSwitch) {
   press("BallButton");
   seconds(1);
-  EXPECT_NEAR(camera().y, -12, 0.01);
+  EXPECT_NEAR(camera().y, -18, 0.01);
   press("kidSelect");
   EXPECT_EQ(session.object("Ball")->get<SpriteDisplay>()->sprite, "ball_kid");
   EXPECT_EQ(session.scene().service<Store>().read_int("BallData"), 3);

@@ -24,6 +24,26 @@ TEST(Content, TheGameMatchesWhatItsScriptsExpect) {
   for (const auto& fault : report.faults) ADD_FAILURE() << fault;
 }
 
+// A turret lifted off its ground floats, and one whose bracket is taken away hangs from
+// nothing: both are reported by name.
+TEST(Content, AFloatingTurretIsReported) {
+  Session session;
+  session.load(kContent / "scene.json");
+  GameObject* lifted = session.object("level3")->find_path("turrets/T1");
+  GameObject* bracket = session.object("level12")->find_path("turrets/BracketT2");
+  ASSERT_TRUE(lifted && bracket);
+  lifted->transform().set_position(lifted->transform().position() + Vec3{0, 2, 0});
+  bracket->set_name("Rod");
+  const ContentReport report = check_content(session, kContent / "scene.json");
+  ASSERT_EQ(report.faults.size(), 2u);
+  EXPECT_NE(report.faults[0].find("'level3/turrets/T1/Gun': the turret's base at"),
+            std::string::npos)
+      << report.faults[0];
+  EXPECT_NE(report.faults[1].find("'level12/turrets/T2/Gun'"), std::string::npos)
+      << report.faults[1];
+  EXPECT_NE(report.faults[1].find("touches nothing"), std::string::npos) << report.faults[1];
+}
+
 std::filesystem::path replay_of(int level) {
   char name[32];
   std::snprintf(name, sizeof name, "level%02d.replay", level);

@@ -63,8 +63,69 @@ INSTANTIATE_TEST_SUITE_P(
                    "children": [{"path": "Muzzle"}]}]})",
                 "object 'a': field 'path': 'a' has no child named 'Muzzle'"},
         BadFile{"self-containing prefab", R"({"prefabs": {"P": {"prefab": "P"}}})",
-                "prefab 'P' contains itself"}),
+                "prefab 'P' contains itself"},
+        // Values the physics cannot work with are refused with the field's range.
+        BadFile{"number beyond a double", R"({"objects": [{"name": "a", "position": [1e999, 0]}]})",
+                "not valid JSON: number overflow parsing '1e999'"},
+        BadFile{
+            "enormous position", R"({"objects": [{"name": "a", "position": [1e30, 0]}]})",
+            "object 'a': field 'position': expected a number from -1000000 to 1000000, got 1e+30"},
+        BadFile{"enormous scale", R"({"objects": [{"name": "a", "scale": [1, 1e5]}]})",
+                "field 'scale': expected a number from -10000 to 10000, got 100000.0"},
+        BadFile{"negative damping",
+                R"({"objects": [{"name": "a", "components": [{"class": "Body2D",
+                   "linear_damping": -1}]}]})",
+                "field 'linear_damping': expected a number from 0 to 1000000, got -1"},
+        BadFile{"radius of zero",
+                R"({"objects": [{"name": "a", "components": [{"class": "Collider",
+                   "shape": "circle", "radius": 0}]}]})",
+                "field 'radius': expected a number from 0.001 to 10000, got 0"},
+        BadFile{"subnormal size",
+                R"({"objects": [{"name": "a", "components": [{"class": "Collider",
+                   "size": [1, 1e-310]}]}]})",
+                "field 'size': expected a number from 0.001 to 10000"},
+        BadFile{"whole number of 1e30",
+                R"({"objects": [{"name": "a", "components": [{"class": "Collider",
+                   "mask": 1e30}]}]})",
+                "field 'mask': expected a whole number from 0 to 65535, got 1e+30"},
+        BadFile{
+            "long name quoted short",
+            R"({"objects": [{"name": "a", "components": [{"class": "Nope_________________________________________________________________________________________________________"}]}]})",
+            "unknown class "
+            "'Nope____________________________________________________________________________..."
+            "'"}),
     [](const auto& param_info) { return test::test_name(param_info.param.what); });
+
+std::string load_error(const std::string& text) {
+  Session session;
+  try {
+    session.load_json(text, "deep.json");
+  } catch (const LoadError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+TEST(Loader, PrefabsThatNestTooDeepAreRefusedBeforeTheStackRunsOut) {
+  // Each prefab is a copy of the next, built inside it: deep recursion, no deep tree.
+  std::string chain = R"({"prefabs": {)";
+  for (int i = 0; i < 5000; ++i)
+    chain += "\"P" + std::to_string(i) + "\": {\"prefab\": \"P" + std::to_string(i + 1) + "\"}, ";
+  chain += R"("P5000": {}}})";
+  EXPECT_NE(load_error(chain).find("nest deeper than 64 levels"), std::string::npos);
+  // Each prefab holds the one before it (built first, in name order): a deeper tree each time.
+  std::string stack = R"({"prefabs": {"A0000": {})";
+  for (int i = 1; i < 5000; ++i) {
+    char entry[64];
+    std::snprintf(entry, sizeof entry, R"(, "A%04d": {"children": [{"prefab": "A%04d"}]})", i,
+                  i - 1);
+    stack += entry;
+  }
+  stack += "}}";
+  EXPECT_NE(load_error(stack).find("prefab 'A0063' would nest objects deeper than 64 levels"),
+            std::string::npos)
+      << load_error(stack);
+}
 
 TEST(Loader, AMissingFileIsALoadError) {
   Session session;

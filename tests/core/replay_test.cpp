@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <sstream>
 
 #include "app/recorder.hpp"
@@ -26,13 +28,49 @@ TEST(Replay, KeepsAxesUntilTheyChangeAndPressesForOneStep) {
   EXPECT_EQ(back.at(6).horizontal, 1);
   EXPECT_EQ(back.at(12).horizontal, -0.5f);
   EXPECT_EQ(back.at(12).vertical, 1);
+  // The end ends the input: a stick held to the last step lets go there.
+  EXPECT_EQ(back.at(19).vertical, 1);
+  EXPECT_EQ(back.at(20).horizontal, 0);
+  EXPECT_EQ(back.at(20).vertical, 0);
+}
+
+Replay read_text(const std::string& text) {
+  std::istringstream in(text);
+  return Replay::read(in, "r.replay");
+}
+
+std::string write_text(const Replay& r) {
+  std::ostringstream out;
+  r.write(out);
+  return out.str();
+}
+
+TEST(Replay, WhatReadsWritesBackToTheSameReplayBitForBit) {
+  Replay r;
+  r.record(0, {0.1f, -1.0f / 3.0f, {}});
+  r.record(3, {1e-40f, 0.99999994f, {"Jump", "Whatever"}});
+  r.record(4, {-0.0f, 1, {}});
+  r.set_length(10);
+  const Replay back = read_text(write_text(r));
+  EXPECT_EQ(back, r);
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(back.at(0).vertical),
+            std::bit_cast<std::uint32_t>(-1.0f / 3.0f));
+  EXPECT_EQ(std::bit_cast<std::uint32_t>(back.at(3).horizontal),
+            std::bit_cast<std::uint32_t>(1e-40f));
+  // A button the game has no object for is kept as it stands.
+  EXPECT_EQ(back.at(3).presses, (std::vector<std::string>{"Jump", "Whatever"}));
 }
 
 TEST(Replay, AMalformedFileNamesItsLine) {
   for (const char* text :
        {"nonsense\n", "knockball-replay 1\n0 1\nend 5\n",
         "knockball-replay 1\n4 0 0\n2 0 0\nend 9\n", "knockball-replay 1\n0 3 0\nend 2\n",
-        "knockball-replay 1\n0 0 0\n", "knockball-replay 2\nend 0\n"}) {
+        "knockball-replay 1\n0 0 0\n", "knockball-replay 2\nend 0\n",
+        // What would not read back as written, or would overflow a count of steps.
+        "knockball-replay 1\nend 3\n1 0 0\n", "knockball-replay 1\nend 3\nend 4\n",
+        "knockball-replay 1\nend 2147483647\n", "knockball-replay 1\n2147483647 0 0\nend 0\n",
+        "knockball-replay 1\n-1 0 0\nend 0\n", "knockball-replay 1\nend 3 4\n",
+        "knockball-replay 1\nending 3\n", "knockball-replay 1\n0 nan 0\nend 1\n"}) {
     std::istringstream in(text);
     EXPECT_THROW(Replay::read(in, "r.replay"), std::runtime_error) << text;
   }

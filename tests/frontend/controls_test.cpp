@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
+
 #include "app/session.hpp"
 #include "platform/input/input.hpp"
 
@@ -15,7 +18,7 @@ class ControlsTest : public ::testing::Test {
   void SetUp() override {
     session.load(KB_SOURCE_DIR "/tests/frontend/fixtures/gallery.json");
     session.frame();
-    controls.set_geometry(1280, 720, 1280, 720);
+    controls.set_geometry({}, 1280, 720);
   }
 
   void finger(Uint32 type, SDL_FingerID id, float x, float y) {
@@ -65,6 +68,19 @@ TEST_F(ControlsTest, ControlsReactBeyondTheirDrawnEdge) {
   EXPECT_FALSE(pressed("Jump"));
 }
 
+// Down's enlarged area reaches over the left of the drawn jump button (1150, 520, radius 65):
+// what is drawn under the finger wins; where only the areas overlap, the nearer control does.
+TEST_F(ControlsTest, WhereAreasOverlapTheDrawnThenTheNearestControlWins) {
+  for (auto [x, y, want] :
+       {std::tuple{1100.0f, 530.0f, "Jump"}, std::tuple{1080.0f, 560.0f, "Jump"},
+        std::tuple{1040.0f, 600.0f, "Down"}}) {
+    finger(SDL_FINGERDOWN, 1, x, y);
+    EXPECT_TRUE(pressed(want)) << x << ", " << y;
+    EXPECT_FALSE(pressed(std::string(want) == "Jump" ? "Down" : "Jump")) << x << ", " << y;
+    finger(SDL_FINGERUP, 1, x, y);
+  }
+}
+
 TEST_F(ControlsTest, AMenuButtonFiresOnReleaseOverIt) {
   finger(SDL_FINGERDOWN, 1, 70, 70);
   EXPECT_TRUE(pressed("Menu"));
@@ -99,6 +115,23 @@ TEST_F(ControlsTest, KeysPressTheScenesJumpButton) {
   e.type = SDL_KEYUP;
   controls.handle(e, session.scene());
   EXPECT_FALSE(pressed("Jump"));
+}
+
+TEST_F(ControlsTest, TheControlsFadeWhileKeysAreUsedAndComeBackAtATouch) {
+  EXPECT_EQ(controls.controls_shown(), 1);
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.sym = SDLK_RIGHT;
+  controls.handle(e, session.scene());
+  controls.fade(0.1f);
+  EXPECT_GT(controls.controls_shown(), 0);
+  EXPECT_LT(controls.controls_shown(), 1);
+  controls.fade(1);
+  EXPECT_EQ(controls.controls_shown(), 0);
+  finger(SDL_FINGERDOWN, 1, 1150, 520);  // a touch shows them and still presses
+  EXPECT_TRUE(pressed("Jump"));
+  controls.fade(1);
+  EXPECT_EQ(controls.controls_shown(), 1);
 }
 
 }  // namespace

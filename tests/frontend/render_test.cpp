@@ -94,14 +94,15 @@ TEST_F(RenderTest, AnInactiveObjectIsNotDrawn) {
   EXPECT_EQ(patch(*before, sx(-5), sy(1), 28), patch(*after, sx(-5), sy(1), 28));
 }
 
-TEST_F(RenderTest, AnOutputOfAnotherShapeIsLetterboxed) {
-  // 1280x900 is taller than 16:9: 90 pixels of black above and below the 1280x720 view.
-  const auto target = render(1280, 900);
-  for (int x = 0; x < 1280; x += 40) {
-    EXPECT_EQ(target->pixel(x, 10) & 0xFFFFFF, 0u);
-    EXPECT_EQ(target->pixel(x, 890) & 0xFFFFFF, 0u);
+TEST_F(RenderTest, AnOutputOfAnotherShapeIsFilledWithoutBars) {
+  // 1280x900 is taller than 16:9 and 2100x720 wider: the world reaches every edge.
+  for (auto [w, h] : {std::pair{1280, 900}, std::pair{2100, 720}}) {
+    const auto target = render(w, h);
+    for (int x = 0; x < w; x += 40) {
+      EXPECT_NE(target->pixel(x, 2) & 0xFFFFFF, 0u) << w << "x" << h << " at " << x;
+      EXPECT_NE(target->pixel(x, h - 3) & 0xFFFFFF, 0u) << w << "x" << h << " at " << x;
+    }
   }
-  EXPECT_NE(target->pixel(640, 120) & 0xFFFFFF, 0u);
 }
 
 // A falling ball is drawn between where it was at the step before last (interpolation 0)

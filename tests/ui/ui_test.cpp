@@ -128,33 +128,52 @@ const char* kCanvas = R"({"objects": [{"name": "canvas", "components": [{"class"
   {"name": "world"}]})";
 
 struct Window {
-  float width, height;
+  Screen screen;
   ScreenRect panel, dot;
 };
 
-TEST(ScreenRect, FitsTheReferenceScreenIntoTheWindowWithBars) {
+TEST(ScreenRect, FitsTheReferenceScreenAndAnchorsToTheRealEdges) {
   Session session;
   session.load_json(kCanvas);
   for (const Window& w : {
-           Window{1280, 720, {0, 620, 200, 100}, {190, 615, 20, 10}},
-           Window{640, 360, {0, 310, 100, 50}, {95, 307.5f, 10, 5}},
-           Window{1280, 1000, {0, 760, 200, 100}, {190, 755, 20, 10}},    // bars above and below
-           Window{1600, 360, {480, 310, 100, 50}, {575, 307.5f, 10, 5}},  // bars at the sides
+           Window{{1280, 720}, {0, 620, 200, 100}, {190, 615, 20, 10}},
+           Window{{640, 360}, {0, 310, 100, 50}, {95, 307.5f, 10, 5}},
+           // Taller than 16:9: the bottom edge is the window's.
+           Window{{1280, 1000}, {0, 900, 200, 100}, {190, 895, 20, 10}},
+           // Wider: the left edge is the window's.
+           Window{{1600, 360}, {0, 310, 100, 50}, {95, 307.5f, 10, 5}},
+           // Insets of 40 on the left and 20 at the bottom keep it off the notch.
+           Window{{1600, 360, 40, 0, 0, 20}, {40, 290, 100, 50}, {135, 287.5f, 10, 5}},
        }) {
     for (auto [name, want] : {std::pair{"panel", w.panel}, std::pair{"dot", w.dot}}) {
-      const std::optional<ScreenRect> r = screen_rect(*session.object(name), w.width, w.height);
+      const std::optional<ScreenRect> r = screen_rect(*session.object(name), w.screen);
       ASSERT_TRUE(r) << name;
-      EXPECT_FLOAT_EQ(r->x, want.x) << name << " in " << w.width << "x" << w.height;
-      EXPECT_FLOAT_EQ(r->y, want.y) << name << " in " << w.width << "x" << w.height;
+      const std::string in = std::to_string(w.screen.width) + "x" + std::to_string(w.screen.height);
+      EXPECT_FLOAT_EQ(r->x, want.x) << name << " in " << in;
+      EXPECT_FLOAT_EQ(r->y, want.y) << name << " in " << in;
       EXPECT_FLOAT_EQ(r->width, want.width) << name;
       EXPECT_FLOAT_EQ(r->height, want.height) << name;
     }
   }
   // An unplaced object takes its parent's rectangle; the local scale scales the size.
-  EXPECT_FLOAT_EQ(screen_rect(*session.object("group"), 1280, 720)->width, 200);
+  EXPECT_FLOAT_EQ(screen_rect(*session.object("group"), {})->width, 200);
   session.object("panel")->transform().set_local_scale({2, 1, 1});
-  EXPECT_FLOAT_EQ(screen_rect(*session.object("panel"), 1280, 720)->x, -100);
-  EXPECT_FALSE(screen_rect(*session.object("world"), 1280, 720));
+  EXPECT_FLOAT_EQ(screen_rect(*session.object("panel"), {})->x, -100);
+  EXPECT_FALSE(screen_rect(*session.object("world"), {}));
+}
+
+TEST(ScreenRect, AStretchedBackdropFillsTheWholeWindowNotchIncluded) {
+  Session session;
+  session.load_json(R"({"objects": [{"name": "canvas", "components": [{"class": "ScreenCanvas"}],
+    "children": [{"name": "cover", "components": [{"class": "RectPlacement", "size": [0, 0],
+                                                    "stretch": [1, 1]}]}]}]})");
+  const Screen phone{1688, 780, 44, 0, 44, 21};
+  const std::optional<ScreenRect> r = screen_rect(*session.object("cover"), phone);
+  ASSERT_TRUE(r);
+  EXPECT_FLOAT_EQ(r->x, 0);
+  EXPECT_FLOAT_EQ(r->y, 0);
+  EXPECT_FLOAT_EQ(r->width, 1688);
+  EXPECT_FLOAT_EQ(r->height, 780);
 }
 
 TEST(HitTest, FindsTheTopMostActiveButton) {
@@ -171,7 +190,7 @@ TEST(HitTest, FindsTheTopMostActiveButton) {
       {"name": "under", "components": [{"class": "Button"},
         {"class": "RectPlacement", "size": [1280, 720]}]}]}]})");
   auto hit = [&](float x, float y) -> std::string {
-    Button* b = hit_test(session.scene(), x, y, 1280, 720);
+    Button* b = hit_test(session.scene(), x, y, {});
     return b ? b->object().name() : "";
   };
   EXPECT_EQ(hit(50, 670), "front");

@@ -116,13 +116,16 @@ test('the page loads and draws frames with no console error', { skip: noScene },
   noProblems();
 });
 
-test('held upright, the phone shows the rotate hint', { skip: noScene }, async () => {
+test('held upright, the phone shows the rotate hint and the game waits', { skip: noScene }, async () => {
   await page.setViewportSize({ width: phone.height, height: phone.width });
   const shown = await page.evaluate(
     () => getComputedStyle(document.getElementById('rotate')).display,
   );
+  const upright = await until((s) => s.paused, 'the game paused under the rotate hint');
   await page.setViewportSize(phone);
   assert.equal(shown, 'flex');
+  assert.ok(upright.paused);
+  await until((s) => !s.paused, 'the game going on once turned');
   noProblems();
 });
 
@@ -205,7 +208,7 @@ test('level 1 is entered and the stick moves the ball', { skip: noScene }, async
   noProblems();
 });
 
-test('a hidden page pauses the game, and it goes on when shown again', { skip: noScene }, async () => {
+test('a hidden page in a level opens the pause panel, which waits for Continue', { skip: noScene }, async () => {
   // Headless Chromium keeps every page visible: tell the page it is hidden, as a switch to
   // another tab or app would.
   const setHidden = (hidden) =>
@@ -224,7 +227,25 @@ test('a hidden page pauses the game, and it goes on when shown again', { skip: n
   await page.waitForTimeout(500);
   assert.deepEqual((await state()).ball, hidden.ball, 'nothing moves while hidden');
   await setHidden(false);
-  await until((s) => !s.paused, 'the game going on once shown');
+  const shown = await until((s) => control(s, 'PauseContinue'), 'the pause panel');
+  assert.equal(shown.paused, true, 'still paused once shown again');
+  await page.screenshot({ path: join(artefacts, 'pause.png') });
+  await tap(control(shown, 'PauseContinue'));
+  await until((s) => !s.paused && !s.active.includes('Pause'), 'the game going on after Continue');
+  noProblems();
+});
+
+test('the back gesture in a level pauses it instead of leaving the page', { skip: noScene }, async () => {
+  const url = page.url();
+  await page.goBack();
+  const paused = await until((s) => s.paused && control(s, 'PauseContinue'), 'the pause panel');
+  assert.equal(page.url(), url, 'still on the game');
+  await tap(control(paused, 'PauseContinue'));
+  await until((s) => !s.paused, 'the game going on after Continue');
+  await page.goBack();
+  await until((s) => s.paused && control(s, 'PauseContinue'), 'the pause panel a second time');
+  await tap(control(await state(), 'PauseContinue'));
+  await until((s) => !s.paused, 'the game going on again');
   noProblems();
 });
 

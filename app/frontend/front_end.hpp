@@ -1,0 +1,60 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <optional>
+
+#include "app/controls/controls.hpp"
+#include "app/frontend/focus.hpp"
+#include "app/frontend/pause.hpp"
+#include "app/recorder.hpp"
+#include "app/session.hpp"
+
+namespace kb {
+
+// The player's side of a running game, apart from the window: the devices turned into input,
+// the focus that keys and pads move, the pause panel and the recording. The window feeds it
+// its events and frame times and draws what it shows; a test can feed it events alone.
+class FrontEnd {
+ public:
+  FrontEnd(Session& session, ReplayRecorder* recorder);
+  FrontEnd(const FrontEnd&) = delete;
+  FrontEnd& operator=(const FrontEnd&) = delete;
+
+  Controls& controls() { return controls_; }
+  const PausePanel& pause() const { return pause_; }
+
+  void handle(const SDL_Event& event);
+  // The game went to the background (focus lost, window or page hidden) or came back. Going
+  // there in a level opens the pause panel, which stays open when the game comes back.
+  void set_background(bool background);
+  // The system's back gesture: the same as Escape. False when there is nothing to go back
+  // from (the main menu), so that the page may leave.
+  bool back();
+  // One frame: commands from keys and pads, the axes, the game's frame, what follows it.
+  void frame(float seconds);
+
+  // Game time stands still: in the background, behind an advert, or paused by the player.
+  bool stopped() const;
+  // The button that Enter, Space or pad A would press now.
+  GameObject* focused() const { return focus_.current(); }
+  // Where the focus highlight goes, while keys or a pad are in use.
+  std::optional<ScreenRect> focus_rect() const;
+
+ private:
+  void command(Command c);
+  bool go_back();
+  void confirm();
+  bool advert_showing() const;
+  void refresh_focus();
+
+  Session& session_;
+  ReplayRecorder* recorder_;
+  Controls controls_;
+  Focus focus_;
+  PausePanel pause_;
+  bool background_ = false;
+  bool pointer_last_ = false;  // the last input was a finger or the mouse: no highlight
+};
+
+}  // namespace kb

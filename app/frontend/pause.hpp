@@ -1,0 +1,45 @@
+#pragma once
+
+#include "app/session.hpp"
+
+namespace kb {
+
+// The panel that stops a level: the scene's "Pause" canvas (Continue, Retry, Level map, Main
+// menu and the sound switch), opened by the level's menu button, a key or pad, the system's
+// back gesture, or the game going to the background. While it is open the front end holds the
+// game's loop still. Its buttons run the level's own operations: Retry the level's try-again
+// button, Main menu the level's menu button as it was before the panel, Level map the same and
+// then the menu's way to the season's map.
+class PausePanel {
+ public:
+  explicit PausePanel(Session& session);
+
+  // The level being played (1 to 24), or 0 in the menus.
+  int level() const;
+  bool is_open() const { return open_; }
+  const GameObject* root() const { return root_; }
+  bool owns(const GameObject& object) const;
+
+  // Opens the panel, in a level only.
+  void open();
+  void resume();
+  // Takes over a press of the level's menu button or of one of the panel's own buttons;
+  // false for any other button, which fires as usual.
+  bool take(GameObject& pressed);
+  // After each frame: keeps the sound switch true and, once a return to the menu is home,
+  // goes on to the season's map.
+  void after_frame();
+
+ private:
+  GameObject* level_button(const char* display, const char* name) const;
+  void leave(bool to_map);
+
+  Session& session_;
+  GameObject* root_ = nullptr;
+  GameObject* menu_ = nullptr;  // the menu content, active while the menus show
+  std::vector<GameObject*> levels_;
+  bool open_ = false;
+  int map_season_ = 0;  // the season whose map a return heads for, or 0
+};
+
+}  // namespace kb
