@@ -1,7 +1,6 @@
 // A Tiled map named by a level object of a sound scene with the game's prefabs: every fault
 // found is the map's and its message names the map file. What loads runs.
-#include "app/session.hpp"
-#include "fuzz/support.hpp"
+#include "fuzz/scene_load.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const auto file = kb::fuzz::scratch_file("level.tmj", kb::fuzz::text_of(data, size));
@@ -15,12 +14,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       {"prefab_files", {(kb::fuzz::content_dir() / "prefabs.json").string()}},
       {"objects", {ball, {{"name", "level1"}, {"map", file.string()}}}}};
   kb::Session session;
-  try {
-    session.load_json(scene.dump(), "scene.json");
-  } catch (const kb::LoadError& e) {
-    kb::fuzz::expect_message(e.what(), file.string());
-    return 0;
-  }
+  if (!kb::fuzz::loads_or_blames(session, scene, file)) return 0;
   session.run(30);
   return 0;
 }

@@ -1,7 +1,6 @@
 // A prefab file named by a scene that is itself sound: every fault found is the prefab file's
 // and its message names that file. What loads is instantiated, every prefab once, and run.
-#include "app/session.hpp"
-#include "fuzz/support.hpp"
+#include "fuzz/scene_load.hpp"
 #include "platform/assets/json_text.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -9,12 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const nlohmann::json scene = {{"prefab_files", {file.string()}},
                                 {"objects", {{{"id", "ball"}, {"name", "Ball"}, {"tag", "Ball"}}}}};
   kb::Session session;
-  try {
-    session.load_json(scene.dump(), "scene.json");
-  } catch (const kb::LoadError& e) {
-    kb::fuzz::expect_message(e.what(), file.string());
-    return 0;
-  }
+  if (!kb::fuzz::loads_or_blames(session, scene, file)) return 0;
   kb::Scene& s = session.scene();
   const nlohmann::json doc = kb::read_json_file(file, "prefab");
   for (const auto& [name, spec] : doc["prefabs"].items())

@@ -37,6 +37,19 @@ const Shape kShapes[] = {
     {"phone_21x9", {1680, 720, 48, 0, 48, 20}},
 };
 
+// The menu screens in the order a player reaches them from the main menu.
+void through_the_menus(const std::function<void(const char*)>& press,
+                       const std::function<void(const char*)>& check) {
+  check("main menu");
+  press("BallButton");
+  check("ball select");
+  press("Back");
+  press("Play");
+  check("season 1 map");
+  press("ToSeason2");
+  check("season 2 map");
+}
+
 // Every screen of the game drawn at one shape, as a player reaches it, by button presses.
 class ScreenShapes : public ::testing::TestWithParam<Shape> {
  protected:
@@ -112,14 +125,8 @@ class ScreenShapes : public ::testing::TestWithParam<Shape> {
 
 TEST_P(ScreenShapes, EveryScreenFillsItAndKeepsItsButtonsInTheSafeArea) {
   start(false);
-  check("main menu");
-  press("BallButton");
-  check("ball select");
-  press("Back");
-  press("Play");
-  check("season 1 map");
-  press("ToSeason2");
-  check("season 2 map");
+  through_the_menus([this](const char* name) { press(name); },
+                    [this](const char* what) { check(what); });
   const LevelRunResult done =
       run_level(session, 1, Replay::load(KB_SOURCE_DIR "/content/replays/level01.replay"));
   ASSERT_EQ(done.outcome, LevelRunResult::Outcome::Complete);
@@ -161,14 +168,7 @@ TEST(SmallestPhone, EveryButtonIsAtLeast44PixelsAcross) {
     session.scene().find_with_name(name)->get<Button>()->press();
     session.run(60);
   };
-  check("main menu");
-  press("BallButton");
-  check("ball select");
-  press("Back");
-  press("Play");
-  check("season 1 map");
-  press("ToSeason2");
-  check("season 2 map");
+  through_the_menus(press, check);
   run_level(
       session, 2, [](int) { return InputFrame{}; }, 60);
   check("level 2");
