@@ -83,6 +83,7 @@ TEST(Fuzz, ScenesLoadOrAreRefusedAndRunWithoutFault) {
 TEST(Fuzz, TextThatIsNotQuiteJsonIsRefused) {
   const std::string text = read(kFixtures / "fuzz_scene.json").dump();
   std::mt19937 rng(11);
+  int refused = 0;
   for (int i = 0; i < 300; ++i) {
     std::string broken = text;
     const std::size_t at = rng() % broken.size();
@@ -91,9 +92,12 @@ TEST(Fuzz, TextThatIsNotQuiteJsonIsRefused) {
     try {
       session.load_json(broken, "cut.json");
       session.run(5);
-    } catch (const LoadError&) {
+    } catch (const LoadError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("cut.json", 0), 0u) << e.what();
+      ++refused;
     }
   }
+  EXPECT_GT(refused, 0);
 }
 
 TEST(Fuzz, TiledMapsAreReadOrRefused) {
