@@ -67,9 +67,13 @@ EM_JS(int, read_page_layout, (float* insets), {
 EM_JS(bool, address_asks_recording, (),
       { return new URLSearchParams(location.search).has('record'); });
 
-// The page shows its download button once there is something to download.
+// The page offers the recording from the keyboard once there is something to download.
 EM_JS(void, show_recording_offer, (), {
   if (Module.kbOfferSession) Module.kbOfferSession();
+});
+
+EM_JS(void, download_session, (), {
+  if (Module.kbDownloadSession) Module.kbDownloadSession();
 });
 
 class SaveFolderOps : public FileOps {
@@ -193,6 +197,10 @@ bool recording_asked() {
 void offer_recording(std::function<std::string()> recording) {
   recording_function() = std::move(recording);
   show_recording_offer();
+}
+
+void download_recording() {
+  download_session();
 }
 
 void expose_state(std::function<std::string()> state) {
