@@ -46,9 +46,13 @@ EM_JS(int, rotate_hint_shown, (), {
 EM_JS(bool, address_asks_recording, (),
       { return new URLSearchParams(location.search).has('record'); });
 
-// The page shows its download button once there is something to download.
+// The page offers the recording from the keyboard once there is something to download.
 EM_JS(void, show_recording_offer, (), {
   if (Module.kbOfferSession) Module.kbOfferSession();
+});
+
+EM_JS(void, download_session, (), {
+  if (Module.kbDownloadSession) Module.kbDownloadSession();
 });
 
 class SaveFolderOps : public FileOps {
@@ -159,6 +163,10 @@ bool recording_asked() {
 void offer_recording(std::function<std::string()> recording) {
   recording_function() = std::move(recording);
   show_recording_offer();
+}
+
+void download_recording() {
+  download_session();
 }
 
 void expose_state(std::function<std::string()> state) {
