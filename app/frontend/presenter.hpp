@@ -6,7 +6,7 @@
 #include <optional>
 #include <utility>
 
-#include "app/render/recorded_frame.hpp"
+#include "app/render/drawn_frame.hpp"
 #include "app/render/scene_renderer.hpp"
 
 namespace kb {
@@ -49,7 +49,7 @@ class Presenter {
   SDL_Renderer* renderer_;
   SceneRenderer& scene_renderer_;
   std::function<double()> cpu_clock_;
-  RecordedFrame shown_, next_;
+  DrawnFrame shown_, next_;
   std::optional<double> shown_time_;  // the animations' time in the picture shown
   double held_ = 0;                   // seconds the animations have been held still, in all
   double cost_ = 0;

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/render/recorded_frame.hpp"
+#include "app/render/drawn_frame.hpp"
 #include "app/render/scene_renderer.hpp"
 #include "app/render/target.hpp"
 #include "app/session.hpp"
@@ -115,14 +115,14 @@ TEST_F(PresenterTest, HeldAnimationsGoOnFromWhereTheyStoodWhenSomethingElseMoves
   EXPECT_NE(shown(), picture(std::nullopt));
 }
 
-TEST(RecordedFrameTest, EqualOnlyForTheSameDrawingAndReplaysItInOrder) {
+TEST(DrawnFrameTest, EqualOnlyForTheSameDrawingAndReplaysItInOrder) {
   const std::vector<SDL_Vertex> v{{{0, 0}, {1, 2, 3, 4}, {0, 0}},
                                   {{5, 0}, {1, 2, 3, 4}, {1, 0}},
                                   {{0, 5}, {1, 2, 3, 4}, {0, 1}}};
   const std::vector<int> i{0, 1, 2};
   const SDL_Rect cut{1, 2, 3, 4};
   auto texture = reinterpret_cast<SDL_Texture*>(0x10);
-  const auto drawing = [&](RecordedFrame& f, float x, SDL_Texture* t, const SDL_Rect* c) {
+  const auto drawing = [&](DrawnFrame& f, float x, SDL_Texture* t, const SDL_Rect* c) {
     f.fill({0, 0, 10, 10}, {0.5f, 0.5f, 0.5f, 1});
     f.clip(c);
     std::vector<SDL_Vertex> moved = v;
@@ -130,7 +130,7 @@ TEST(RecordedFrameTest, EqualOnlyForTheSameDrawingAndReplaysItInOrder) {
     f.triangles(t, moved, i);
     f.clip(nullptr);
   };
-  RecordedFrame a, same, moved, other_texture, uncut, replayed;
+  DrawnFrame a, same, moved, other_texture, uncut, replayed;
   drawing(a, 5, texture, &cut);
   drawing(same, 5, texture, &cut);
   drawing(moved, 5.01f, texture, &cut);
@@ -143,7 +143,7 @@ TEST(RecordedFrameTest, EqualOnlyForTheSameDrawingAndReplaysItInOrder) {
   a.replay(replayed);
   EXPECT_EQ(replayed, a);
   a.clear();
-  EXPECT_EQ(a, RecordedFrame{});
+  EXPECT_EQ(a, DrawnFrame{});
 }
 
 }  // namespace

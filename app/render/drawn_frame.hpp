@@ -13,7 +13,7 @@ namespace kb {
 // A frame's drawing kept as it was asked for: its triangles, fills and cuts, in order. Two
 // frames that ask for the same drawing with the same textures show the same picture, so a
 // window need not draw again a picture it shows already.
-class RecordedFrame : public art::Canvas {
+class DrawnFrame : public art::Canvas {
  public:
   void triangles(SDL_Texture* texture, std::span<const SDL_Vertex> vertices,
                  std::span<const int> indices) override;
@@ -23,7 +23,7 @@ class RecordedFrame : public art::Canvas {
   // Draws what was kept, in the order it came.
   void replay(art::Canvas& out) const;
   void clear();
-  bool operator==(const RecordedFrame& other) const;
+  bool operator==(const DrawnFrame& other) const;
 
  private:
   enum class Kind { Triangles, Fill, Clip, NoClip };

@@ -1,4 +1,4 @@
-#include "app/render/recorded_frame.hpp"
+#include "app/render/drawn_frame.hpp"
 
 #include <cstring>
 
@@ -17,19 +17,20 @@ bool same(const SDL_Rect& a, const SDL_Rect& b) {
 template <typename T>
 bool same_items(const std::vector<T>& a, const std::vector<T>& b) {
   static_assert(sizeof(SDL_Vertex) == 2 * sizeof(SDL_FPoint) + sizeof(SDL_Color));
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0;
+  return a.size() == b.size() &&
+         (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
 }
 
 }  // namespace
 
-bool RecordedFrame::Command::operator==(const Command& other) const {
+bool DrawnFrame::Command::operator==(const Command& other) const {
   return kind == other.kind && texture == other.texture && vertices == other.vertices &&
          indices == other.indices && same(rect, other.rect) && color == other.color &&
          same(cut, other.cut);
 }
 
-void RecordedFrame::triangles(SDL_Texture* texture, std::span<const SDL_Vertex> vertices,
-                              std::span<const int> indices) {
+void DrawnFrame::triangles(SDL_Texture* texture, std::span<const SDL_Vertex> vertices,
+                           std::span<const int> indices) {
   vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
   indices_.insert(indices_.end(), indices.begin(), indices.end());
   Command c;
@@ -39,7 +40,7 @@ void RecordedFrame::triangles(SDL_Texture* texture, std::span<const SDL_Vertex> 
   commands_.push_back(c);
 }
 
-void RecordedFrame::fill(const SDL_FRect& rect, Color color) {
+void DrawnFrame::fill(const SDL_FRect& rect, Color color) {
   Command c;
   c.kind = Kind::Fill;
   c.rect = rect;
@@ -47,14 +48,14 @@ void RecordedFrame::fill(const SDL_FRect& rect, Color color) {
   commands_.push_back(c);
 }
 
-void RecordedFrame::clip(const SDL_Rect* rect) {
+void DrawnFrame::clip(const SDL_Rect* rect) {
   Command c;
   c.kind = rect ? Kind::Clip : Kind::NoClip;
   if (rect) c.cut = *rect;
   commands_.push_back(c);
 }
 
-void RecordedFrame::replay(art::Canvas& out) const {
+void DrawnFrame::replay(art::Canvas& out) const {
   std::size_t vertex = 0, index = 0;
   for (const Command& c : commands_) {
     switch (c.kind) {
@@ -77,13 +78,13 @@ void RecordedFrame::replay(art::Canvas& out) const {
   }
 }
 
-void RecordedFrame::clear() {
+void DrawnFrame::clear() {
   commands_.clear();
   vertices_.clear();
   indices_.clear();
 }
 
-bool RecordedFrame::operator==(const RecordedFrame& other) const {
+bool DrawnFrame::operator==(const DrawnFrame& other) const {
   return commands_ == other.commands_ && same_items(indices_, other.indices_) &&
          same_items(vertices_, other.vertices_);
 }
