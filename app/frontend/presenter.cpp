@@ -1,6 +1,7 @@
 #include "app/frontend/presenter.hpp"
 
 #include <ctime>
+#include <optional>
 
 namespace kb {
 
@@ -47,11 +48,11 @@ bool Presenter::present(const Scene& scene, float interpolation) {
   const double now = scene.time().real - held_;
   if (moving_ && ++frames_moving_ >= kRetryMoving) moving_ = false;
   const Animations mode = animations();
-  const bool hold = !stale_ && !moving_ && shown_time_ && mode != Animations::EveryFrame &&
-                    (mode == Animations::Still || now - *shown_time_ < cost_ / kAnimationShare);
+  const bool hold = !stale_ && !moving_ && mode != Animations::EveryFrame &&
+                    (mode == Animations::Still || now - shown_time_ < cost_ / kAnimationShare);
   if (hold) {
-    if (draw_shows_same(scene, interpolation, *shown_time_)) {
-      if (mode == Animations::Still) held_ += now - *shown_time_;
+    if (draw_shows_same(scene, interpolation, shown_time_)) {
+      if (mode == Animations::Still) held_ += now - shown_time_;
       return false;
     }
     // Something besides the animations changed: drawn as it is now.
@@ -73,7 +74,8 @@ void Presenter::show(double animation_time) {
   next_.replay(out);
   SDL_RenderPresent(renderer_);
   const double cost = cpu_clock_() - start;
-  cost_ = shown_time_ ? cost_ + (cost - cost_) * kCostWeight : cost;
+  cost_ = measured_ ? cost_ + (cost - cost_) * kCostWeight : cost;
+  measured_ = true;
   std::swap(shown_, next_);
   shown_time_ = animation_time;
   if (const SpriteAtlas* atlas = scene_renderer_.atlas()) baked_ms_ = atlas->stats().bake_ms;

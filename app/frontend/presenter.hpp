@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <functional>
-#include <optional>
 #include <utility>
 
 #include "app/render/drawn_frame.hpp"
@@ -50,11 +49,12 @@ class Presenter {
   SceneRenderer& scene_renderer_;
   std::function<double()> cpu_clock_;
   DrawnFrame shown_, next_;
-  std::optional<double> shown_time_;  // the animations' time in the picture shown
-  double held_ = 0;                   // seconds the animations have been held still, in all
+  double shown_time_ = 0;  // the animations' time in the picture shown
+  double held_ = 0;        // seconds the animations have been held still, in all
   double cost_ = 0;
-  double baked_ms_ = 0;  // the atlas's making time when the picture shown was drawn
-  bool stale_ = true;
+  bool measured_ = false;  // cost_ holds a picture's cost
+  double baked_ms_ = 0;    // the atlas's making time when the picture shown was drawn
+  bool stale_ = true;      // or nothing was shown yet
   // More than animations changed lately: frames are drawn as they are, without first trying
   // the animations where they were.
   bool moving_ = false;
