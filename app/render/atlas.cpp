@@ -166,6 +166,19 @@ void SpriteAtlas::clear() {
   made_.clear();
   pages_.clear();
   seen_.clear();
+  ++generation_;
+}
+
+bool SpriteAtlas::host(int w, int h, const Uint32* pixels, SDL_Texture*& texture, SDL_FRect& uv) {
+  Page* page = nullptr;
+  SDL_Rect slot;
+  if (!place_image(w, h, page, slot)) return false;
+  SDL_UpdateTexture(page->texture, &slot, pixels, w * 4);
+  texture = page->texture;
+  const float side = kPageSide;
+  uv = {static_cast<float>(slot.x) / side, static_cast<float>(slot.y) / side,
+        static_cast<float>(w) / side, static_cast<float>(h) / side};
+  return true;
 }
 
 SpriteAtlas::Stats SpriteAtlas::stats() const {
@@ -327,22 +340,16 @@ void SpriteAtlas::bake_image(art::Painter& painter, art::SpritePart::Draw drawin
     for (int x = x0; x <= x1; ++x)
       px[static_cast<std::size_t>((y - y0 + 1) * cw + (x - x0 + 1))] = unpremultiplied(at(x, y));
   bleed(px, cw, ch);
-  Page* page = nullptr;
-  SDL_Rect slot;
-  if (!place_image(cw, ch, page, slot)) {
+  SDL_FRect uv;
+  if (!host(cw, ch, px.data(), out.texture, uv)) {
     // Full: everything made so far goes, this frame's quads drawn first.
     painter.flush();
     clear();
-    if (!place_image(cw, ch, page, slot)) return;
+    if (!host(cw, ch, px.data(), out.texture, uv)) return;
   }
-  SDL_UpdateTexture(page->texture, &slot, px.data(), cw * 4);
-  out.texture = page->texture;
   const float l = static_cast<float>(x0 - 1) - ox, t = static_cast<float>(y0 - 1) - oy;
   const float r = l + static_cast<float>(cw), b = t + static_cast<float>(ch);
-  const float side = kPageSide;
-  const float u0 = static_cast<float>(slot.x) / side, v0 = static_cast<float>(slot.y) / side;
-  const float u1 = static_cast<float>(slot.x + cw) / side,
-              v1 = static_cast<float>(slot.y + ch) / side;
+  const float u0 = uv.x, v0 = uv.y, u1 = uv.x + uv.w, v1 = uv.y + uv.h;
   const SDL_Color white{255, 255, 255, 255};
   out.pieces.push_back({{l, t, r - l, b - t},
                         {{{l, t}, white, {u0, v0}},
@@ -352,25 +359,34 @@ void SpriteAtlas::bake_image(art::Painter& painter, art::SpritePart::Draw drawin
                         {0, 1, 2, 0, 2, 3}});
 }
 
+// On the shelf of about the image's height; failing that, on a new shelf while a page has
+// height left; failing that too, on the lowest shelf it fits under.
 bool SpriteAtlas::place_image(int w, int h, Page*& page, SDL_Rect& at) {
   if (w > kPageSide || h > kPageSide) return false;
-  for (const auto& p : pages_) {
+  Page::Shelf* best = nullptr;
+  for (const auto& p : pages_)
     for (Page::Shelf& shelf : p->shelves)
-      if (shelf.height >= h && shelf.height <= h + h / 4 + 4 && shelf.x + w <= kPageSide) {
-        at = {shelf.x, shelf.y, w, h};
-        shelf.x += w;
+      if (shelf.height >= h && shelf.x + w <= kPageSide && (!best || shelf.height < best->height))
+        best = &shelf, page = p.get();
+  if (!best || best->height > h + h / 4 + 4) {
+    for (const auto& p : pages_)
+      if (p->next_y + h <= kPageSide) {
+        p->shelves.push_back({p->next_y, h, w});
+        at = {0, p->next_y, w, h};
+        p->next_y += h;
         page = p.get();
         return true;
       }
-    if (p->next_y + h <= kPageSide) {
-      p->shelves.push_back({p->next_y, h, w});
-      at = {0, p->next_y, w, h};
-      p->next_y += h;
-      page = p.get();
-      return true;
-    }
+    if (static_cast<int>(pages_.size()) < kMaxPages && add_page())
+      return place_image(w, h, page, at);
   }
-  if (static_cast<int>(pages_.size()) >= kMaxPages) return false;
+  if (!best) return false;
+  at = {best->x, best->y, w, h};
+  best->x += w;
+  return true;
+}
+
+bool SpriteAtlas::add_page() {
   auto fresh = std::make_unique<Page>();
   fresh->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                      kPageSide, kPageSide);
@@ -380,7 +396,7 @@ bool SpriteAtlas::place_image(int w, int h, Page*& page, SDL_Rect& at) {
   const std::vector<Uint32> clear(static_cast<std::size_t>(kPageSide) * kPageSide, 0);
   SDL_UpdateTexture(fresh->texture, nullptr, clear.data(), kPageSide * 4);
   pages_.push_back(std::move(fresh));
-  return place_image(w, h, page, at);
+  return true;
 }
 
 void SpriteAtlas::bake_mesh(art::SpritePart::Draw drawing, Made& out) {
