@@ -401,10 +401,10 @@ void Controls::hold_control(const char* name, bool down, Scene& scene) {
   fire(*b, false);
 }
 
-bool Controls::still_there(const GameObject* object, const Scene& scene) const {
+Controls::Presence Controls::presence(const GameObject* object, const Scene& scene) const {
   for (const auto& o : scene.objects())
-    if (o.get() == object) return o->active_in_scene();
-  return false;
+    if (o.get() == object) return o->active_in_scene() ? Presence::Shown : Presence::Hidden;
+  return Presence::Gone;
 }
 
 // From the key events themselves, so that the axes follow exactly the events handled.
@@ -438,14 +438,16 @@ Vec2 Controls::pad_axes() const {
 }
 
 void Controls::prune(const Scene& scene) {
-  for (auto it = holds_.begin(); it != holds_.end();) {
-    if (still_there(it->second.object, scene)) {
-      ++it;
-    } else {
-      it = holds_.erase(it);
-    }
-  }
-  std::erase_if(key_held_, [&](GameObject* o) { return !still_there(o, scene); });
+  // A held button that was hidden lets go as a lifted finger or key would: the recording gets
+  // its release, and it is not drawn held when it shows again. One destroyed is forgotten.
+  const auto gone = [&](GameObject* o, bool held) {
+    const Presence p = presence(o, scene);
+    if (p == Presence::Hidden && held)
+      if (Button* b = o->get<Button>()) input_.release(*b);
+    return p != Presence::Shown;
+  };
+  std::erase_if(holds_, [&](const auto& h) { return gone(h.second.object, h.second.inside); });
+  std::erase_if(key_held_, [&](GameObject* o) { return gone(o, true); });
 }
 
 void Controls::apply() {

@@ -94,7 +94,8 @@ class Controls {
   // A button's press through the front end: counted, clicked and recorded unless taken over.
   void fire(Button& button, bool click);
   bool reachable(const GameObject& object) const;
-  bool still_there(const GameObject* object, const Scene& scene) const;
+  enum class Presence { Shown, Hidden, Gone };
+  Presence presence(const GameObject* object, const Scene& scene) const;
   Vec2 keyboard_axes() const;
   Vec2 pad_axes() const;
 

@@ -144,6 +144,7 @@ class App {
     web::expose_state([this] { return state(); });
     web::on_back([this] { return front_.back(); });
     web::expose_level_entry([this](int level) { return enter_level(session_, level); });
+    if (web::recording_asked()) front_.pause().offer_session_save(web::download_recording);
     web::run_frames([this] { return frame(); });
 #else
     FramePacer pacer(w_.window, w_.renderer);

@@ -9,6 +9,7 @@
 #include "platform/audio/audio.hpp"
 #include "platform/store/store.hpp"
 #include "platform/ui/ui.hpp"
+#include "tests/support/playback.hpp"
 
 namespace kb {
 namespace {
@@ -25,6 +26,7 @@ struct Player {
       session.scene().service<Store>().write_int("FirstAnim", 2);
       session.scene().service<Store>().write_int("SaveData", open);
     }
+    if (record_session) session.record(std::make_unique<std::ostringstream>());
     if (record) recorder.emplace(session);
     front = std::make_unique<FrontEnd>(session, recorder ? &*recorder : nullptr);
     front->controls().set_geometry(Screen{}, 1280, 720);
@@ -95,6 +97,7 @@ struct Player {
     return out;
   }
 
+  bool record_session = false;  // the whole session, from the start, as the page records it
   Session session;
   std::optional<ReplayRecorder> recorder;
   std::unique_ptr<FrontEnd> front;
@@ -245,6 +248,7 @@ TEST(Pause, OpensEveryWayAndEachButtonDoesItsJob) {
         break;
     }
     ASSERT_TRUE(p.panel_open());
+    EXPECT_FALSE(p.object("PauseSession").active_in_scene()) << "only while a session records";
     p.focus_on(SDLK_RIGHT, c.button);
     p.tap(SDLK_RETURN);
     EXPECT_FALSE(p.panel_open());
@@ -259,6 +263,44 @@ TEST(Pause, OpensEveryWayAndEachButtonDoesItsJob) {
     if (std::string(c.button) == "PauseContinue") {
       EXPECT_GT(p.position("Ball").x, start_x + 1);
     }
+  }
+}
+
+// Save session, by key and by touch, hands on the recording so far and leaves the panel open;
+// neither the panel nor the saves change the session: each copy, and the whole session with
+// its pause, play back with every hash equal, each copy ending on a check of its last frame.
+TEST(Pause, SaveSessionHandsOnTheRecordingAndChangesNothing) {
+  Player p;
+  p.record_session = true;
+  p.start(2);
+  std::vector<std::string> saved;
+  p.front->pause().offer_session_save([&] { saved.push_back(p.session.recording_so_far()); });
+  p.enter_level(2);
+  p.down(SDLK_RIGHT);
+  p.seconds(1.5f);
+  p.up(SDLK_RIGHT);
+  p.tap(SDLK_ESCAPE);
+  ASSERT_TRUE(p.panel_open());
+  p.seconds(1.2f);
+  p.focus_on(SDLK_DOWN, "PauseSession");
+  p.tap(SDLK_RETURN);
+  EXPECT_EQ(saved.size(), 1u);
+  const ScreenRect entry = *p.front->focus_rect();
+  p.touch(entry.x + entry.width / 2, entry.y + entry.height / 2);
+  EXPECT_EQ(saved.size(), 2u);
+  EXPECT_TRUE(p.panel_open());
+  p.tap(SDLK_ESCAPE);
+  EXPECT_FALSE(p.panel_open());
+  p.seconds(2);
+  saved.push_back(p.session.recording_so_far());
+  for (const std::string& text : saved) {
+    std::istringstream in(text);
+    const Recording r = read_recording(in, "session");
+    ASSERT_FALSE(r.checks.empty());
+    EXPECT_EQ(r.checks.back().frame, r.frames.size());
+    const Playback back = test::play_back(text);
+    EXPECT_FALSE(back.diverged_at) << "frame " << *back.diverged_at << " " << back.error;
+    EXPECT_EQ(back.checks, r.checks.size());
   }
 }
 
