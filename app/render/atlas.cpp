@@ -15,7 +15,7 @@ constexpr int kSizeSteps = 64;   // sizes are made in steps of 1/64 of an octave
 constexpr int kScaleSteps = 32;  // scales in steps of 1/32 of an octave
 // While a part grows or shrinks (a panel popping up) it is drawn from coarser steps, made at
 // their upper end, until it holds still at one step for a few frames.
-constexpr int kCoarseSteps = 4;
+constexpr int kCoarseSteps = 1;
 constexpr int kStillFrames = 10;
 constexpr long kChangingFrames = 30;  // a part that missed its step this recently changes
 constexpr long kForgetFrames = 120;   // large parts not drawn for this long are forgotten
@@ -258,7 +258,7 @@ void SpriteAtlas::draw_part(art::Painter& painter, const art::SpritePart& part, 
 
 // A part is made at the size and scale it is first seen at; others within its step reuse it.
 // A sprite's part that changes size or scale from frame to frame (a panel popping up) is drawn
-// from coarse steps until it holds still.
+// from coarse steps, shrunk, until it holds still.
 const SpriteAtlas::Made& SpriteAtlas::made(art::Painter& painter, const art::SpritePart& part,
                                            Instance who) {
   const Key exact{part.draw, step_of(part.size.x, kSizeSteps), step_of(part.size.y, kSizeSteps),
@@ -269,15 +269,18 @@ const SpriteAtlas::Made& SpriteAtlas::made(art::Painter& painter, const art::Spr
   }
   if (who.object) {
     Seen& seen = seen_[who];
+    const bool first = seen.frame == Seen{}.frame;
     const bool changing = seen.frame >= frame_ - kChangingFrames;
     if (!changing || !(seen.key == exact)) seen.still = 0;
     if (seen.frame < frame_) ++seen.still;
     seen.key = exact;
     seen.frame = frame_;
-    if (changing && seen.still < kStillFrames) {
-      const Key coarse{part.draw, step_above(part.size.x, kCoarseSteps),
-                       step_above(part.size.y, kCoarseSteps), step_above(part.scale, kCoarseSteps),
-                       true};
+    const Key coarse{part.draw, step_above(part.size.x, kCoarseSteps),
+                     step_above(part.size.y, kCoarseSteps), step_above(part.scale, kCoarseSteps),
+                     true};
+    // A sprite first seen where another one was changing (the next explosion) starts from
+    // what that one left, as if it were changing too.
+    if ((changing && seen.still < kStillFrames) || (first && made_.contains(coarse))) {
       return make(painter, coarse,
                   {value_of(coarse.size_x, kCoarseSteps), value_of(coarse.size_y, kCoarseSteps)},
                   value_of(coarse.scale, kCoarseSteps));

@@ -150,7 +150,10 @@ void SceneRenderer::draw(const Scene& scene, float interpolation, float width, f
   Screen screen = screen_;
   screen.width = width;
   screen.height = height;
-  art::Painter painter(out);
+  std::optional<art::Painter> fresh;
+  if (atlas_ && painter_) painter_->restart(out);
+  if (atlas_ && !painter_) painter_ = std::make_unique<art::Painter>(out);
+  art::Painter& painter = atlas_ ? *painter_ : fresh.emplace(out);
   if (const auto view = world_view(scene, screen)) {
     painter.fill_rect({0, 0, width, height}, with_alpha_one(active_camera(scene)->background));
     draw_world(scene, *view, interpolation, painter);

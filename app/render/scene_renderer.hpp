@@ -68,7 +68,8 @@ class SceneRenderer {
   Screen screen_;
   float controls_shown_ = 1;
   std::unique_ptr<SpriteAtlas> atlas_;
-  float atlas_height_ = 0;  // the output height the atlas was made for
+  std::unique_ptr<art::Painter> painter_;  // with the atlas, kept from frame to frame
+  float atlas_height_ = 0;                 // the output height the atlas was made for
   float time_ = 0;
   SDL_FRect output_{0, 0, 0, 0};
   // With the atlas, each label's glyph quads, kept until what they show changes.
