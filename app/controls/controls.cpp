@@ -15,14 +15,25 @@ constexpr float kPadDeadZone = 0.25f;
 constexpr float kNavigateLean = 0.6f;
 constexpr float kFadeSeconds = 0.3f;
 
-// Screen elements first (top canvas first), then buttons placed in the world, whose area is
-// their sprite's (the higher sprite order first, then the later in the scene).
+// A picture laid over the whole screen (the loading overlay, the pause panel's dimming):
+// what lies under it cannot be reached.
+bool covers_screen(const GameObject& o, const Screen& screen) {
+  if (o.get<Button>() || !o.get<SpriteDisplay>()) return false;
+  const auto r = screen_rect(o, screen);
+  return r && r->x <= 0 && r->y <= 0 && r->x + r->width >= screen.width &&
+         r->y + r->height >= screen.height;
+}
+
+// Screen elements first (top canvas first) down to the first that covers the screen, then
+// buttons placed in the world, whose area is their sprite's (the higher sprite order first,
+// then the later in the scene).
 std::vector<Touchable> touchables_of(const Scene& scene, const ControlSizing& sizing,
                                      const Screen& screen) {
   std::vector<Touchable> found;
   const auto elements = screen_elements(scene);
   for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
     GameObject& o = **it;
+    if (covers_screen(o, screen)) return found;
     if (!o.get<Button>() && !o.get<OnScreenStick>()) continue;
     const auto laid_out = screen_rect(o, screen);
     if (!laid_out) continue;
@@ -97,6 +108,12 @@ std::vector<Touchable> Controls::touchables(const Scene& scene) const {
   auto found = touchables_of(scene, sizing_, screen_);
   std::erase_if(found, [&](const Touchable& t) { return !reachable(*t.object); });
   return found;
+}
+
+bool Controls::covered(const Scene& scene) const {
+  const auto elements = screen_elements(scene);
+  return std::any_of(elements.begin(), elements.end(),
+                     [&](const GameObject* o) { return covers_screen(*o, screen_); });
 }
 
 bool Controls::reachable(const GameObject& object) const {
@@ -394,8 +411,12 @@ void Controls::hold_control(const char* name, bool down, Scene& scene) {
     std::erase_if(key_held_, [&](GameObject* o) { return o->name() == name; });
     return;
   }
+  // A key reaches a control only where a finger could.
   Button* b = named_button(scene, name);
-  if (!b || !reachable(b->object())) return;
+  const auto open = touchables(scene);
+  if (!b || std::none_of(open.begin(), open.end(),
+                         [&](const Touchable& t) { return t.object == &b->object(); }))
+    return;
   input_.hold(*b);
   key_held_.push_back(&b->object());
   fire(*b, false);

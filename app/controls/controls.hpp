@@ -55,6 +55,9 @@ class Controls {
   void prune(const Scene& scene);
   // Everything a finger can press now, the one that wins a touch first.
   std::vector<Touchable> touchables(const Scene& scene) const;
+  // Whether a picture covers the whole screen (loading, a panel's dimming): nothing under it
+  // answers a finger, a click or a key.
+  bool covered(const Scene& scene) const;
   // How much the level's on-screen controls show, 0 to 1: they fade out while keys or a pad
   // are in use, so that they cover nothing, and come back at the first touch or click.
   float controls_shown() const { return shown_; }

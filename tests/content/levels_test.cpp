@@ -55,15 +55,26 @@ std::filesystem::path replay_of(int level) {
 
 class LevelReplay : public ::testing::TestWithParam<int> {};
 
-// Every level is cleared by its committed replay, and clearing it opens the next level.
+// The fixed step, counted from the level's opening, in which the level is cleared. A level is
+// complete in the frame its last turret goes out, and each replay was recorded up to that
+// step, so the clear falls on the replay's last step. Level 20's finale shows the display
+// 16.5 s (990 steps) after the ball enters the trap, which its replay does in step 2764; the
+// replay runs three steps past the clear.
+int clear_step(int level, const Replay& replay) {
+  return level == 20 ? 2764 + 990 : replay.length();
+}
+
+// Every level is cleared by its committed replay on the step the replay was recorded for, and
+// clearing it opens the next level.
 TEST_P(LevelReplay, ClearsTheLevelAndRecordsTheProgress) {
   const int level = GetParam();
   Session session;
   session.load(kContent / "scene.json");
-  const LevelRunResult r = run_level(session, level, Replay::load(replay_of(level)));
+  const Replay replay = Replay::load(replay_of(level));
+  const LevelRunResult r = run_level(session, level, replay);
   ASSERT_EQ(r.outcome, LevelRunResult::Outcome::Complete) << "level " << level;
-  EXPECT_GE(r.seconds, 5);
-  EXPECT_LE(r.seconds, 100);
+  // The time is a whole number of 1/60 s steps: rounding takes away only its float error.
+  EXPECT_EQ(std::lround(r.seconds * 60), clear_step(level, replay)) << r.seconds << " s";
   session.run(30);
   if (level < 24) {
     EXPECT_EQ(session.scene().service<Store>().read_int("SaveData"), level + 1);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -39,6 +40,7 @@ struct Player {
     ASSERT_EQ(focused(), "Level" + std::to_string(n) + "Tile");
     tap(SDLK_RETURN);
     until_open(("level" + std::to_string(n)).c_str());
+    until_loaded();
   }
 
   void send(Uint32 type, SDL_Keycode k) {
@@ -69,6 +71,12 @@ struct Player {
     for (int i = 0; i < 5 * 60 && !object(level).active_self(); ++i) frames(1);
     ASSERT_TRUE(object(level).active_self());
   }
+  // Runs frames until the loading overlay, which takes every input, is gone.
+  void until_loaded() {
+    GameObject& overlay = *object("Loading").find_child("Panel");
+    for (loading_steps = 0; loading_steps < 5 * 60 && overlay.active_self(); ++loading_steps)
+      frames(1);
+  }
   // Moves the focus with one arrow until it reaches the named button.
   void focus_on(SDL_Keycode arrow, const std::string& name) {
     for (int i = 0; i < 8 && focused() != name; ++i) tap(arrow);
@@ -97,6 +105,7 @@ struct Player {
     return out;
   }
 
+  int loading_steps = 0;        // the level's steps under the overlay, in the last until_loaded
   bool record_session = false;  // the whole session, from the start, as the page records it
   Session session;
   std::optional<ReplayRecorder> recorder;
@@ -188,6 +197,36 @@ TEST_F(KeysOnly, FromAFirstRunThroughLevelOneToTheBallSelectScreen) {
   EXPECT_NEAR(object("Main Camera").transform().position().y, 0, 0.01);
 }
 
+// While the loading overlay shows, it takes every touch, click and key: the map's tiles under
+// it stay still, so a level is entered once, and the overlay goes 2.2 s after the tap.
+TEST(Loading, TheOverlayTakesEveryInputWhileItShows) {
+  Player p;
+  p.start(2);
+  p.tap(SDLK_RETURN);
+  p.seconds(1.5f);
+  ASSERT_EQ(p.focused(), "Level2Tile");
+  const auto tiles = p.front->controls().touchables(p.session.scene());
+  const auto tile = std::find_if(tiles.begin(), tiles.end(), [](const Touchable& t) {
+    return t.object->name() == "Level2Tile";
+  });
+  ASSERT_NE(tile, tiles.end());
+  const float x = tile->drawn.x + tile->drawn.width / 2, y = tile->drawn.y + tile->drawn.height / 2;
+  GameObject& overlay = *p.object("Loading").find_child("Panel");
+  p.touch(x, y);
+  ASSERT_TRUE(overlay.active_self());
+  EXPECT_EQ(p.focused(), "(none)");
+  p.seconds(0.5f);
+  p.touch(x, y);
+  p.tap(SDLK_RETURN);
+  p.tap(SDLK_ESCAPE);
+  EXPECT_TRUE(p.front->back());  // taken: the page stays while a level loads
+  p.seconds(1.75f);
+  EXPECT_FALSE(overlay.active_self());
+  EXPECT_TRUE(p.object("level2").active_self());
+  EXPECT_FALSE(p.object("level0").active_self());
+  EXPECT_FALSE(p.panel_open());
+}
+
 TEST(Pause, StopsGameTimeAndContinueGoesOnExactly) {
   Player paused, straight;
   for (Player* p : {&paused, &straight}) {
@@ -259,7 +298,8 @@ TEST(Pause, OpensEveryWayAndEachButtonDoesItsJob) {
     p.seconds(2);
     const bool left = std::string(c.button) == "PauseMenu" || std::string(c.button) == "PauseMap";
     EXPECT_EQ(p.object("level2").active_self(), !left);
-    EXPECT_NEAR(p.position("Main Camera").x, left ? c.camera_x : level_camera, left ? 0.01 : 3);
+    // Staying, the view has only followed the ball's last roll.
+    EXPECT_NEAR(p.position("Main Camera").x, left ? c.camera_x : level_camera, left ? 0.01 : 5);
     if (std::string(c.button) == "PauseContinue") {
       EXPECT_GT(p.position("Ball").x, start_x + 1);
     }
@@ -315,6 +355,7 @@ TEST(Pause, LevelMapFromTheSecondSeasonIsItsMap) {
   ASSERT_EQ(p.focused(), "Level21Tile");
   p.tap(SDLK_RETURN);
   p.until_open("level21");
+  p.until_loaded();
   p.tap(SDLK_ESCAPE);
   p.focus_on(SDLK_RIGHT, "PauseMap");
   p.tap(SDLK_RETURN);
@@ -359,9 +400,9 @@ TEST(Record, EveryPressAtItsOwnStep) {
   const Replay& r = p.recorder->replay();
   for (int step = 0; step < 60; ++step) {
     const bool jump = step == 10 || step == 30 || step == 50;
-    EXPECT_EQ(r.at(step).presses, jump         ? std::vector<std::string>{"Jump"}
-                                  : step == 20 ? std::vector<std::string>{"Down"}
-                                               : std::vector<std::string>{})
+    EXPECT_EQ(r.at(p.loading_steps + step).presses, jump         ? std::vector<std::string>{"Jump"}
+                                                    : step == 20 ? std::vector<std::string>{"Down"}
+                                                                 : std::vector<std::string>{})
         << step;
   }
 }

@@ -171,7 +171,9 @@ TEST(SmallestPhone, EveryButtonIsAtLeast44PixelsAcross) {
   Controls controls{session.player_input()};
   controls.set_geometry({640, 360}, 640, 360);
   const auto check = [&](const char* what) {
-    for (const Touchable& t : controls.touchables(session.scene()))
+    const std::vector<Touchable> found = controls.touchables(session.scene());
+    EXPECT_FALSE(found.empty()) << what << ": no button to press";
+    for (const Touchable& t : found)
       EXPECT_TRUE(t.drawn.width >= 44 && t.drawn.height >= 44)
           << what << ": " << t.object->name() << " is " << t.drawn.width << " x " << t.drawn.height;
   };
