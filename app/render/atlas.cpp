@@ -167,6 +167,7 @@ void SpriteAtlas::clear() {
   pages_.clear();
   seen_.clear();
   ++generation_;
+  made_at_ = frame_ + 1;
 }
 
 bool SpriteAtlas::host(int w, int h, const Uint32* pixels, SDL_Texture*& texture, SDL_FRect& uv) {
@@ -258,7 +259,8 @@ void SpriteAtlas::draw_part(art::Painter& painter, const art::SpritePart& part, 
 
 // A part is made at the size and scale it is first seen at; others within its step reuse it.
 // A sprite's part that changes size or scale from frame to frame (a panel popping up) is drawn
-// from coarse steps, shrunk, until it holds still.
+// from triangles made at coarse steps, shrunk, until it holds still: triangles cost far less
+// to make than an image.
 const SpriteAtlas::Made& SpriteAtlas::made(art::Painter& painter, const art::SpritePart& part,
                                            Instance who) {
   const Key exact{part.draw, step_of(part.size.x, kSizeSteps), step_of(part.size.y, kSizeSteps),
@@ -275,12 +277,12 @@ const SpriteAtlas::Made& SpriteAtlas::made(art::Painter& painter, const art::Spr
     if (seen.frame < frame_) ++seen.still;
     seen.key = exact;
     seen.frame = frame_;
-    const Key coarse{part.draw, step_above(part.size.x, kCoarseSteps),
-                     step_above(part.size.y, kCoarseSteps), step_above(part.scale, kCoarseSteps),
-                     true};
-    // A sprite first seen where another one was changing (the next explosion) starts from
-    // what that one left, as if it were changing too.
-    if ((changing && seen.still < kStillFrames) || (first && made_.contains(coarse))) {
+    // What comes into sight once the atlas is made (a panel popping up, the next explosion)
+    // is taken for changing until it holds still.
+    if ((changing && seen.still < kStillFrames) || (first && frame_ > made_at_)) {
+      const Key coarse{part.draw, step_above(part.size.x, kCoarseSteps),
+                       step_above(part.size.y, kCoarseSteps), step_above(part.scale, kCoarseSteps),
+                       true};
       return make(painter, coarse,
                   {value_of(coarse.size_x, kCoarseSteps), value_of(coarse.size_y, kCoarseSteps)},
                   value_of(coarse.scale, kCoarseSteps));
@@ -301,7 +303,8 @@ const SpriteAtlas::Made& SpriteAtlas::make(art::Painter& painter, const Key& key
   m.scale = scale;
   m.last_used = frame_;
   const float w = m.size.x * m.scale, h = m.size.y * m.scale;
-  if (w * (1 + 2 * kMargin) + 8 <= kMaxImage && h * (1 + 2 * kMargin) + 8 <= kMaxImage)
+  if (!key.coarse && w * (1 + 2 * kMargin) + 8 <= kMaxImage &&
+      h * (1 + 2 * kMargin) + 8 <= kMaxImage)
     bake_image(painter, key.draw, m);
   else
     bake_mesh(key.draw, m);

@@ -98,6 +98,7 @@ class SpriteAtlas : public ImageHost {
   };
   std::unordered_map<Instance, Seen, InstanceHash> seen_;
   long frame_ = 0;
+  long made_at_ = 1;  // the frame the atlas was last started afresh in
   std::vector<art::SpritePart> parts_;
   double bake_ms_ = 0;
   long generation_ = 0;

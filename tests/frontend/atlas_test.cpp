@@ -114,5 +114,23 @@ TEST_F(AtlasTest, MakesEachPartOnceAndAgainForAnotherDensity) {
   EXPECT_GT(renderer.atlas()->stats().bake_ms, first.bake_ms);
 }
 
+// A ball shown once the atlas is made draws from triangles, cheap to make, while it may still
+// be changing, and is made into an image once it has held still.
+TEST_F(AtlasTest, WhatComesIntoSightLaterIsMadeAnImageOnceItHoldsStill) {
+  GameObject& ball = *session.scene().find_with_name("Ball1");
+  ball.set_active(false);
+  SoftwareTarget target(1280, 720);
+  SceneRenderer renderer(target.renderer(), nullptr);
+  Discard nothing;
+  renderer.draw(session.scene(), 0, 1280, 720, nothing);
+  const SpriteAtlas::Stats before = renderer.atlas()->stats();
+  ball.set_active(true);
+  renderer.draw(session.scene(), 0, 1280, 720, nothing);
+  EXPECT_EQ(renderer.atlas()->stats().images, before.images);
+  EXPECT_GT(renderer.atlas()->stats().meshes, before.meshes);
+  for (int frame = 0; frame < 12; ++frame) renderer.draw(session.scene(), 0, 1280, 720, nothing);
+  EXPECT_GT(renderer.atlas()->stats().images, before.images);
+}
+
 }  // namespace
 }  // namespace kb
