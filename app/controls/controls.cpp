@@ -44,8 +44,10 @@ std::vector<Touchable> touchables_of(const Scene& scene, const ControlSizing& si
   if (!view) return found;
   std::vector<std::pair<int, Touchable>> world;
   for (const auto& o : scene.objects()) {
+    // Every frame walks the whole scene here: the cheap test first, buttons are few.
+    if (!o->active_in_scene() || !o->get<Button>()) continue;
     const SpriteDisplay* sprite = o->get<SpriteDisplay>();
-    if (!o->active_in_scene() || !o->get<Button>() || !sprite || under_canvas(*o)) continue;
+    if (!sprite || under_canvas(*o)) continue;
     const Vec3 p = o->transform().position();
     const Vec3 s = o->transform().world_scale();
     const SDL_FPoint c = view->to_screen({p.x, p.y});

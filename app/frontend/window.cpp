@@ -340,6 +340,8 @@ int play(const WindowOptions& options, std::ostream& err) {
   SdlWindow& w = game->w;
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // The game draws flat: a depth buffer would only be cleared and carried along every frame.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   w.window = SDL_CreateWindow("Knockball", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280,
                               720, flags);
   if (w.window) {

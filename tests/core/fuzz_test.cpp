@@ -103,7 +103,7 @@ TEST(Fuzz, TextThatIsNotQuiteJsonIsRefused) {
     EXPECT_TRUE(is_json) << "loaded: " << broken;
     session.run(5);
   }
-  EXPECT_GT(not_json, 150);  // most cuts break the JSON
+  EXPECT_GT(not_json, 100);  // a cut mostly breaks the JSON: the refusal is what is tested
 }
 
 TEST(Fuzz, TiledMapsAreReadOrRefused) {

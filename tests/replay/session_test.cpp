@@ -32,7 +32,11 @@ class Player {
   }
 
   void seconds(float s) {
-    for (float t = 0; t < s; t += uneven_frame(frames)) session.frame(uneven_frame(frames++));
+    float t = 0;
+    while (t < s) {
+      session.frame(uneven_frame(frames++));
+      t += uneven_frame(frames);
+    }
   }
   void press(const std::string& name) {
     GameObject* o = session.scene().find_with_name(name);
