@@ -130,8 +130,8 @@ class GameObject {
     for (const auto& [t, c] : found_)
       if (t == type) return static_cast<C*>(c);
     C* found = nullptr;
-    for (const auto& c : components_)
-      if ((found = dynamic_cast<C*>(c.get()))) break;
+    for (auto c = components_.begin(); !found && c != components_.end(); ++c)
+      found = dynamic_cast<C*>(c->get());
     found_.emplace_back(type, found);
     return found;
   }
