@@ -137,7 +137,7 @@ void SceneRenderer::draw(const Scene& scene, float interpolation) {
 
 void SceneRenderer::draw(const Scene& scene, float interpolation, float width, float height,
                          art::Canvas& out) {
-  time_ = static_cast<float>(scene.time().real);
+  time_ = static_cast<float>(animation_time_.value_or(scene.time().real));
   output_ = {0, 0, width, height};
   if (++frame_ % kForgetLabels == 0)
     std::erase_if(labels_, [&](const auto& e) { return frame_ - e.second.used > kForgetLabels; });

@@ -37,6 +37,9 @@ class SceneRenderer {
   const ControlSizing& sizing() const { return sizing_; }
   // The button that keys and pads act on, highlighted over everything (output pixels).
   void set_focus(std::optional<ScreenRect> focus) { focus_ = focus; }
+  // The time that flames, rays and pulses are drawn at (seconds of real time); none: the
+  // scene's own, as it goes on.
+  void set_animation_time(std::optional<double> time) { animation_time_ = time; }
 
   // interpolation: the loop's leftover fraction of a fixed step.
   void draw(const Scene& scene, float interpolation);
@@ -70,6 +73,7 @@ class SceneRenderer {
   std::unique_ptr<SpriteAtlas> atlas_;
   std::unique_ptr<art::Painter> painter_;  // with the atlas, kept from frame to frame
   float atlas_height_ = 0;                 // the output height the atlas was made for
+  std::optional<double> animation_time_;
   float time_ = 0;
   SDL_FRect output_{0, 0, 0, 0};
   // With the atlas, each label's glyph quads, kept until what they show changes.

@@ -48,7 +48,7 @@ TEST_F(LoopTest, FixedStepsFollowTheFrameTimeWithAClamp) {
     int frames;
     std::size_t steps;
   };
-  // 1/60 s per step; a frame owes at most 6 steps and its time is clamped to 0.1 s, six steps.
+  // 1/60 s per step; a frame owes at most 6 steps and its time is clamped to 0.1 s (6 steps).
   // The counts are exact: after each of these frames the float accumulator is back within a
   // few billionths of a second of zero, never a step short.
   for (Case c : {Case{1.0f / 30.0f, 3, 6}, Case{1.0f / 120.0f, 4, 2}, Case{0.5f, 2, 12}}) {

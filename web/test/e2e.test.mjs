@@ -250,6 +250,50 @@ test('the back gesture in a level pauses it instead of leaving the page', { skip
   noProblems();
 });
 
+// How often the page's layout is read, by the name of the read (each can force the browser to
+// lay the page out again), over the next frames of the game, after a resize event if asked.
+function layoutReads(frames, resize = false) {
+  return page.evaluate(
+    ([n, withResize]) =>
+      new Promise((done) => {
+        const reads = { getComputedStyle: 0, getBoundingClientRect: 0 };
+        let seen = 0;
+        const count = (owner, name) => {
+          const read = owner[name];
+          owner[name] = function (...args) {
+            reads[name] += 1;
+            return read.apply(this, args);
+          };
+          return () => {
+            owner[name] = read;
+          };
+        };
+        const restore = [
+          count(window, 'getComputedStyle'),
+          count(Element.prototype, 'getBoundingClientRect'),
+        ];
+        Module.postMainLoop = () => {
+          if (++seen < n) return;
+          Module.postMainLoop = undefined;
+          restore.forEach((undo) => undo());
+          done(reads);
+        };
+        if (withResize) window.dispatchEvent(new Event('resize'));
+      }),
+    [frames, resize],
+  );
+}
+
+test('frames read the page layout only after it changed', { skip: noScene }, async () => {
+  await until((s) => !s.paused, 'the game running');
+  const none = { getComputedStyle: 0, getBoundingClientRect: 0 };
+  assert.deepEqual(await layoutReads(30), none, 'no layout read in 30 frames of play');
+  // SDL measures the canvas on a resize too; the styles are the game's own reads.
+  const resized = await layoutReads(5, true);
+  assert.ok(resized.getComputedStyle > 0, 'the layout read again after a resize');
+  noProblems();
+});
+
 // Frames per second and script milliseconds per frame (the game's own frame, from the
 // browser's call into it to its return) over some seconds of play.
 async function frameFigures(seconds) {
