@@ -119,6 +119,10 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, Font* font, Sprites sprites
   if (sprites == Sprites::Atlas) atlas_ = std::make_unique<SpriteAtlas>(renderer);
 }
 
+double SceneRenderer::bake_ms() const {
+  return (atlas_ ? atlas_->stats().bake_ms : 0) + (font_ ? font_->bake_ms() : 0);
+}
+
 void SceneRenderer::draw(const Scene& scene, float interpolation) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);

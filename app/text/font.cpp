@@ -5,11 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <span>
 #include <stdexcept>
 
+#include "app/cpu_time.hpp"
 #include "app/text/utf8.hpp"
+#include "platform/assets/json_text.hpp"
 
 namespace kb {
 
@@ -19,18 +20,56 @@ struct Range {
   char32_t first;
   int count;
 };
-// ASCII, Latin-1, Latin Extended-A (ç ğ ı İ ö ş ü and their capitals), dashes, quotes,
-// bullet, ellipsis, the euro sign and arrows.
+// ASCII, dashes, quotes, bullet and ellipsis, Latin-1, Latin Extended-A (ç ğ ı İ ö ş ü and
+// their capitals), the euro sign and arrows.
 // The browser build's font keeps only these glyphs (web/CMakeLists.txt).
-constexpr std::array kRanges{Range{0x20, 0x5F}, Range{0xA0, 0xE0}, Range{0x2013, 0x14},
+constexpr std::array kRanges{Range{0x20, 0x5F}, Range{0x2013, 0x14}, Range{0xA0, 0xE0},
                              Range{0x20AC, 1}, Range{0x2190, 4}};
+// ASCII and the punctuation, which most texts keep to, are baked first; the other ranges only
+// once a text needs one of their glyphs.
+constexpr std::size_t kFirstRanges = 2;
+
+// The range of kRanges that holds the code point, or kRanges.size().
+std::size_t range_of(char32_t cp) {
+  std::size_t r = 0;
+  while (r < kRanges.size() && !(cp >= kRanges[r].first &&
+                                 cp < kRanges[r].first + static_cast<char32_t>(kRanges[r].count)))
+    ++r;
+  return r;
+}
 // Pixel heights that atlases are baked at.
 constexpr std::array kSizes{14, 20, 28, 40, 56, 80, 112, 160};
 
 std::vector<unsigned char> read_file(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error(file.string() + ": cannot open the font file");
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string text = read_text_file(file, "font");
+  return {text.begin(), text.end()};
+}
+
+bool beyond_first_ranges(const std::vector<char32_t>& text) {
+  return std::any_of(text.begin(), text.end(), [](char32_t cp) {
+    const std::size_t r = range_of(cp);
+    return r >= kFirstRanges && r < kRanges.size();
+  });
+}
+
+// The side the packer starts at: the smallest that holds the glyphs' boxes with a little room
+// to spare, so that they are seldom packed twice.
+int first_side(const stbtt_fontinfo& font, std::span<const stbtt_pack_range> ranges,
+               int oversample) {
+  long area = 0;
+  for (const stbtt_pack_range& range : ranges) {
+    const float scale =
+        stbtt_ScaleForPixelHeight(&font, range.font_size) * static_cast<float>(oversample);
+    for (int k = 0; k < range.num_chars; ++k) {
+      int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+      stbtt_GetCodepointBitmapBox(&font, range.first_unicode_codepoint_in_range + k, scale, scale,
+                                  &x0, &y0, &x1, &y1);
+      area += static_cast<long>(x1 - x0 + oversample) * (y1 - y0 + oversample);
+    }
+  }
+  int side = 256;
+  while (static_cast<long>(side) * side < area + area / 4) side *= 2;
+  return side;
 }
 
 }  // namespace
@@ -41,6 +80,7 @@ struct Font::Info {
 
 struct Font::Atlas {
   int px = 0;
+  std::size_t ranges = 0;  // kRanges baked, from the first
   int width = 0, height = 0;
   SDL_Texture* texture = nullptr;
   std::array<std::vector<stbtt_packedchar>, kRanges.size()> glyphs;
@@ -49,11 +89,8 @@ struct Font::Atlas {
 
   // The packed glyph of a code point, or of '?' when the font has none.
   const stbtt_packedchar& glyph(char32_t cp) const {
-    for (std::size_t r = 0; r < kRanges.size(); ++r) {
-      const char32_t first = kRanges[r].first;
-      if (cp >= first && cp < first + static_cast<char32_t>(kRanges[r].count))
-        return glyphs[r][cp - first];
-    }
+    const std::size_t r = range_of(cp);
+    if (r < ranges) return glyphs[r][cp - kRanges[r].first];
     return glyphs[0]['?' - 0x20];
   }
   ~Atlas() {
@@ -70,31 +107,38 @@ Font::Font(SDL_Renderer* renderer, const std::filesystem::path& file)
 
 Font::~Font() = default;
 
-Font::Atlas& Font::atlas_for(float px) {
+Font::Atlas& Font::atlas_for(float px, bool all_ranges) {
   const auto it = std::find_if(kSizes.begin(), kSizes.end(),
                                [&](int s) { return static_cast<float>(s) >= px; });
   const int size = it == kSizes.end() ? kSizes.back() : *it;
   auto& slot = atlases_[size];
-  if (slot) return *slot;
+  const std::size_t wanted = all_ranges ? kRanges.size() : kFirstRanges;
+  if (slot && slot->ranges >= wanted) return *slot;
+  // A smaller atlas of this size may still be drawn from in this frame: it is kept.
+  if (slot) retired_.push_back(std::move(slot));
+  const double start = cpu_ms();
   auto atlas = std::make_unique<Atlas>();
   atlas->px = size;
+  atlas->ranges = wanted;
   std::array<stbtt_pack_range, kRanges.size()> ranges{};
-  for (std::size_t r = 0; r < kRanges.size(); ++r) {
+  for (std::size_t r = 0; r < wanted; ++r) {
     atlas->glyphs[r].resize(static_cast<std::size_t>(kRanges[r].count));
     ranges[r].font_size = static_cast<float>(size);
     ranges[r].first_unicode_codepoint_in_range = static_cast<int>(kRanges[r].first);
     ranges[r].num_chars = kRanges[r].count;
     ranges[r].chardata_for_range = atlas->glyphs[r].data();
   }
-  const unsigned oversample = size < 40 ? 2 : 1;
+  const int oversample = size < 40 ? 2 : 1;
+  int side = first_side(info_->font, std::span(ranges).first(wanted), oversample);
   std::vector<unsigned char> alpha;
-  for (int side = 256;; side *= 2) {
+  for (;; side *= 2) {
     alpha.assign(static_cast<std::size_t>(side) * static_cast<std::size_t>(side), 0);
     stbtt_pack_context pack;
     if (!stbtt_PackBegin(&pack, alpha.data(), side, side, 0, 1, nullptr)) break;
-    stbtt_PackSetOversampling(&pack, oversample, oversample);
-    const int ok = stbtt_PackFontRanges(&pack, data_.data(), 0, ranges.data(),
-                                        static_cast<int>(ranges.size()));
+    stbtt_PackSetOversampling(&pack, static_cast<unsigned>(oversample),
+                              static_cast<unsigned>(oversample));
+    const int ok =
+        stbtt_PackFontRanges(&pack, data_.data(), 0, ranges.data(), static_cast<int>(wanted));
     stbtt_PackEnd(&pack);
     atlas->width = atlas->height = side;
     if (ok || side >= 4096) break;
@@ -113,12 +157,13 @@ Font::Atlas& Font::atlas_for(float px) {
   const float scale = stbtt_ScaleForPixelHeight(&info_->font, static_cast<float>(size));
   atlas->ascent = static_cast<float>(ascent) * scale;
   atlas->line_height = static_cast<float>(ascent - descent + gap) * scale;
+  bake_ms_ += cpu_ms() - start;
   slot = std::move(atlas);
   return *slot;
 }
 
 float Font::line_width(const std::vector<char32_t>& line, float px) {
-  const Atlas& a = atlas_for(px);
+  const Atlas& a = atlas_for(px, beyond_first_ranges(line));
   float w = 0;
   for (char32_t cp : line) w += a.glyph(cp).xadvance;
   return w * px / static_cast<float>(a.px);
@@ -153,7 +198,7 @@ std::vector<std::vector<char32_t>> Font::wrap(std::string_view utf8, float px, f
 
 void Font::draw_line(art::Painter& painter, const std::vector<char32_t>& line, SDL_FPoint baseline,
                      float px, Color color) {
-  Atlas& a = atlas_for(px);
+  Atlas& a = atlas_for(px, beyond_first_ranges(line));
   if (!a.texture) return;
   const float s = px / static_cast<float>(a.px);
   const auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255); };

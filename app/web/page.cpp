@@ -22,7 +22,8 @@ EM_JS(void, sync_save_folder, (), {
 // Whether another page of the game holds the save folder (web/save.js).
 EM_JS(int, save_folder_taken, (), { return Module.kbSave && Module.kbSave.taken ? 1 : 0; });
 
-EM_JS(void, performance_mark, (), { performance.mark('kb-first-frame'); });
+EM_JS(void, performance_mark, (double bake_ms),
+      { performance.mark('kb-first-frame', {detail : {bake_ms : bake_ms}}); });
 
 // The page's #safe-area element is padded by env(safe-area-inset-*); side 0..3 is left, top,
 // right, bottom, in output pixels of the canvas.
@@ -144,8 +145,8 @@ bool rotate_hint_showing() {
   return rotate_hint_shown() != 0;
 }
 
-void mark_first_frame() {
-  performance_mark();
+void mark_first_frame(double bake_ms) {
+  performance_mark(bake_ms);
 }
 
 void on_back(std::function<bool()> back) {

@@ -50,6 +50,20 @@ TEST(Font, DrawsTurkishLettersAsTheirOwnGlyphs) {
   EXPECT_GT(font.measure("Güç Dalgası", 32), font.measure("Güç", 32));
 }
 
+// ASCII is baked first and the other ranges once a text needs them: a text looks the same
+// from either atlas.
+TEST(Font, DrawsTheSameBeforeAndAfterTheOtherRangesAreBaked) {
+  const auto file = find_font();
+  ASSERT_FALSE(file.empty()) << "DejaVu Sans is not installed";
+  SoftwareTarget target(200, 80);
+  Font font(target.renderer(), file);
+  const auto before = render(font, target, "Play…");
+  const float width = font.measure("Play…", 48);
+  render(font, target, "Güç");
+  EXPECT_EQ(render(font, target, "Play…"), before);
+  EXPECT_EQ(font.measure("Play…", 48), width);
+}
+
 TEST(Font, RejectsAFileThatIsNotAFont) {
   SoftwareTarget target(8, 8);
   EXPECT_THROW(Font(target.renderer(), KB_SOURCE_DIR "/CMakeLists.txt"), std::runtime_error);
