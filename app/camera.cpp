@@ -16,4 +16,15 @@ void Camera::reflect(ClassBuilder<Camera>& c) {
           {"background"});
 }
 
+void ViewFraming::reflect(ClassBuilder<ViewFraming>& c) {
+  c.field("half_height", &ViewFraming::half_height, Range{0.1, 1e3});
+}
+
+float view_half_height(const Scene& scene, const Camera& camera) {
+  for (const auto& o : scene.objects())
+    if (o->active_in_scene())
+      if (const ViewFraming* f = o->get<ViewFraming>()) return f->half_height;
+  return camera.half_height;
+}
+
 }  // namespace kb

@@ -14,4 +14,16 @@ class Camera : public Component {
   static void reflect(ClassBuilder<Camera>& c);
 };
 
+// A level that needs more of the world in view than the camera shows (pits deep below the
+// height its camera keeps) widens the view while its object is active.
+class ViewFraming : public Component {
+ public:
+  float half_height = 5;  // replaces the camera's own while this is active
+
+  static void reflect(ClassBuilder<ViewFraming>& c);
+};
+
+// The half-height the camera shows now: the first active framing's, else its own.
+float view_half_height(const Scene& scene, const Camera& camera);
+
 }  // namespace kb

@@ -75,7 +75,8 @@ void print_playback(const Playback& p, std::ostream& out) {
 }  // namespace
 
 int play_session_command(const std::filesystem::path& scene, const std::filesystem::path& file,
-                         bool state_hash, std::ostream& out, std::ostream& err) {
+                         bool state_hash, const std::function<int(Session&)>& finish,
+                         std::ostream& out, std::ostream& err) {
   Recording recording;
   try {
     std::ifstream in(file);
@@ -102,6 +103,8 @@ int play_session_command(const std::filesystem::path& scene, const std::filesyst
       play_recording(session.scene(), session.loop(), session.player_input(), recording);
   print_playback(p, out);
   RunRecording{{}, state_hash}.end(session, out, err);
+  if (finish)
+    if (const int code = finish(session)) return code;
   return p.diverged_at ? 1 : 0;
 }
 

@@ -38,8 +38,9 @@ int run_headless(const HeadlessOptions& options, std::ostream& out, std::ostream
 // Plays a recorded session back with its frame lengths and input, checking every recorded
 // state hash. Prints "session: N frames, M checks, all equal" (0), or the first frame whose
 // hash differs and the parts of the state that differ (1); a recording or scene that does not
-// load prints why (2).
+// load prints why (2). `finish` runs after the last frame, as in the other runs.
 int play_session_command(const std::filesystem::path& scene, const std::filesystem::path& file,
-                         bool state_hash, std::ostream& out, std::ostream& err);
+                         bool state_hash, const std::function<int(class Session&)>& finish,
+                         std::ostream& out, std::ostream& err);
 
 }  // namespace kb

@@ -36,15 +36,15 @@ int main(int argc, char** argv) {
     kb::message(std::cerr) << "no scene found; give one with --scene FILE\n";
     return 2;
   }
-  if (!c.play_session.empty())
-    return kb::play_session_command(options.scene, c.play_session, c.state_hash, std::cout,
-                                    std::cerr);
-  const kb::RunRecording recording{c.record_session, c.state_hash};
   std::function<int(kb::Session&)> finish;
   if (!c.screenshot.empty())
     finish = [&](kb::Session& session) {
       return kb::write_screenshot(session, c.screenshot, c.size.first, c.size.second, std::cerr);
     };
+  if (!c.play_session.empty())
+    return kb::play_session_command(options.scene, c.play_session, c.state_hash, finish, std::cout,
+                                    std::cerr);
+  const kb::RunRecording recording{c.record_session, c.state_hash};
   if (c.kind == kb::Command::Kind::Level)
     return kb::run_level_command(
         {options.scene, c.level, c.replay, options.save_dir, c.stop_at, finish, recording},

@@ -28,6 +28,7 @@ void register_platform_classes(Registry& r) {
   r.add<Collider>("Collider");
   r.add<AnimationPlayer>("AnimationPlayer");
   r.add<Camera>("Camera");
+  r.add<ViewFraming>("ViewFraming");
   r.add<ScreenCanvas>("ScreenCanvas");
   r.add<RectPlacement>("RectPlacement");
   r.add<SpriteDisplay>("SpriteDisplay");

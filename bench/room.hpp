@@ -52,7 +52,8 @@ class Dealer {
   float uniform() {
     return static_cast<float>(static_cast<double>(engine_()) / std::minstd_rand::modulus);
   }
-  std::minstd_rand engine_{12345};
+  // The same placements every run, so that runs of the benchmark compare.
+  std::minstd_rand engine_{12345};  // NOLINT(bugprone-random-generator-seed)
 };
 
 struct Counts {

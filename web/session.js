@@ -1,6 +1,7 @@
 // A recorded session in the browser: with ?record in the address the game records the whole
-// session in memory, and the page offers it as a file, so that a player can send the exact
-// run that went wrong. The game calls Module.kbOfferSession once it records.
+// session in memory and offers it as a file (Save session on the pause panel, or Shift+R), so
+// that a player can send the exact run that went wrong. The game calls Module.kbOfferSession
+// once it records.
 Module.kbDownloadSession = function () {
   var text = Module.ccall('kb_session_recording', 'string', [], []);
   if (!text) return false;
@@ -15,14 +16,6 @@ Module.kbDownloadSession = function () {
 };
 
 Module.kbOfferSession = function () {
-  var button = document.getElementById('session-download');
-  if (!button) return;
-  button.hidden = false;
-  button.addEventListener('click', function (e) {
-    e.stopPropagation();
-    Module.kbDownloadSession();
-  });
-  // The same from the keyboard: Shift+R.
   document.addEventListener('keydown', function (e) {
     if (e.shiftKey && (e.key === 'R' || e.key === 'r')) Module.kbDownloadSession();
   });

@@ -15,14 +15,25 @@ constexpr float kPadDeadZone = 0.25f;
 constexpr float kNavigateLean = 0.6f;
 constexpr float kFadeSeconds = 0.3f;
 
-// Screen elements first (top canvas first), then buttons placed in the world, whose area is
-// their sprite's (the higher sprite order first, then the later in the scene).
+// A picture laid over the whole screen (the loading overlay, the pause panel's dimming):
+// what lies under it cannot be reached.
+bool covers_screen(const GameObject& o, const Screen& screen) {
+  if (o.get<Button>() || !o.get<SpriteDisplay>()) return false;
+  const auto r = screen_rect(o, screen);
+  return r && r->x <= 0 && r->y <= 0 && r->x + r->width >= screen.width &&
+         r->y + r->height >= screen.height;
+}
+
+// Screen elements first (top canvas first) down to the first that covers the screen, then
+// buttons placed in the world, whose area is their sprite's (the higher sprite order first,
+// then the later in the scene).
 std::vector<Touchable> touchables_of(const Scene& scene, const ControlSizing& sizing,
                                      const Screen& screen) {
   std::vector<Touchable> found;
   const auto elements = screen_elements(scene);
   for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
     GameObject& o = **it;
+    if (covers_screen(o, screen)) return found;
     if (!o.get<Button>() && !o.get<OnScreenStick>()) continue;
     const auto laid_out = screen_rect(o, screen);
     if (!laid_out) continue;
@@ -33,8 +44,10 @@ std::vector<Touchable> touchables_of(const Scene& scene, const ControlSizing& si
   if (!view) return found;
   std::vector<std::pair<int, Touchable>> world;
   for (const auto& o : scene.objects()) {
+    // Every frame walks the whole scene here: the cheap test first, buttons are few.
+    if (!o->active_in_scene() || !o->get<Button>()) continue;
     const SpriteDisplay* sprite = o->get<SpriteDisplay>();
-    if (!o->active_in_scene() || !o->get<Button>() || !sprite || under_canvas(*o)) continue;
+    if (!sprite || under_canvas(*o)) continue;
     const Vec3 p = o->transform().position();
     const Vec3 s = o->transform().world_scale();
     const SDL_FPoint c = view->to_screen({p.x, p.y});
@@ -97,6 +110,12 @@ std::vector<Touchable> Controls::touchables(const Scene& scene) const {
   auto found = touchables_of(scene, sizing_, screen_);
   std::erase_if(found, [&](const Touchable& t) { return !reachable(*t.object); });
   return found;
+}
+
+bool Controls::covered(const Scene& scene) const {
+  const auto elements = screen_elements(scene);
+  return std::any_of(elements.begin(), elements.end(),
+                     [&](const GameObject* o) { return covers_screen(*o, screen_); });
 }
 
 bool Controls::reachable(const GameObject& object) const {
@@ -394,17 +413,21 @@ void Controls::hold_control(const char* name, bool down, Scene& scene) {
     std::erase_if(key_held_, [&](GameObject* o) { return o->name() == name; });
     return;
   }
+  // A key reaches a control only where a finger could.
   Button* b = named_button(scene, name);
-  if (!b || !reachable(b->object())) return;
+  const auto open = touchables(scene);
+  if (!b || std::none_of(open.begin(), open.end(),
+                         [&](const Touchable& t) { return t.object == &b->object(); }))
+    return;
   input_.hold(*b);
   key_held_.push_back(&b->object());
   fire(*b, false);
 }
 
-bool Controls::still_there(const GameObject* object, const Scene& scene) const {
+Controls::Presence Controls::presence(const GameObject* object, const Scene& scene) const {
   for (const auto& o : scene.objects())
-    if (o.get() == object) return o->active_in_scene();
-  return false;
+    if (o.get() == object) return o->active_in_scene() ? Presence::Shown : Presence::Hidden;
+  return Presence::Gone;
 }
 
 // From the key events themselves, so that the axes follow exactly the events handled.
@@ -438,14 +461,16 @@ Vec2 Controls::pad_axes() const {
 }
 
 void Controls::prune(const Scene& scene) {
-  for (auto it = holds_.begin(); it != holds_.end();) {
-    if (still_there(it->second.object, scene)) {
-      ++it;
-    } else {
-      it = holds_.erase(it);
-    }
-  }
-  std::erase_if(key_held_, [&](GameObject* o) { return !still_there(o, scene); });
+  // A held button that was hidden lets go as a lifted finger or key would: the recording gets
+  // its release, and it is not drawn held when it shows again. One destroyed is forgotten.
+  const auto gone = [&](GameObject* o, bool held) {
+    const Presence p = presence(o, scene);
+    if (p == Presence::Hidden && held)
+      if (Button* b = o->get<Button>()) input_.release(*b);
+    return p != Presence::Shown;
+  };
+  std::erase_if(holds_, [&](const auto& h) { return gone(h.second.object, h.second.inside); });
+  std::erase_if(key_held_, [&](GameObject* o) { return gone(o, true); });
 }
 
 void Controls::apply() {

@@ -55,6 +55,9 @@ class Controls {
   void prune(const Scene& scene);
   // Everything a finger can press now, the one that wins a touch first.
   std::vector<Touchable> touchables(const Scene& scene) const;
+  // Whether a picture covers the whole screen (loading, a panel's dimming): nothing under it
+  // answers a finger, a click or a key.
+  bool covered(const Scene& scene) const;
   // How much the level's on-screen controls show, 0 to 1: they fade out while keys or a pad
   // are in use, so that they cover nothing, and come back at the first touch or click.
   float controls_shown() const { return shown_; }
@@ -94,7 +97,8 @@ class Controls {
   // A button's press through the front end: counted, clicked and recorded unless taken over.
   void fire(Button& button, bool click);
   bool reachable(const GameObject& object) const;
-  bool still_there(const GameObject* object, const Scene& scene) const;
+  enum class Presence { Shown, Hidden, Gone };
+  Presence presence(const GameObject* object, const Scene& scene) const;
   Vec2 keyboard_axes() const;
   Vec2 pad_axes() const;
 

@@ -68,6 +68,8 @@ bool FrontEnd::go_back() {
     session_.player_input().close_advert();
   } else if (pause_.is_open()) {
     pause_.resume();
+  } else if (controls_.covered(session_.scene())) {
+    // Loading: the gesture is taken and does nothing, as every other input.
   } else if (pause_.level() != 0) {
     pause_.open();
   } else if (GameObject* back = focus_.named("Back")) {
@@ -106,7 +108,7 @@ void FrontEnd::command(Command c) {
     case Command::Pause:  // in a level only
       if (pause_.is_open()) {
         pause_.resume();
-      } else {
+      } else if (!controls_.covered(session_.scene())) {
         pause_.open();
       }
       break;

@@ -23,6 +23,7 @@ class FrontEnd {
 
   Controls& controls() { return controls_; }
   const PausePanel& pause() const { return pause_; }
+  PausePanel& pause() { return pause_; }
 
   void handle(const SDL_Event& event);
   // The game went to the background (focus lost, window or page hidden) or came back. Going

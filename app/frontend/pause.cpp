@@ -1,5 +1,7 @@
 #include "app/frontend/pause.hpp"
 
+#include <utility>
+
 #include "platform/audio/audio.hpp"
 #include "platform/script/lookup.hpp"
 #include "platform/ui/ui.hpp"
@@ -63,6 +65,11 @@ GameObject* PausePanel::level_button(const char* display, const char* name) cons
                     : child_path(level, {"Canvas", name});
 }
 
+void PausePanel::offer_session_save(std::function<void()> save) {
+  save_ = std::move(save);
+  if (GameObject* o = descendant(root_, "PauseSession")) o->set_active(save_ != nullptr);
+}
+
 void PausePanel::open() {
   if (!root_ || open_ || level() == 0) return;
   open_ = true;
@@ -99,6 +106,8 @@ bool PausePanel::take(GameObject& pressed) {
     run_targets(session_.player_input(), retry);
   } else if (name == "PauseMenu" || name == "PauseMap") {
     leave(name == "PauseMap");
+  } else if (name == "PauseSession") {
+    save_asked_ = save_ != nullptr;
   } else {
     return false;  // the sound switch runs its own targets
   }
@@ -106,6 +115,7 @@ bool PausePanel::take(GameObject& pressed) {
 }
 
 void PausePanel::after_frame() {
+  if (std::exchange(save_asked_, false)) save_();
   if (open_) {
     const bool on = session_.scene().service<AudioListener>().volume() > 0;
     if (GameObject* o = descendant(root_, "PauseSoundOn")) o->set_active(on);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "app/session.hpp"
 
 namespace kb {
@@ -9,7 +11,8 @@ namespace kb {
 // back gesture, or the game going to the background. While it is open the front end holds the
 // game's loop still. Its buttons run the level's own operations: Retry the level's try-again
 // button, Main menu the level's menu button as it was before the panel, Level map the same and
-// then the menu's way to the season's map.
+// then the menu's way to the season's map. A session being recorded adds Save session, which
+// hands the recording so far to the player as a file and leaves the panel open.
 class PausePanel {
  public:
   explicit PausePanel(Session& session);
@@ -20,14 +23,18 @@ class PausePanel {
   const GameObject* root() const { return root_; }
   bool owns(const GameObject& object) const;
 
+  // Shows Save session on the panel from now on; `save` runs after the frame in which it was
+  // pressed, so that the recording it hands on holds that frame and its check.
+  void offer_session_save(std::function<void()> save);
+
   // Opens the panel, in a level only.
   void open();
   void resume();
   // Takes over a press of the level's menu button or of one of the panel's own buttons;
   // false for any other button, which fires as usual.
   bool take(GameObject& pressed);
-  // After each frame: keeps the sound switch true and, once a return to the menu is home,
-  // goes on to the season's map.
+  // After each frame: saves the session if asked, keeps the sound switch true and, once a
+  // return to the menu is home, goes on to the season's map.
   void after_frame();
 
  private:
@@ -40,6 +47,8 @@ class PausePanel {
   std::vector<GameObject*> levels_;
   bool open_ = false;
   int map_season_ = 0;  // the season whose map a return heads for, or 0
+  std::function<void()> save_;
+  bool save_asked_ = false;
 };
 
 }  // namespace kb

@@ -21,13 +21,13 @@ const Camera* active_camera(const Scene& scene) {
 
 std::optional<WorldView> world_view(const Scene& scene, const Screen& screen) {
   const Camera* camera = active_camera(scene);
-  if (!camera || !(camera->half_height > 0)) return std::nullopt;
+  const float half_height = camera ? view_half_height(scene, *camera) : 0;
+  if (!(half_height > 0)) return std::nullopt;
   WorldView view;
   view.viewport = {0, 0, screen.width, screen.height};
   const Vec3 p = camera->object().transform().position();
   view.camera = {p.x, p.y};
-  view.pixels_per_unit =
-      screen.scale() * ScreenCanvas::kReferenceHeight / (2 * camera->half_height);
+  view.pixels_per_unit = screen.scale() * ScreenCanvas::kReferenceHeight / (2 * half_height);
   return view;
 }
 

@@ -133,6 +133,15 @@ void Mixer::set_music(const std::string& name, float gain) {
   SDL_UnlockAudioDevice(device_);
 }
 
+std::vector<std::string> Mixer::music() const {
+  std::vector<std::string> names;
+  SDL_LockAudioDevice(device_);
+  for (const Voice& v : voices_)
+    if (v.loop) names.push_back(v.name);
+  SDL_UnlockAudioDevice(device_);
+  return names;
+}
+
 void Mixer::set_muted(bool muted) {
   if (!device_) return;
   SDL_LockAudioDevice(device_);

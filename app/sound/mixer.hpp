@@ -29,6 +29,8 @@ class Mixer {
   void update(Scene& scene);
   // Silence while the game is paused in the background or behind an advert.
   void set_muted(bool muted);
+  // The music looping now: one loop at most.
+  std::vector<std::string> music() const;
 
  private:
   struct Voice {

@@ -25,21 +25,42 @@ EM_JS(int, save_folder_taken, (), { return Module.kbSave && Module.kbSave.taken 
 EM_JS(void, performance_mark, (double bake_ms),
       { performance.mark('kb-first-frame', {detail : {bake_ms : bake_ms}}); });
 
-// The page's #safe-area element is padded by env(safe-area-inset-*); side 0..3 is left, top,
-// right, bottom, in output pixels of the canvas.
-EM_JS(double, safe_area_inset, (int side), {
+// Whether the page's layout may have changed since the last call: on the first call, after a
+// resize or a turn of the phone, or when the canvas's output size differs from last time.
+// Reading the layout forces the browser to lay the page out again, so frames read it only then.
+EM_JS(int, page_layout_changed, (), {
+  var canvas = Module.canvas;
+  var seen = Module.kbLayoutSeen;
+  if (!seen) {
+    seen = Module.kbLayoutSeen = {stale : true, width : 0, height : 0};
+    var mark = function() {
+      seen.stale = true;
+    };
+    window.addEventListener('resize', mark);
+    window.addEventListener('orientationchange', mark);
+  }
+  if (!seen.stale && seen.width == canvas.width && seen.height == canvas.height) return 0;
+  seen.stale = false;
+  seen.width = canvas.width;
+  seen.height = canvas.height;
+  return 1;
+});
+
+// Reads the safe-area insets into insets[0..3], left, top, right, bottom (the #safe-area
+// element is padded by env(safe-area-inset-*)), in output pixels of the canvas; returns 1 while
+// the page shows its rotate hint.
+EM_JS(int, read_page_layout, (float* insets), {
+  var at = insets >> 2;
   var probe = document.getElementById('safe-area');
-  if (!probe) return 0;
-  var style = getComputedStyle(probe);
-  var names = [ 'padding-left', 'padding-top', 'padding-right', 'padding-bottom' ];
-  var css = parseFloat(style.getPropertyValue(names[side])) || 0;
   var canvas = Module.canvas;
   var rect = canvas.getBoundingClientRect();
   var ratio = rect.width > 0 ? canvas.width / rect.width : (window.devicePixelRatio || 1);
-  return css * ratio;
-});
-
-EM_JS(int, rotate_hint_shown, (), {
+  var style = probe ? getComputedStyle(probe) : null;
+  var names = [ 'padding-left', 'padding-top', 'padding-right', 'padding-bottom' ];
+  names.forEach(function(name, side) {
+    var css = style ? parseFloat(style.getPropertyValue(name)) || 0 : 0;
+    HEAPF32[at + side] = css * ratio;
+  });
   var hint = document.getElementById('rotate');
   return hint && getComputedStyle(hint).display != 'none' ? 1 : 0;
 });
@@ -47,9 +68,13 @@ EM_JS(int, rotate_hint_shown, (), {
 EM_JS(bool, address_asks_recording, (),
       { return new URLSearchParams(location.search).has('record'); });
 
-// The page shows its download button once there is something to download.
+// The page offers the recording from the keyboard once there is something to download.
 EM_JS(void, show_recording_offer, (), {
   if (Module.kbOfferSession) Module.kbOfferSession();
+});
+
+EM_JS(void, download_session, (), {
+  if (Module.kbDownloadSession) Module.kbDownloadSession();
 });
 
 class SaveFolderOps : public FileOps {
@@ -90,6 +115,18 @@ std::function<bool()>& back_function() {
 std::function<bool(int)>& level_function() {
   static std::function<bool(int)> enter;
   return enter;
+}
+
+struct PageLayout {
+  float insets[4] = {};  // left, top, right, bottom
+  bool rotate_hint = false;
+};
+
+// The page's layout as last read, read again only when it may have changed.
+const PageLayout& page_layout() {
+  static PageLayout layout;
+  if (page_layout_changed()) layout.rotate_hint = read_page_layout(layout.insets) != 0;
+  return layout;
 }
 
 bool& ended() {
@@ -135,14 +172,15 @@ FileOps& save_file_ops() {
 }
 
 void read_safe_area(Screen& screen) {
-  screen.inset_left = static_cast<float>(safe_area_inset(0));
-  screen.inset_top = static_cast<float>(safe_area_inset(1));
-  screen.inset_right = static_cast<float>(safe_area_inset(2));
-  screen.inset_bottom = static_cast<float>(safe_area_inset(3));
+  const PageLayout& page = page_layout();
+  screen.inset_left = page.insets[0];
+  screen.inset_top = page.insets[1];
+  screen.inset_right = page.insets[2];
+  screen.inset_bottom = page.insets[3];
 }
 
 bool rotate_hint_showing() {
-  return rotate_hint_shown() != 0;
+  return page_layout().rotate_hint;
 }
 
 void mark_first_frame(double bake_ms) {
@@ -160,6 +198,10 @@ bool recording_asked() {
 void offer_recording(std::function<std::string()> recording) {
   recording_function() = std::move(recording);
   show_recording_offer();
+}
+
+void download_recording() {
+  download_session();
 }
 
 void expose_state(std::function<std::string()> state) {

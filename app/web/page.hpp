@@ -38,8 +38,10 @@ void on_back(std::function<bool()> back);
 // Whether the page's address asks for the session to be recorded (`?record`).
 bool recording_asked();
 // What kb_session_recording(), exported to the page, returns: the recording so far, as a
-// whole file that the page offers for download.
+// whole file that the page offers for download (Shift+R, and download_recording()).
 void offer_recording(std::function<std::string()> recording);
+// Hands the recording so far to the browser as a downloaded file.
+void download_recording();
 
 // What kb_test_state(), exported to the page, returns.
 void expose_state(std::function<std::string()> state);

@@ -37,7 +37,7 @@ void AdNetwork::request(AdSlot& slot, const std::string& unit_id) {
 
 bool AdNetwork::present(AdSlot& slot, AdKind kind, std::function<void()> on_closed) {
   if (overlay_ || !slot.loaded(now())) return false;
-  overlay_ = AdOverlay{kind, slot.pending_->unit_id, now() + settings_.countdown};
+  overlay_ = AdOverlay{kind, slot.unit_id(), now() + settings_.countdown};
   on_closed_ = std::move(on_closed);
   slot.pending_.reset();
   return true;

@@ -150,18 +150,18 @@ class TiledReader {
     return *it;
   }
 
-  const json& entry(const json& j, const char* what) const {
+  void require_object(const json& j, const char* what) const {
     if (!j.is_object()) fail("", what, "expected an object, got " + excerpt_json(j));
-    return j;
   }
 
   json layers(const json& list) {
     json out = json::array();
-    for (const json& layer : list) out.push_back(this->layer(entry(layer, "layers")));
+    for (const json& layer : list) out.push_back(this->layer(layer));
     return out;
   }
 
   json layer(const json& layer) {
+    require_object(layer, "layers");
     const std::string name = text(layer, "name", "", "");
     const std::string label = excerpt(name);
     json spec = {{"name", name}};
@@ -171,8 +171,7 @@ class TiledReader {
     if (type == "group") {
       children = layers(list(layer, "layers", label));
     } else if (type == "objectgroup") {
-      for (const json& o : list(layer, "objects", label))
-        children.push_back(object(entry(o, "objects")));
+      for (const json& o : list(layer, "objects", label)) children.push_back(object(o));
     } else {
       fail(label, "type",
            "layer type '" + excerpt(type) + "' is not supported (use object layers)");
@@ -183,6 +182,7 @@ class TiledReader {
   }
 
   json object(const json& o) {
+    require_object(o, "objects");
     const std::string name = text(o, "name", "", "");
     const int number_id = id(o, "id", excerpt(name));
     const std::string label = excerpt(name) + " (id " + std::to_string(number_id) + ")";
@@ -222,7 +222,7 @@ class TiledReader {
     if (o.contains("polygon")) {
       json points = json::array();
       for (const json& p : list(o, "polygon", label)) {
-        entry(p, "polygon");
+        require_object(p, "polygon");
         points.push_back({number(p, "x", label, -kMaxPixels, kMaxPixels) / unit_,
                           -number(p, "y", label, -kMaxPixels, kMaxPixels) / unit_});
       }
@@ -257,7 +257,7 @@ class TiledReader {
     std::map<std::pair<std::string, std::string>, json> components;
     std::map<std::pair<std::string, std::string>, std::map<std::string, std::map<int, json>>> lists;
     for (const json& p : list(o, "properties", label)) {
-      entry(p, "properties");
+      require_object(p, "properties");
       const std::string name = text(p, "name", label, "");
       if (name == "tag" || name == "active") {
         spec[name] = value(p, label, name);

@@ -59,6 +59,7 @@ const b2Shape* make_shape(const Collider& c, Vec3 scale, b2CircleShape& circle,
     }
     case Collider::Shape::Polygon: {
       std::vector<b2Vec2> corners;
+      corners.reserve(c.points.size());
       for (Vec2 p : c.points)
         corners.push_back({p.x * scale.x + offset.x, p.y * scale.y + offset.y});
       if (!usable_polygon(corners)) return nullptr;

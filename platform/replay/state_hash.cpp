@@ -172,6 +172,10 @@ const GameObject& root_of(const GameObject& o) {
   return *r;
 }
 
+bool outside_state(const GameObject& root) {
+  return root.compare_tag(kFrontEndTag);
+}
+
 std::uint64_t hash_delayed_calls(const Scene& scene, const Places& places) {
   Hasher h;
   scene.scheduler().for_each_pending(
@@ -211,6 +215,7 @@ StateHash hash_state(const Scene& scene) {
   std::unordered_map<const GameObject*, Hasher> roots;
   std::map<std::string, int> repeats;
   for (const auto& o : scene.objects()) {
+    if (outside_state(root_of(*o))) continue;
     if (!o->parent()) {
       const int n = ++repeats[o->name()];
       out.parts.push_back({n == 1 ? o->name() : o->name() + "#" + std::to_string(n), 0});
@@ -220,7 +225,7 @@ StateHash hash_state(const Scene& scene) {
   }
   std::size_t part = 0;
   for (const auto& o : scene.objects())
-    if (!o->parent()) out.parts[part++].hash = roots[o.get()].value();
+    if (!o->parent() && !outside_state(*o)) out.parts[part++].hash = roots[o.get()].value();
   out.parts.push_back({"time", hash_time(scene.time())});
   out.parts.push_back({"delayed calls", hash_delayed_calls(scene, places)});
   out.parts.push_back({"stored values", hash_stored_values(scene)});

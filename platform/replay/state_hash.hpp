@@ -13,9 +13,14 @@ class Scene;
 // transform, its body's motion, the reflected fields of its components, the delayed calls
 // waiting, the clock and the stored values, in scene order, over the exact bits of every number.
 // Two runs with equal hashes are in the same state; one bit of difference anywhere changes it.
+// What the front end shows over a game that stands still (the pause panel) is not the game's
+// state: a top-level object tagged kFrontEndTag is left out with everything under it. Its
+// buttons act only through the player's input, which a recording holds.
 //
 // The state is also cut into parts, so that a difference can be named: one per top-level
 // object (with its children), then "time" (game and real), "delayed calls" and "stored values".
+inline constexpr const char* kFrontEndTag = "FrontEnd";
+
 struct StatePart {
   std::string name;  // the top-level object's name, "#N" added to the Nth of a repeated name
   std::uint64_t hash = 0;

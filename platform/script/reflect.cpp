@@ -62,6 +62,7 @@ const ClassInfo& Registry::of(const Component& component) const {
 
 std::vector<std::string> Registry::names() const {
   std::vector<std::string> out;
+  out.reserve(classes_.size());
   for (const auto& c : classes_) out.push_back(c->name);
   return out;
 }

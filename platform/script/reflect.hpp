@@ -104,13 +104,14 @@ class ClassBuilder {
   // for scripts whose scene contract lists numbered fields.
   template <class E, std::size_t N>
   ClassBuilder& field(std::string name, std::array<E, N> T::*m, std::size_t index) {
-    info_.fields.push_back(
-        {std::move(name),
-         kind_of<E>(),
-         [m, index](Component& c) -> void* { return &(static_cast<T&>(c).*m).at(index); },
-         {},
-         {},
-         {}});
+    info_.fields.push_back({std::move(name),
+                            kind_of<E>(),
+                            [m, index](Component& c) {
+                              return static_cast<void*>(&(static_cast<T&>(c).*m).at(index));
+                            },
+                            {},
+                            {},
+                            {}});
     return *this;
   }
 
@@ -127,7 +128,7 @@ class ClassBuilder {
 
   ClassBuilder& loader(std::function<void(T&, const nlohmann::json&, LoadContext&)> fn,
                        std::vector<std::string> keys) {
-    info_.load = [fn](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+    info_.load = [fn = std::move(fn)](Component& c, const nlohmann::json& j, LoadContext& ctx) {
       fn(static_cast<T&>(c), j, ctx);
     };
     info_.load_keys = std::move(keys);
@@ -137,12 +138,13 @@ class ClassBuilder {
  private:
   template <class M>
   ClassBuilder& add(const char* name, FieldKind kind, M T::*m, Range range = {}) {
-    info_.fields.push_back({name,
-                            kind,
-                            [m](Component& c) -> void* { return &(static_cast<T&>(c).*m); },
-                            {},
-                            {},
-                            range});
+    info_.fields.push_back(
+        {name,
+         kind,
+         [m](Component& c) { return static_cast<void*>(&(static_cast<T&>(c).*m)); },
+         {},
+         {},
+         range});
     return *this;
   }
 

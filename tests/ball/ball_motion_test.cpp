@@ -97,14 +97,24 @@ INSTANTIATE_TEST_SUITE_P(
                       ButtonCase{"JumpThenDown", {"jump", "down"}, 0, -5}),
     [](const auto& c) { return std::string(c.param.name); });
 
+// Before its start the script has not yet found its body, and an object may have none: a press
+// then changes nothing (and must not fail, which the sanitizer build checks).
 TEST(BallMv2D, ButtonsBeforeStartOrWithoutABodyDoNothing) {
   Session s;
-  s.load_json(R"({"objects":[{"name":"Ball","components":[{"class":"BallMv2D"}]}]})");
+  s.load_json(ball_scene(R"("maxVelocity":6)"));
   BallMv2D& ball = *s.object("Ball")->get<BallMv2D>();
+  body(s).set_velocity({1, -2});
   ball.jump();
-  s.run(2);
   ball.down();
-  EXPECT_EQ(ball.jumpForce, 5);
+  EXPECT_EQ(body(s).velocity(), (Vec2{1, -2}));
+
+  Session bare;
+  bare.load_json(R"({"objects":[{"name":"Ball","components":[{"class":"BallMv2D"}]}]})");
+  BallMv2D& unbodied = *bare.object("Ball")->get<BallMv2D>();
+  bare.run(2);
+  unbodied.jump();
+  unbodied.down();
+  bare.run(1);
 }
 
 }  // namespace

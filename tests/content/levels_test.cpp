@@ -1,15 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 
+#include "app/camera.hpp"
 #include "app/content_check.hpp"
 #include "app/fields.hpp"
 #include "app/level_run.hpp"
 #include "platform/animation/animation.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/store/store.hpp"
+#include "platform/ui/ui.hpp"
 
 namespace kb {
 namespace {
@@ -52,15 +55,26 @@ std::filesystem::path replay_of(int level) {
 
 class LevelReplay : public ::testing::TestWithParam<int> {};
 
-// Every level is cleared by its committed replay, and clearing it opens the next level.
+// The fixed step, counted from the level's opening, in which the level is cleared. A level is
+// complete in the frame its last turret goes out, and each replay was recorded up to that
+// step, so the clear falls on the replay's last step. Level 20's finale shows the display
+// 16.5 s (990 steps) after the ball enters the trap, which its replay does in step 2764; the
+// replay runs three steps past the clear.
+int clear_step(int level, const Replay& replay) {
+  return level == 20 ? 2764 + 990 : replay.length();
+}
+
+// Every level is cleared by its committed replay on the step the replay was recorded for, and
+// clearing it opens the next level.
 TEST_P(LevelReplay, ClearsTheLevelAndRecordsTheProgress) {
   const int level = GetParam();
   Session session;
   session.load(kContent / "scene.json");
-  const LevelRunResult r = run_level(session, level, Replay::load(replay_of(level)));
+  const Replay replay = Replay::load(replay_of(level));
+  const LevelRunResult r = run_level(session, level, replay);
   ASSERT_EQ(r.outcome, LevelRunResult::Outcome::Complete) << "level " << level;
-  EXPECT_GE(r.seconds, 5);
-  EXPECT_LE(r.seconds, 100);
+  // The time is a whole number of 1/60 s steps: rounding takes away only its float error.
+  EXPECT_EQ(std::lround(r.seconds * 60), clear_step(level, replay)) << r.seconds << " s";
   session.run(30);
   if (level < 24) {
     EXPECT_EQ(session.scene().service<Store>().read_int("SaveData"), level + 1);
@@ -68,6 +82,68 @@ TEST_P(LevelReplay, ClearsTheLevelAndRecordsTheProgress) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLevels, LevelReplay, ::testing::Range(1, 25));
+
+struct Span {
+  float lo, hi;
+  bool inside(const Span& outer) const { return lo >= outer.lo && hi <= outer.hi; }
+};
+
+// The drawn extent of a sprite along x and y.
+std::pair<Span, Span> drawn(const GameObject& o) {
+  const Vec3 p = o.transform().position();
+  const Vec3 k = o.transform().world_scale();
+  const Vec2 size = o.get<SpriteDisplay>()->size;
+  const float w = size.x * std::abs(k.x) / 2, h = size.y * std::abs(k.y) / 2;
+  return {{p.x - w, p.x + w}, {p.y - h, p.y + h}};
+}
+
+bool inside(const GameObject& o, const GameObject& root) {
+  for (const GameObject* p = &o; p; p = p->parent())
+    if (p == &root) return true;
+  return false;
+}
+
+// A trap in a pit is a fall's end: the player must see it before jumping. Whenever the ball
+// is within two units of a trap, the whole trap lies inside the narrowest view the game shows
+// (16:9: the view keeps its height on wider screens and its width on narrower ones).
+TEST_P(LevelReplay, ShowsEveryTrapWholeWhileTheBallIsNearIt) {
+  const int level = GetParam();
+  Session session;
+  session.load(kContent / "scene.json");
+  const GameObject* camera = nullptr;
+  std::vector<const GameObject*> traps;
+  const GameObject* level_object = session.object("level" + std::to_string(level));
+  ASSERT_TRUE(level_object);
+  for (const auto& o : session.scene().objects()) {
+    if (o->get<Camera>()) camera = o.get();
+    if (o->get<SpriteDisplay>() && find_component(*o, "DestroyTuzak") && inside(*o, *level_object))
+      traps.push_back(o.get());
+  }
+  const GameObject* ball = session.scene().find_with_tag("Ball");
+  ASSERT_TRUE(camera && ball);
+  const Replay replay = Replay::load(replay_of(level));
+  bool seen_whole = true;
+  const auto watch = [&](int step) {
+    const Vec3 c = camera->transform().position();
+    const float half_height = view_half_height(session.scene(), *camera->get<Camera>());
+    const float half_width = half_height * 16 / 9;
+    const Span across{c.x - half_width, c.x + half_width}, up{c.y - half_height, c.y + half_height};
+    const float x = ball->transform().position().x;
+    for (const GameObject* trap : traps) {
+      const auto [trap_x, trap_y] = drawn(*trap);
+      if (!seen_whole || !trap->active_in_scene() || x < trap_x.lo - 2 || x > trap_x.hi + 2)
+        continue;
+      seen_whole = trap_x.inside(across) && trap_y.inside(up);
+      EXPECT_TRUE(seen_whole) << "level " << level << ", step " << step << ": the trap '"
+                              << trap->path() << "' at x " << trap_x.lo << ".." << trap_x.hi
+                              << ", y " << trap_y.lo << ".." << trap_y.hi
+                              << " is not whole in the view x " << across.lo << ".." << across.hi
+                              << ", y " << up.lo << ".." << up.hi;
+    }
+    return replay.at(step);
+  };
+  run_level(session, level, watch, replay.length());
+}
 
 // Every body's world position, rotation and velocity, bit for bit (FNV-1a over the floats).
 std::uint64_t hash_bodies(const Scene& scene) {

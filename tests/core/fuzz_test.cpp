@@ -80,20 +80,30 @@ TEST(Fuzz, ScenesLoadOrAreRefusedAndRunWithoutFault) {
   EXPECT_GT(loaded, 5);
 }
 
+// A scene file with a few characters cut out: what is no longer JSON is refused as such, naming
+// the file; a cut that leaves JSON (inside a name, say) loads or is refused like any scene.
 TEST(Fuzz, TextThatIsNotQuiteJsonIsRefused) {
   const std::string text = read(kFixtures / "fuzz_scene.json").dump();
   std::mt19937 rng(11);
+  int not_json = 0;
   for (int i = 0; i < 300; ++i) {
     std::string broken = text;
     const std::size_t at = rng() % broken.size();
     broken.erase(at, 1 + rng() % 6);
+    const bool is_json = json::accept(broken);
+    not_json += !is_json;
     Session session;
     try {
       session.load_json(broken, "cut.json");
-      session.run(5);
-    } catch (const LoadError&) {
+    } catch (const LoadError& e) {
+      const std::string prefix = is_json ? "cut.json: " : "cut.json: not valid JSON: ";
+      EXPECT_EQ(std::string(e.what()).rfind(prefix, 0), 0u) << e.what();
+      continue;
     }
+    EXPECT_TRUE(is_json) << "loaded: " << broken;
+    session.run(5);
   }
+  EXPECT_GT(not_json, 100);  // a cut mostly breaks the JSON: the refusal is what is tested
 }
 
 TEST(Fuzz, TiledMapsAreReadOrRefused) {

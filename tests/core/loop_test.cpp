@@ -48,16 +48,19 @@ TEST_F(LoopTest, FixedStepsFollowTheFrameTimeWithAClamp) {
     int frames;
     std::size_t steps;
   };
-  // 1/60 s per step; a frame owes at most 6 steps and its time is clamped to 0.1 s.
+  // 1/60 s per step; a frame owes at most 6 steps and its time is clamped to 0.1 s (6 steps).
+  // The counts are exact: after each of these frames the float accumulator is back within a
+  // few billionths of a second of zero, never a step short.
   for (Case c : {Case{1.0f / 30.0f, 3, 6}, Case{1.0f / 120.0f, 4, 2}, Case{0.5f, 2, 12}}) {
     Probe::log().clear();
     session.run(c.frames, c.frame_time);
-    EXPECT_NEAR(static_cast<double>(entries("fixed").size()), static_cast<double>(c.steps), 1)
-        << "frame time " << c.frame_time;
+    EXPECT_EQ(entries("fixed").size(), c.steps) << "frame time " << c.frame_time;
   }
   const double before = session.scene().time().game;
   session.frame(0.5f);
-  EXPECT_NEAR(session.scene().time().game - before, 0.1, 1e-6);
+  EXPECT_EQ(session.scene().time().delta, Loop::kMaxFrameTime);
+  // The game clock is a double: it gains the clamped frame time with a rounding of its own.
+  EXPECT_NEAR(session.scene().time().game - before, Loop::kMaxFrameTime, 1e-12);
 }
 
 TEST_F(LoopTest, PauseStopsGameTimeButNotRealTime) {

@@ -62,23 +62,38 @@ TEST(Replay, WhatReadsWritesBackToTheSameReplayBitForBit) {
 }
 
 TEST(Replay, AMalformedFileNamesItsLine) {
-  for (const char* text :
-       {"nonsense\n", "knockball-replay 1\n0 1\nend 5\n",
-        "knockball-replay 1\n4 0 0\n2 0 0\nend 9\n", "knockball-replay 1\n0 3 0\nend 2\n",
-        "knockball-replay 1\n0 0 0\n", "knockball-replay 2\nend 0\n",
-        // What would not read back as written, or would overflow a count of steps.
-        "knockball-replay 1\nend 3\n1 0 0\n", "knockball-replay 1\nend 3\nend 4\n",
-        "knockball-replay 1\nend 2147483647\n", "knockball-replay 1\n2147483647 0 0\nend 0\n",
-        "knockball-replay 1\n-1 0 0\nend 0\n", "knockball-replay 1\nend 3 4\n",
-        "knockball-replay 1\nending 3\n", "knockball-replay 1\n0 nan 0\nend 1\n"}) {
-    std::istringstream in(text);
-    EXPECT_THROW(Replay::read(in, "r.replay"), std::runtime_error) << text;
-  }
-  std::istringstream in("knockball-replay 1\n0 0 0\nx\nend 3\n");
-  try {
-    Replay::read(in, "r.replay");
-  } catch (const std::runtime_error& e) {
-    EXPECT_STREQ(e.what(), "r.replay: line 3: expected: step horizontal vertical");
+  const std::string most = std::to_string(Replay::kMaxSteps);
+  const std::string end = "the end lies after the last step and at most at " + most;
+  const struct {
+    const char* text;
+    std::string message;
+  } cases[] = {
+      {"nonsense\n", "line 1: not a knockball replay"},
+      {"knockball-replay 2\nend 0\n", "line 1: replay version 2 is not known"},
+      {"knockball-replay 1\n0 1\nend 5\n", "line 2: expected: step horizontal vertical"},
+      {"knockball-replay 1\n0 0 0\nx\nend 3\n", "line 3: expected: step horizontal vertical"},
+      {"knockball-replay 1\n0 nan 0\nend 1\n", "line 2: expected: step horizontal vertical"},
+      {"knockball-replay 1\n4 0 0\n2 0 0\nend 9\n", "line 3: steps must increase"},
+      {"knockball-replay 1\n0 3 0\nend 2\n", "line 2: axes lie in -1..1"},
+      {"knockball-replay 1\n# a note\n\n0 3 0\nend 2\n", "line 4: axes lie in -1..1"},
+      {"knockball-replay 1\n0 0 0\n", "line 2: no end line"},
+      // What would not read back as written, or would overflow a count of steps.
+      {"knockball-replay 1\nend 3\n1 0 0\n", "line 3: nothing may follow the end line"},
+      {"knockball-replay 1\nend 3\nend 4\n", "line 3: nothing may follow the end line"},
+      {"knockball-replay 1\nend 2147483647\n", "line 2: " + end},
+      {"knockball-replay 1\n5 0 0\nend 5\n", "line 3: " + end},
+      {"knockball-replay 1\n2147483647 0 0\nend 0\n", "line 2: steps lie in 0.." + most},
+      {"knockball-replay 1\n-1 0 0\nend 0\n", "line 2: steps lie in 0.." + most},
+      {"knockball-replay 1\nend 3 4\n", "line 2: expected: end steps"},
+      {"knockball-replay 1\nending 3\n", "line 2: expected: end steps"},
+  };
+  for (const auto& c : cases) {
+    try {
+      read_text(c.text);
+      ADD_FAILURE() << "read: " << c.text;
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(e.what(), "r.replay: " + c.message);
+    }
   }
 }
 

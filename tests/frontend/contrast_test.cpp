@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frontend/pause.hpp"
 #include "app/level_run.hpp"
 #include "app/paths.hpp"
 #include "app/render/scene_renderer.hpp"
@@ -156,6 +157,11 @@ TEST_F(Contrast, TheLevelsLabelsRead) {
   run_level(
       session, 3, [](int) { return InputFrame{}; }, 60);
   EXPECT_GT(check_labels("level 3"), 0);
+  PausePanel panel(session);
+  panel.offer_session_save([] {});
+  panel.open();
+  EXPECT_GT(check_labels("pause"), 5);
+  panel.resume();
   const LevelRunResult out = run_level(
       session, 3, [](int) { return InputFrame{}; }, 60 * 60);
   ASSERT_EQ(out.outcome, LevelRunResult::Outcome::Failed);

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "app/session.hpp"
 #include "platform/input/input.hpp"
@@ -95,15 +96,36 @@ TEST_F(ControlsTest, AMenuButtonFiresOnReleaseOverIt) {
   EXPECT_EQ(controls.take_clicks(), 0);
 }
 
-TEST_F(ControlsTest, AStickHiddenUnderTheFingerLetsGo) {
+// Controls hidden while held (level 20 hides them; a level that ends hides its canvas) let go:
+// the stick reads nothing, and the buttons, held by a finger or a key, are released through
+// the player's input, so that a recording has the release and none is drawn held later.
+TEST_F(ControlsTest, ControlsHiddenWhileHeldLetGo) {
+  std::vector<std::string> released;
+  session.player_input().watch([&](const InputAction& a) {
+    if (a.kind == InputAction::Kind::Release) released.push_back(a.target);
+  });
   finger(SDL_FINGERDOWN, 1, 150, 570);
   finger(SDL_FINGERMOTION, 1, 250, 570);
   EXPECT_FLOAT_EQ(axis("Horizontal"), 1);
-  session.object("Stick")->set_active(false);
+  finger(SDL_FINGERDOWN, 2, 1150, 520);
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_s;
+  controls.handle(key, session.scene());
+  ASSERT_TRUE(pressed("Jump") && pressed("Down"));
+  for (const char* name : {"Stick", "Jump", "Down"}) session.object(name)->set_active(false);
   session.frame();
   controls.prune(session.scene());
   finger(SDL_FINGERMOTION, 1, 250, 570);
   EXPECT_EQ(axis("Horizontal"), 0);
+  EXPECT_FALSE(pressed("Jump"));
+  EXPECT_FALSE(pressed("Down"));
+  EXPECT_EQ(released.size(), 2u);
+  for (const char* name : {"Stick", "Jump", "Down"}) session.object(name)->set_active(true);
+  finger(SDL_FINGERUP, 2, 1150, 520);
+  key.type = SDL_KEYUP;
+  controls.handle(key, session.scene());
+  EXPECT_EQ(released.size(), 2u) << "no second release once let go";
 }
 
 TEST_F(ControlsTest, KeysPressTheScenesJumpButton) {

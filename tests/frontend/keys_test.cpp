@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -9,6 +10,7 @@
 #include "platform/audio/audio.hpp"
 #include "platform/store/store.hpp"
 #include "platform/ui/ui.hpp"
+#include "tests/support/playback.hpp"
 
 namespace kb {
 namespace {
@@ -25,6 +27,7 @@ struct Player {
       session.scene().service<Store>().write_int("FirstAnim", 2);
       session.scene().service<Store>().write_int("SaveData", open);
     }
+    if (record_session) session.record(std::make_unique<std::ostringstream>());
     if (record) recorder.emplace(session);
     front = std::make_unique<FrontEnd>(session, recorder ? &*recorder : nullptr);
     front->controls().set_geometry(Screen{}, 1280, 720);
@@ -37,6 +40,7 @@ struct Player {
     ASSERT_EQ(focused(), "Level" + std::to_string(n) + "Tile");
     tap(SDLK_RETURN);
     until_open(("level" + std::to_string(n)).c_str());
+    until_loaded();
   }
 
   void send(Uint32 type, SDL_Keycode k) {
@@ -67,6 +71,12 @@ struct Player {
     for (int i = 0; i < 5 * 60 && !object(level).active_self(); ++i) frames(1);
     ASSERT_TRUE(object(level).active_self());
   }
+  // Runs frames until the loading overlay, which takes every input, is gone.
+  void until_loaded() {
+    GameObject& overlay = *object("Loading").find_child("Panel");
+    for (loading_steps = 0; loading_steps < 5 * 60 && overlay.active_self(); ++loading_steps)
+      frames(1);
+  }
   // Moves the focus with one arrow until it reaches the named button.
   void focus_on(SDL_Keycode arrow, const std::string& name) {
     for (int i = 0; i < 8 && focused() != name; ++i) tap(arrow);
@@ -95,6 +105,8 @@ struct Player {
     return out;
   }
 
+  int loading_steps = 0;        // the level's steps under the overlay, in the last until_loaded
+  bool record_session = false;  // the whole session, from the start, as the page records it
   Session session;
   std::optional<ReplayRecorder> recorder;
   std::unique_ptr<FrontEnd> front;
@@ -185,6 +197,36 @@ TEST_F(KeysOnly, FromAFirstRunThroughLevelOneToTheBallSelectScreen) {
   EXPECT_NEAR(object("Main Camera").transform().position().y, 0, 0.01);
 }
 
+// While the loading overlay shows, it takes every touch, click and key: the map's tiles under
+// it stay still, so a level is entered once, and the overlay goes 2.2 s after the tap.
+TEST(Loading, TheOverlayTakesEveryInputWhileItShows) {
+  Player p;
+  p.start(2);
+  p.tap(SDLK_RETURN);
+  p.seconds(1.5f);
+  ASSERT_EQ(p.focused(), "Level2Tile");
+  const auto tiles = p.front->controls().touchables(p.session.scene());
+  const auto tile = std::find_if(tiles.begin(), tiles.end(), [](const Touchable& t) {
+    return t.object->name() == "Level2Tile";
+  });
+  ASSERT_NE(tile, tiles.end());
+  const float x = tile->drawn.x + tile->drawn.width / 2, y = tile->drawn.y + tile->drawn.height / 2;
+  GameObject& overlay = *p.object("Loading").find_child("Panel");
+  p.touch(x, y);
+  ASSERT_TRUE(overlay.active_self());
+  EXPECT_EQ(p.focused(), "(none)");
+  p.seconds(0.5f);
+  p.touch(x, y);
+  p.tap(SDLK_RETURN);
+  p.tap(SDLK_ESCAPE);
+  EXPECT_TRUE(p.front->back());  // taken: the page stays while a level loads
+  p.seconds(1.75f);
+  EXPECT_FALSE(overlay.active_self());
+  EXPECT_TRUE(p.object("level2").active_self());
+  EXPECT_FALSE(p.object("level0").active_self());
+  EXPECT_FALSE(p.panel_open());
+}
+
 TEST(Pause, StopsGameTimeAndContinueGoesOnExactly) {
   Player paused, straight;
   for (Player* p : {&paused, &straight}) {
@@ -245,6 +287,7 @@ TEST(Pause, OpensEveryWayAndEachButtonDoesItsJob) {
         break;
     }
     ASSERT_TRUE(p.panel_open());
+    EXPECT_FALSE(p.object("PauseSession").active_in_scene()) << "only while a session records";
     p.focus_on(SDLK_RIGHT, c.button);
     p.tap(SDLK_RETURN);
     EXPECT_FALSE(p.panel_open());
@@ -255,10 +298,49 @@ TEST(Pause, OpensEveryWayAndEachButtonDoesItsJob) {
     p.seconds(2);
     const bool left = std::string(c.button) == "PauseMenu" || std::string(c.button) == "PauseMap";
     EXPECT_EQ(p.object("level2").active_self(), !left);
-    EXPECT_NEAR(p.position("Main Camera").x, left ? c.camera_x : level_camera, left ? 0.01 : 3);
+    // Staying, the view has only followed the ball's last roll.
+    EXPECT_NEAR(p.position("Main Camera").x, left ? c.camera_x : level_camera, left ? 0.01 : 5);
     if (std::string(c.button) == "PauseContinue") {
       EXPECT_GT(p.position("Ball").x, start_x + 1);
     }
+  }
+}
+
+// Save session, by key and by touch, hands on the recording so far and leaves the panel open;
+// neither the panel nor the saves change the session: each copy, and the whole session with
+// its pause, play back with every hash equal, each copy ending on a check of its last frame.
+TEST(Pause, SaveSessionHandsOnTheRecordingAndChangesNothing) {
+  Player p;
+  p.record_session = true;
+  p.start(2);
+  std::vector<std::string> saved;
+  p.front->pause().offer_session_save([&] { saved.push_back(p.session.recording_so_far()); });
+  p.enter_level(2);
+  p.down(SDLK_RIGHT);
+  p.seconds(1.5f);
+  p.up(SDLK_RIGHT);
+  p.tap(SDLK_ESCAPE);
+  ASSERT_TRUE(p.panel_open());
+  p.seconds(1.2f);
+  p.focus_on(SDLK_DOWN, "PauseSession");
+  p.tap(SDLK_RETURN);
+  EXPECT_EQ(saved.size(), 1u);
+  const ScreenRect entry = *p.front->focus_rect();
+  p.touch(entry.x + entry.width / 2, entry.y + entry.height / 2);
+  EXPECT_EQ(saved.size(), 2u);
+  EXPECT_TRUE(p.panel_open());
+  p.tap(SDLK_ESCAPE);
+  EXPECT_FALSE(p.panel_open());
+  p.seconds(2);
+  saved.push_back(p.session.recording_so_far());
+  for (const std::string& text : saved) {
+    std::istringstream in(text);
+    const Recording r = read_recording(in, "session");
+    ASSERT_FALSE(r.checks.empty());
+    EXPECT_EQ(r.checks.back().frame, r.frames.size());
+    const Playback back = test::play_back(text);
+    EXPECT_FALSE(back.diverged_at) << "frame " << *back.diverged_at << " " << back.error;
+    EXPECT_EQ(back.checks, r.checks.size());
   }
 }
 
@@ -273,6 +355,7 @@ TEST(Pause, LevelMapFromTheSecondSeasonIsItsMap) {
   ASSERT_EQ(p.focused(), "Level21Tile");
   p.tap(SDLK_RETURN);
   p.until_open("level21");
+  p.until_loaded();
   p.tap(SDLK_ESCAPE);
   p.focus_on(SDLK_RIGHT, "PauseMap");
   p.tap(SDLK_RETURN);
@@ -317,9 +400,9 @@ TEST(Record, EveryPressAtItsOwnStep) {
   const Replay& r = p.recorder->replay();
   for (int step = 0; step < 60; ++step) {
     const bool jump = step == 10 || step == 30 || step == 50;
-    EXPECT_EQ(r.at(step).presses, jump         ? std::vector<std::string>{"Jump"}
-                                  : step == 20 ? std::vector<std::string>{"Down"}
-                                               : std::vector<std::string>{})
+    EXPECT_EQ(r.at(p.loading_steps + step).presses, jump         ? std::vector<std::string>{"Jump"}
+                                                    : step == 20 ? std::vector<std::string>{"Down"}
+                                                                 : std::vector<std::string>{})
         << step;
   }
 }

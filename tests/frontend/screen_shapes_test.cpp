@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/controls/controls.hpp"
+#include "app/frontend/pause.hpp"
 #include "app/level_run.hpp"
 #include "app/paths.hpp"
 #include "app/render/scene_renderer.hpp"
@@ -36,6 +37,12 @@ const Shape kShapes[] = {
     {"phone_19_5x9", {1560, 720, 40, 0, 40, 16}},
     {"phone_21x9", {1680, 720, 48, 0, 48, 20}},
 };
+
+// The pause panel over a level, with every entry it can have (Save session while recording).
+void open_full_pause_panel(PausePanel& panel) {
+  panel.offer_session_save([] {});
+  panel.open();
+}
 
 // The menu screens in the order a player reaches them from the main menu.
 void through_the_menus(const std::function<void(const char*)>& press,
@@ -135,6 +142,10 @@ TEST_P(ScreenShapes, EveryScreenFillsItAndKeepsItsButtonsInTheSafeArea) {
   run_level(
       session, 2, [](int) { return InputFrame{}; }, 120);
   check("level 2");
+  PausePanel panel(session);
+  open_full_pause_panel(panel);
+  check("pause");
+  panel.resume();
   ASSERT_EQ(run_level(
                 session, 3, [](int) { return InputFrame{}; }, 60 * 60)
                 .outcome,
@@ -160,7 +171,9 @@ TEST(SmallestPhone, EveryButtonIsAtLeast44PixelsAcross) {
   Controls controls{session.player_input()};
   controls.set_geometry({640, 360}, 640, 360);
   const auto check = [&](const char* what) {
-    for (const Touchable& t : controls.touchables(session.scene()))
+    const std::vector<Touchable> found = controls.touchables(session.scene());
+    EXPECT_FALSE(found.empty()) << what << ": no button to press";
+    for (const Touchable& t : found)
       EXPECT_TRUE(t.drawn.width >= 44 && t.drawn.height >= 44)
           << what << ": " << t.object->name() << " is " << t.drawn.width << " x " << t.drawn.height;
   };
@@ -172,6 +185,9 @@ TEST(SmallestPhone, EveryButtonIsAtLeast44PixelsAcross) {
   run_level(
       session, 2, [](int) { return InputFrame{}; }, 60);
   check("level 2");
+  PausePanel panel(session);
+  open_full_pause_panel(panel);
+  check("pause");
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapes, ::testing::ValuesIn(kShapes),

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/session.hpp"
 #include "app/sound/mixer.hpp"
@@ -46,17 +47,18 @@ TEST(Mixer, KeepsTheMusicOfActiveSourcesFrameAfterFrame) {
     Mixer mixer;
     std::ostringstream warn;
     if (!mixer.open(warn)) GTEST_SKIP() << warn.str();
-    for (int i = 0; i < 3; ++i) {
+    const auto frame = [&] {
       s.frame();
       mixer.update(s.scene());
-    }
+      return mixer.music();
+    };
+    const std::vector<std::string> menu = {"music_menu"};
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(frame(), menu) << "frame " << i;
     s.object("menu")->set_active(false);
-    s.frame();
-    mixer.update(s.scene());
+    EXPECT_TRUE(frame().empty());
     s.object("menu")->set_active(true);
-    s.frame();
-    mixer.update(s.scene());
-    mixer.update(s.scene());
+    EXPECT_EQ(frame(), menu);
+    EXPECT_EQ(frame(), menu);
   }
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

@@ -7,13 +7,26 @@ namespace kb {
 namespace {
 
 // A scene may leave any reference of the outcome and menu scripts empty: every operation still
-// runs, and only the actions that need the missing object are skipped.
+// runs, the delayed steps it asks for included, and only the actions that need the missing
+// object are skipped.
 TEST(EmptyReferences, EveryOperationOfEveryScriptRuns) {
-  const char* const classes[] = {
-      "Retry",        "LevelComplate", "Level20TuzakAnim", "Level20anim1", "Level20anim2",
-      "Level20Retry", "SaveSystem",    "MainMenuScript",   "Loading",      "Sound"};
-  for (const char* cls : classes) {
-    SCOPED_TRACE(cls);
+  // Each class with the number of operations it offers: buttons, animation events and delayed
+  // steps (MainMenuScript: 9 of the menu and 4 for each of the 24 levels).
+  const struct {
+    const char* cls;
+    std::size_t operations;
+  } classes[] = {{"Retry", 5},
+                 {"LevelComplate", 2},
+                 {"Level20TuzakAnim", 7},
+                 {"Level20anim1", 1},
+                 {"Level20anim2", 1},
+                 {"Level20Retry", 2},
+                 {"SaveSystem", 0},
+                 {"MainMenuScript", 9 + 4 * 24},
+                 {"Loading", 2},
+                 {"Sound", 2}};
+  for (const auto& c : classes) {
+    SCOPED_TRACE(c.cls);
     Session s;
     s.scene().service<Store>().write_int("SaveData", 12);
     s.load_json(std::string(R"({"objects": [
@@ -22,14 +35,18 @@ TEST(EmptyReferences, EveryOperationOfEveryScriptRuns) {
         {"class": "Collider", "shape": "circle", "radius": 0.5}]},
       {"name": "script", "components": [{"class": "Collider", "size": [2, 2], "sensor": true},
         {"class": ")") +
-                cls + R"("}]}]})");
+                c.cls + R"("}]}]})");
     s.run(1);
     Component& script = *s.object("script")->components().back();
-    for (const auto& [name, method] : s.scene().registry().of(script).methods) method(script);
+    const auto& methods = s.scene().registry().of(script).methods;
+    EXPECT_EQ(methods.size(), c.operations);
+    for (const auto& [name, method] : methods) method(script);
+    // The ball rolls into the script's trigger volume, and is knocked out later.
     s.object("ball")->transform().set_position({0, 0, 0});
     test::advance(s, 30);
     s.object("ball")->set_active(false);
     test::advance(s, 1);
+    EXPECT_EQ(s.scene().scheduler().pending(), 0u) << "a delayed step never ran";
   }
 }
 

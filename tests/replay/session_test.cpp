@@ -7,6 +7,7 @@
 #include "app/level_run.hpp"
 #include "platform/replay/session_recorder.hpp"
 #include "platform/ui/ui.hpp"
+#include "tests/support/playback.hpp"
 
 namespace kb {
 namespace {
@@ -31,7 +32,11 @@ class Player {
   }
 
   void seconds(float s) {
-    for (float t = 0; t < s; t += uneven_frame(frames)) session.frame(uneven_frame(frames++));
+    float t = 0;
+    while (t < s) {
+      session.frame(uneven_frame(frames++));
+      t += uneven_frame(frames);
+    }
   }
   void press(const std::string& name) {
     GameObject* o = session.scene().find_with_name(name);
@@ -63,15 +68,7 @@ class Player {
   std::size_t frames = 0;
 };
 
-Playback play_back(const std::string& text) {
-  std::istringstream in(text);
-  const Recording recording = read_recording(in, "session");
-  SessionOptions options;
-  options.start_values = recording.start_values;
-  Session session(options);
-  session.load(kScene);
-  return play_recording(session.scene(), session.loop(), session.player_input(), recording);
-}
+using test::play_back;
 
 // From a first run through the intro and the map, level 1 cleared, level 2 with an analog
 // stick until the ball is knocked out, a retry, and back to the menu.

@@ -1,6 +1,7 @@
 // Plays the browser build in headless Chromium as a phone held sideways would: touch only,
 // landscape, a small screen. Run by scripts/web-test after scripts/web has built build-web/.
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
 import { existsSync, mkdirSync, readFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { after, before, beforeEach, test } from 'node:test';
@@ -257,6 +258,50 @@ test('the back gesture in a level pauses it instead of leaving the page', { skip
   noProblems();
 });
 
+// How often the page's layout is read, by the name of the read (each can force the browser to
+// lay the page out again), over the next frames of the game, after a resize event if asked.
+function layoutReads(frames, resize = false) {
+  return page.evaluate(
+    ([n, withResize]) =>
+      new Promise((done) => {
+        const reads = { getComputedStyle: 0, getBoundingClientRect: 0 };
+        let seen = 0;
+        const count = (owner, name) => {
+          const read = owner[name];
+          owner[name] = function (...args) {
+            reads[name] += 1;
+            return read.apply(this, args);
+          };
+          return () => {
+            owner[name] = read;
+          };
+        };
+        const restore = [
+          count(window, 'getComputedStyle'),
+          count(Element.prototype, 'getBoundingClientRect'),
+        ];
+        Module.postMainLoop = () => {
+          if (++seen < n) return;
+          Module.postMainLoop = undefined;
+          restore.forEach((undo) => undo());
+          done(reads);
+        };
+        if (withResize) window.dispatchEvent(new Event('resize'));
+      }),
+    [frames, resize],
+  );
+}
+
+test('frames read the page layout only after it changed', { skip: noScene }, async () => {
+  await until((s) => !s.paused, 'the game running');
+  const none = { getComputedStyle: 0, getBoundingClientRect: 0 };
+  assert.deepEqual(await layoutReads(30), none, 'no layout read in 30 frames of play');
+  // SDL measures the canvas on a resize too; the styles are the game's own reads.
+  const resized = await layoutReads(5, true);
+  assert.ok(resized.getComputedStyle > 0, 'the layout read again after a resize');
+  noProblems();
+});
+
 // Frames per second and script milliseconds per frame (the game's own frame, from the
 // browser's call into it to its return) over some seconds of play.
 async function frameFigures(seconds) {
@@ -312,8 +357,22 @@ test('frames in level 1 and the finale, at full speed and with the CPU slowed 4x
   noProblems();
 });
 
-test('with ?record the page records the session and offers it as a file', { skip: noScene }, async () => {
-  assert.equal(await page.locator('#session-download').isHidden(), true, 'no offer unless asked');
+// The desktop build's game, which plays back what the page recorded.
+const desktopGame = join(here, '..', '..', 'build', 'app', 'knockball');
+
+// Plays a session file back on the desktop build: its verdict line and exit status.
+function playOnDesktop(file) {
+  const run = spawnSync(desktopGame, ['--headless', '--scene', scene, '--play-session', file], {
+    encoding: 'utf8',
+    env: { ...process.env, SDL_VIDEODRIVER: 'dummy', SDL_AUDIODRIVER: 'dummy' },
+  });
+  return { status: run.status, out: `${run.stdout}${run.stderr}`.trim() };
+}
+
+test('with ?record the pause panel saves the session as a file', { skip: noScene }, async () => {
+  await page.goto(`http://127.0.0.1:${server.address().port}/`);
+  await started();
+  assert.equal(await page.locator('button').count(), 0, 'no button of the page over the game');
   await page.goto(`http://127.0.0.1:${server.address().port}/?record`);
   await started();
   const menu = await until((s) => control(s, 'Play'), 'the play button on the screen');
@@ -328,9 +387,13 @@ test('with ?record the page records the session and offers it as a file', { skip
   await release();
   await page.waitForTimeout(500);
 
-  const offer = page.locator('#session-download');
-  await offer.waitFor({ state: 'visible' });
-  const [download] = await Promise.all([page.waitForEvent('download'), offer.click()]);
+  await tap(control(await state(), 'Menu'));
+  const paused = await until((s) => s.paused && control(s, 'PauseSession'), 'Save session');
+  await page.screenshot({ path: join(artefacts, 'pause-save-session.png') });
+  const [download] = await Promise.all([
+    page.waitForEvent('download'),
+    tap(control(paused, 'PauseSession')),
+  ]);
   assert.match(download.suggestedFilename(), /^knockball-.*\.session$/);
   const file = join(artefacts, 'browser.session');
   await download.saveAs(file);
@@ -341,6 +404,14 @@ test('with ?record the page records the session and offers it as a file', { skip
   assert.match(text, /\ncheck [0-9a-f]{16}\n(.*\n)*end \d+\n$/, 'whole, with its hashes');
   const frames = text.match(/^frame /gm).length;
   figure(`a recorded session of ${frames} frames: ${(text.length / 1024).toFixed(0)} KiB`);
-  assert.equal((await state()).paused, false, 'the game goes on after the download');
+  const after = await state();
+  assert.ok(after.paused && control(after, 'PauseContinue'), 'the panel stays open');
+
+  const desktop = playOnDesktop(file);
+  figure(`the page's session played back on the desktop build: ${desktop.out}`);
+  assert.match(desktop.out, /^session: \d+ frames, \d+ checks, all equal$/m);
+  assert.equal(desktop.status, 0);
+  await tap(control(after, 'PauseContinue'));
+  await until((s) => !s.paused, 'the game going on after Continue');
   noProblems();
 });
