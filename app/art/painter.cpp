@@ -301,10 +301,19 @@ void RendererCanvas::triangles(SDL_Texture* texture, std::span<const SDL_Vertex>
 
 void RendererCanvas::fill(const SDL_FRect& rect, Color color) {
   const auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255); };
+  SDL_SetRenderDrawColor(renderer_, byte(color.r), byte(color.g), byte(color.b), byte(color.a));
+  // The whole output, uncut: clearing it sets the same pixels for much less work than
+  // filling a rectangle (a renderer that draws with the CPU shades every pixel of it).
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  if (!SDL_RenderIsClipEnabled(renderer_) && rect.x <= 0 && rect.y <= 0 &&
+      rect.x + rect.w >= static_cast<float>(w) && rect.y + rect.h >= static_cast<float>(h)) {
+    SDL_RenderClear(renderer_);
+    return;
+  }
   SDL_BlendMode mode;
   SDL_GetRenderDrawBlendMode(renderer_, &mode);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SDL_SetRenderDrawColor(renderer_, byte(color.r), byte(color.g), byte(color.b), byte(color.a));
   SDL_RenderFillRectF(renderer_, &rect);
   SDL_SetRenderDrawBlendMode(renderer_, mode);
 }

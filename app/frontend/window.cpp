@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -14,6 +13,7 @@
 #include <string>
 
 #include "app/frontend/front_end.hpp"
+#include "app/frontend/presenter.hpp"
 #include "app/level_run.hpp"
 #include "app/message.hpp"
 #include "app/paths.hpp"
@@ -63,11 +63,6 @@ std::filesystem::path default_save_dir(std::ostream& err) {
 }
 
 #ifndef __EMSCRIPTEN__
-// Seconds of CPU the whole process has used.
-double cpu_seconds() {
-  return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
-}
-
 double seconds_since(Uint64 start) {
   return static_cast<double>(SDL_GetPerformanceCounter() - start) /
          static_cast<double>(SDL_GetPerformanceFrequency());
@@ -87,32 +82,39 @@ class FramePacer {
     SDL_RendererInfo info{};
     capped_ =
         SDL_GetRendererInfo(renderer, &info) != 0 || !(info.flags & SDL_RENDERER_PRESENTVSYNC);
-    next_ = start_ = SDL_GetPerformanceCounter();
+    next_ = began_ = SDL_GetPerformanceCounter();
   }
 
-  // After each frame presented: waits out the rest of the display's frame when capped. A
-  // renderer that says it has vsync but presents much faster than the display is capped too.
-  void after_present() {
+  // After each frame: waits out the rest of the display's frame, unless presenting it waited
+  // for the display. A renderer that says it has vsync but presents much faster than the
+  // display is capped too.
+  void after_frame(bool presented) {
     const Uint64 now = SDL_GetPerformanceCounter();
-    if (!capped_) {
-      if (++frames_ == kProbeFrames) capped_ = now - start_ < period_ * kProbeFrames / 2;
+    next_ += period_;
+    if (presented && !capped_) {
+      if (frames_ < kProbeFrames) {
+        presenting_ += now - began_;
+        if (++frames_ == kProbeFrames) capped_ = presenting_ < period_ * kProbeFrames / 2;
+      }
+      next_ = began_ = now;
       return;
     }
-    next_ += period_;
     if (next_ <= now) {
-      next_ = now;  // late: no catching up
+      next_ = began_ = now;  // late: no catching up
       return;
     }
     const Uint64 ms = (next_ - now) * 1000 / SDL_GetPerformanceFrequency();
     if (ms > 0) SDL_Delay(static_cast<Uint32>(ms));
+    began_ = SDL_GetPerformanceCounter();
   }
 
  private:
   static constexpr Uint64 kProbeFrames = 120;
   Uint64 period_ = 1;
-  Uint64 start_ = 0;
-  Uint64 next_ = 0;
-  Uint64 frames_ = 0;
+  Uint64 began_ = 0;       // when the frame under way began
+  Uint64 next_ = 0;        // when it is due to end
+  Uint64 presenting_ = 0;  // the probe's frames, from beginning to presented
+  Uint64 frames_ = 0;      // frames presented in the probe
   bool capped_ = false;
 };
 #endif
@@ -133,6 +135,7 @@ class App {
       : session_(session),
         w_(w),
         renderer_(w.renderer, font),
+        presenter_(w.renderer, renderer_),
         mixer_(mixer),
         front_(session, recorder) {}
 
@@ -149,16 +152,17 @@ class App {
 #else
     FramePacer pacer(w_.window, w_.renderer);
     const Uint64 start = SDL_GetPerformanceCounter();
-    const double cpu_start = cpu_seconds();
+    const double cpu_start = Presenter::process_cpu_seconds();
     while (frame()) {
       if (hidden_) {
         SDL_WaitEventTimeout(nullptr, 100);  // nothing to draw: let the CPU rest
       } else {
-        pacer.after_present();
+        pacer.after_frame(presented_);
       }
       if (bench_seconds > 0 && seconds_since(start) >= bench_seconds) break;
     }
-    if (bench_seconds > 0) report(seconds_since(start), cpu_seconds() - cpu_start);
+    if (bench_seconds > 0)
+      report(seconds_since(start), Presenter::process_cpu_seconds() - cpu_start);
 #endif
   }
 
@@ -183,21 +187,23 @@ class App {
     // The game is silent in the background, behind an advert and while paused.
     mixer_.set_muted(front_.stopped());
     mixer_.update(session_.scene());
+    presented_ = false;
     if (!hidden_) {
       renderer_.set_focus(front_.focus_rect());
-      renderer_.draw(session_.scene(), session_.loop().interpolation());
-      SDL_RenderPresent(w_.renderer);
+      presented_ = presenter_.present(session_.scene(), session_.loop().interpolation());
 #ifdef __EMSCRIPTEN__
       if (frames_ == 0) web::mark_first_frame();
 #endif
       ++frames_;
+      pictures_ += presented_;
     }
     return running_;
   }
 
   void report(double seconds, double cpu) const {
     const double frames = static_cast<double>(std::max(1L, frames_));
-    std::cout << "frames per second " << frames / seconds << ", CPU ms per frame "
+    std::cout << "frames per second " << frames / seconds << ", pictures drawn per second "
+              << static_cast<double>(pictures_) / seconds << ", CPU ms per frame "
               << cpu * 1000 / frames << ", CPU % of one core " << cpu * 100 / seconds << "\n";
   }
 
@@ -239,6 +245,8 @@ class App {
 
   void handle(const SDL_Event& e) {
     if (e.type == SDL_QUIT) running_ = false;
+    if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET)
+      presenter_.invalidate();
     if (e.type == SDL_WINDOWEVENT) window_event(e.window.event);
     if (e.type == SDL_KEYDOWN && !e.key.repeat &&
         (e.key.keysym.sym == SDLK_F11 ||
@@ -250,6 +258,10 @@ class App {
   }
 
   void window_event(Uint8 event) {
+    // Whatever the window showed may be gone or stretched: it is drawn again.
+    if (event == SDL_WINDOWEVENT_EXPOSED || event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+        event == SDL_WINDOWEVENT_SHOWN || event == SDL_WINDOWEVENT_RESTORED)
+      presenter_.invalidate();
     switch (event) {
       case SDL_WINDOWEVENT_HIDDEN:
       case SDL_WINDOWEVENT_MINIMIZED:
@@ -287,10 +299,13 @@ class App {
   Session& session_;
   SdlWindow& w_;
   SceneRenderer renderer_;
+  Presenter presenter_;
   Mixer& mixer_;
   FrontEnd front_;
   Uint64 last_ = 0;
-  long frames_ = 0;  // frames drawn
+  long frames_ = 0;    // frames run while the window shows
+  long pictures_ = 0;  // of them, the frames whose picture was drawn and presented
+  bool presented_ = false;
   bool running_ = true;
   bool hidden_ = false;
   bool background_ = false;

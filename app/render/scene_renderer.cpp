@@ -129,7 +129,7 @@ void SceneRenderer::draw(const Scene& scene, float interpolation) {
 
 void SceneRenderer::draw(const Scene& scene, float interpolation, float width, float height,
                          art::Canvas& out) {
-  time_ = static_cast<float>(scene.time().real);
+  time_ = static_cast<float>(animation_time_.value_or(scene.time().real));
   if (atlas_) {
     // Another density: every part is made again at the new scale.
     if (height != atlas_height_) atlas_->clear();

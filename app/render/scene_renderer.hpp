@@ -32,6 +32,9 @@ class SceneRenderer {
   const ControlSizing& sizing() const { return sizing_; }
   // The button that keys and pads act on, highlighted over everything (output pixels).
   void set_focus(std::optional<ScreenRect> focus) { focus_ = focus; }
+  // The time that flames, rays and pulses are drawn at (seconds of real time); none: the
+  // scene's own, as it goes on.
+  void set_animation_time(std::optional<double> time) { animation_time_ = time; }
 
   // interpolation: the loop's leftover fraction of a fixed step.
   void draw(const Scene& scene, float interpolation);
@@ -61,6 +64,7 @@ class SceneRenderer {
   float controls_shown_ = 1;
   std::unique_ptr<SpriteAtlas> atlas_;
   float atlas_height_ = 0;  // the output height the atlas was made for
+  std::optional<double> animation_time_;
   float time_ = 0;
 };
 
