@@ -7,8 +7,9 @@ namespace kb {
 
 namespace {
 
-// The share of a core that pictures changed by animations alone may take.
-constexpr double kAnimationShare = 0.1;
+// The share of a core that pictures changed by animations alone may take: with the frames
+// that draw nothing new, the window at a still menu stays under a tenth of a core.
+constexpr double kAnimationShare = 0.05;
 // Pictures this close together look like every frame; animations stepped further apart
 // than the slowest step look like stutter, and hold still instead.
 constexpr double kEveryFrameStep = 1.0 / 30;

@@ -15,7 +15,7 @@ namespace kb {
 //
 // Where a picture costs the CPU much (software rendering), a picture in which only the
 // animations move (the menu's turning rays, a flame's flicker) is redrawn less often, so that
-// they take at most a tenth of a core; where even that would look like stutter, they hold
+// they take at most a twentieth of a core; where even that would look like stutter, they hold
 // still until something else moves, and go on from where they stood. As soon as anything
 // else changes, every frame is drawn again, animations at their own pace.
 class Presenter {

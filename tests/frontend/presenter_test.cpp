@@ -94,7 +94,7 @@ TEST_F(PresenterTest, AnimationsAloneAreDrawnAsOftenAsTheirPicturesCostAllows) {
     double cost;   // CPU seconds a picture takes
     int min, max;  // pictures presented in 60 frames
   };
-  for (const Case& c : {Case{0.001, 60, 60}, Case{0.006, 15, 22}, Case{0.05, 1, 1}}) {
+  for (const Case& c : {Case{0.001, 60, 60}, Case{0.003, 15, 22}, Case{0.05, 1, 1}}) {
     SCOPED_TRACE(c.cost);
     auto p = presenter(c.cost);
     const int n = count(run(*p, 60));
