@@ -67,6 +67,7 @@ double cpu_ms() {
 
 struct Run {
   double first_ms = 0;      // the first frame, which makes the atlas
+  double making_ms = 0;     // of ms_per_frame, making parts that came into sight after it
   double ms_per_frame = 0;  // the frames after it
   int calls = 0;
   std::size_t vertices = 0;
@@ -95,22 +96,25 @@ Run run(const Screen& screen, Size size, SceneRenderer::Sprites how, const char*
   Run r;
   r.how = how;
   const auto w = static_cast<float>(size.width), h = static_cast<float>(size.height);
-  double rest = 0;
+  double rest = 0, first_bake = 0;
   for (int f = 0; f < kFrames; ++f) {
     kb::play_step(session, replay.at(screen.start_step + f));
     queue.next_frame();
     const double start = cpu_ms();
     renderer.draw(session.scene(), session.loop().interpolation(), w, h, queue);
     const double ms = cpu_ms() - start;
-    if (f == 0)
+    if (f == 0) {
       r.first_ms = ms;
-    else
+      if (renderer.atlas()) first_bake = renderer.atlas()->stats().bake_ms;
+    } else {
       rest += ms;
+    }
   }
   r.ms_per_frame = rest / (kFrames - 1);
   r.calls = queue.calls;
   r.vertices = queue.vertices();
   if (renderer.atlas()) r.atlas = renderer.atlas()->stats();
+  r.making_ms = (r.atlas.bake_ms - first_bake) / (kFrames - 1);
   if (png) {
     kb::SoftwareTarget target(size.width, size.height);
     kb::Font target_font(target.renderer(), kb::find_font());
@@ -137,11 +141,12 @@ int main(int argc, char** argv) {
   const char* png = png_dir.empty() ? nullptr : png_dir.c_str();
   std::printf(
       "%d frames a screen; CPU ms per frame after the first, which makes the atlas; "
-      "draw calls and vertices of the last frame; made: ms spent making parts in all\n\n",
+      "draw calls and vertices of the last frame; of which making: the share of atlas ms/f spent "
+      "making parts that came into sight later; made: ms spent making parts in all\n\n",
       kFrames);
-  std::printf("%-16s %-10s | %10s %6s %8s | %10s %6s %8s %8s %7s %6s | %s\n", "screen", "size",
-              "every ms/f", "calls", "vertices", "atlas ms/f", "calls", "vertices", "1st ms",
-              "made ms", "tex MB", "ratio");
+  std::printf("%-16s %-10s | %10s %6s %8s | %10s %6s %6s %8s %8s %7s %6s | %s\n", "screen", "size",
+              "every ms/f", "calls", "vertices", "atlas ms/f", "making", "calls", "vertices",
+              "1st ms", "made ms", "tex MB", "ratio");
   for (const Screen& screen : kScreens)
     for (const Size& size : kSizes) {
       if (!std::strstr(screen.name, only.c_str())) continue;
@@ -149,12 +154,12 @@ int main(int argc, char** argv) {
           atlas_only ? Run{} : run(screen, size, SceneRenderer::Sprites::EveryFrame, png);
       const Run atlas = run(screen, size, SceneRenderer::Sprites::Atlas, png);
       const std::string dims = std::to_string(size.width) + "x" + std::to_string(size.height);
-      std::printf("%-16s %-10s | %10.3f %6d %8zu | %10.3f %6d %8zu %8.1f %7.1f %6.1f | %4.1fx\n",
-                  screen.name, dims.c_str(), every.ms_per_frame, every.calls, every.vertices,
-                  atlas.ms_per_frame, atlas.calls, atlas.vertices, atlas.first_ms,
-                  atlas.atlas.bake_ms,
-                  static_cast<double>(atlas.atlas.texture_bytes) / (1024.0 * 1024.0),
-                  every.ms_per_frame / atlas.ms_per_frame);
+      std::printf(
+          "%-16s %-10s | %10.3f %6d %8zu | %10.3f %6.3f %6d %8zu %8.1f %7.1f %6.1f | %4.1fx\n",
+          screen.name, dims.c_str(), every.ms_per_frame, every.calls, every.vertices,
+          atlas.ms_per_frame, atlas.making_ms, atlas.calls, atlas.vertices, atlas.first_ms,
+          atlas.atlas.bake_ms, static_cast<double>(atlas.atlas.texture_bytes) / (1024.0 * 1024.0),
+          every.ms_per_frame / atlas.ms_per_frame);
       std::fflush(stdout);
     }
   rusage usage{};

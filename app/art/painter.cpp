@@ -263,18 +263,22 @@ void Painter::outlined(std::span<const Vec2> points, const Paint& paint, float w
 void Painter::triangles(SDL_Texture* texture, std::span<const SDL_Vertex> vertices,
                         std::span<const int> indices, const Affine& place) {
   use_texture(texture);
-  const int base = static_cast<int>(vertices_.size());
+  const std::size_t base = vertices_.size(), first = indices_.size();
   const SDL_Color t = colour({1, 1, 1, 1});
   const bool tinted = t.r != 255 || t.g != 255 || t.b != 255 || t.a != 255;
   const auto times = [](Uint8 a, Uint8 b) { return static_cast<Uint8>((a * b + 127) / 255); };
+  vertices_.resize(base + vertices.size());
+  SDL_Vertex* out = vertices_.data() + base;
   for (SDL_Vertex v : vertices) {
     v.position = place.apply({v.position.x, v.position.y});
     if (tinted)
       v.color = {times(v.color.r, t.r), times(v.color.g, t.g), times(v.color.b, t.b),
                  times(v.color.a, t.a)};
-    vertices_.push_back(v);
+    *out++ = v;
   }
-  for (int i : indices) indices_.push_back(base + i);
+  indices_.resize(first + indices.size());
+  int* at = indices_.data() + first;
+  for (int i : indices) *at++ = static_cast<int>(base) + i;
 }
 
 void Painter::fill_rect(const SDL_FRect& rect, Color color) {
@@ -285,6 +289,13 @@ void Painter::fill_rect(const SDL_FRect& rect, Color color) {
 void Painter::clip(const SDL_Rect* rect) {
   flush();
   out_->clip(rect);
+}
+
+void Painter::restart(Canvas& out) {
+  flush();
+  out_ = &out;
+  transform_ = {};
+  tint_ = {};
 }
 
 void Painter::flush() {

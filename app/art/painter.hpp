@@ -78,6 +78,9 @@ class Painter {
  public:
   explicit Painter(SDL_Renderer* renderer) : own_(renderer), out_(&own_) {}
   explicit Painter(Canvas& out) : own_(nullptr), out_(&out) {}
+  // Paints into another canvas from now on, afresh but for the room its buffers have grown to
+  // (what was queued goes to the old one first).
+  void restart(Canvas& out);
   Painter(const Painter&) = delete;
   Painter& operator=(const Painter&) = delete;
   ~Painter() { flush(); }

@@ -143,7 +143,9 @@ void ground(Parts& parts, Vec2 size, float) {
   const float w = size.x * 0.5f, h = size.y * 0.5f;
   parts.add(ground_body, size);
   scatter({-w, -h}, {w, h - grass_of(size)}, 0.6f, 7, [&](Vec2 at, float r) {
-    parts.add(pebble, {0.18f * r, 0.12f * r}, Affine::turned(r * 90).then(Affine::moved(at)),
+    // One pebble, sized by its placement: made once, however many sizes the ground shows.
+    parts.add(pebble, {0.18f, 0.12f},
+              Affine::scaled(r, r).then(Affine::turned(r * 90)).then(Affine::moved(at)),
               r > 0.75f ? rgb(0xc48a52) : rgb(0x5a351a));
   });
   parts.add(ground_top, size);
@@ -153,7 +155,7 @@ void ground_moon(Parts& parts, Vec2 size, float) {
   const float w = size.x * 0.5f, h = size.y * 0.5f;
   parts.add(moon_body, size);
   scatter({-w, -h}, {w, h - 0.25f}, 0.8f, 11, [&](Vec2 at, float r) {
-    parts.add(crater, {0.24f * r, 0.24f * r}, Affine::moved(at));
+    parts.add(crater, {0.24f, 0.24f}, Affine::scaled(r, r).then(Affine::moved(at)));
   });
   parts.add(moon_top, size);
 }

@@ -15,7 +15,7 @@ constexpr int kSizeSteps = 64;   // sizes are made in steps of 1/64 of an octave
 constexpr int kScaleSteps = 32;  // scales in steps of 1/32 of an octave
 // While a part grows or shrinks (a panel popping up) it is drawn from coarser steps, made at
 // their upper end, until it holds still at one step for a few frames.
-constexpr int kCoarseSteps = 4;
+constexpr int kCoarseSteps = 1;
 constexpr int kStillFrames = 10;
 constexpr long kChangingFrames = 30;  // a part that missed its step this recently changes
 constexpr long kForgetFrames = 120;   // large parts not drawn for this long are forgotten
@@ -166,6 +166,20 @@ void SpriteAtlas::clear() {
   made_.clear();
   pages_.clear();
   seen_.clear();
+  ++generation_;
+  made_at_ = frame_ + 1;
+}
+
+bool SpriteAtlas::host(int w, int h, const Uint32* pixels, SDL_Texture*& texture, SDL_FRect& uv) {
+  Page* page = nullptr;
+  SDL_Rect slot;
+  if (!place_image(w, h, page, slot)) return false;
+  SDL_UpdateTexture(page->texture, &slot, pixels, w * 4);
+  texture = page->texture;
+  const float side = kPageSide;
+  uv = {static_cast<float>(slot.x) / side, static_cast<float>(slot.y) / side,
+        static_cast<float>(w) / side, static_cast<float>(h) / side};
+  return true;
 }
 
 SpriteAtlas::Stats SpriteAtlas::stats() const {
@@ -245,7 +259,8 @@ void SpriteAtlas::draw_part(art::Painter& painter, const art::SpritePart& part, 
 
 // A part is made at the size and scale it is first seen at; others within its step reuse it.
 // A sprite's part that changes size or scale from frame to frame (a panel popping up) is drawn
-// from coarse steps until it holds still.
+// from triangles made at coarse steps, shrunk, until it holds still: triangles cost far less
+// to make than an image.
 const SpriteAtlas::Made& SpriteAtlas::made(art::Painter& painter, const art::SpritePart& part,
                                            Instance who) {
   const Key exact{part.draw, step_of(part.size.x, kSizeSteps), step_of(part.size.y, kSizeSteps),
@@ -256,12 +271,15 @@ const SpriteAtlas::Made& SpriteAtlas::made(art::Painter& painter, const art::Spr
   }
   if (who.object) {
     Seen& seen = seen_[who];
+    const bool first = seen.frame == Seen{}.frame;
     const bool changing = seen.frame >= frame_ - kChangingFrames;
     if (!changing || !(seen.key == exact)) seen.still = 0;
     if (seen.frame < frame_) ++seen.still;
     seen.key = exact;
     seen.frame = frame_;
-    if (changing && seen.still < kStillFrames) {
+    // What comes into sight once the atlas is made (a panel popping up, the next explosion)
+    // is taken for changing until it holds still.
+    if ((changing && seen.still < kStillFrames) || (first && frame_ > made_at_)) {
       const Key coarse{part.draw, step_above(part.size.x, kCoarseSteps),
                        step_above(part.size.y, kCoarseSteps), step_above(part.scale, kCoarseSteps),
                        true};
@@ -285,7 +303,8 @@ const SpriteAtlas::Made& SpriteAtlas::make(art::Painter& painter, const Key& key
   m.scale = scale;
   m.last_used = frame_;
   const float w = m.size.x * m.scale, h = m.size.y * m.scale;
-  if (w * (1 + 2 * kMargin) + 8 <= kMaxImage && h * (1 + 2 * kMargin) + 8 <= kMaxImage)
+  if (!key.coarse && w * (1 + 2 * kMargin) + 8 <= kMaxImage &&
+      h * (1 + 2 * kMargin) + 8 <= kMaxImage)
     bake_image(painter, key.draw, m);
   else
     bake_mesh(key.draw, m);
@@ -327,22 +346,16 @@ void SpriteAtlas::bake_image(art::Painter& painter, art::SpritePart::Draw drawin
     for (int x = x0; x <= x1; ++x)
       px[static_cast<std::size_t>((y - y0 + 1) * cw + (x - x0 + 1))] = unpremultiplied(at(x, y));
   bleed(px, cw, ch);
-  Page* page = nullptr;
-  SDL_Rect slot;
-  if (!place_image(cw, ch, page, slot)) {
+  SDL_FRect uv;
+  if (!host(cw, ch, px.data(), out.texture, uv)) {
     // Full: everything made so far goes, this frame's quads drawn first.
     painter.flush();
     clear();
-    if (!place_image(cw, ch, page, slot)) return;
+    if (!host(cw, ch, px.data(), out.texture, uv)) return;
   }
-  SDL_UpdateTexture(page->texture, &slot, px.data(), cw * 4);
-  out.texture = page->texture;
   const float l = static_cast<float>(x0 - 1) - ox, t = static_cast<float>(y0 - 1) - oy;
   const float r = l + static_cast<float>(cw), b = t + static_cast<float>(ch);
-  const float side = kPageSide;
-  const float u0 = static_cast<float>(slot.x) / side, v0 = static_cast<float>(slot.y) / side;
-  const float u1 = static_cast<float>(slot.x + cw) / side,
-              v1 = static_cast<float>(slot.y + ch) / side;
+  const float u0 = uv.x, v0 = uv.y, u1 = uv.x + uv.w, v1 = uv.y + uv.h;
   const SDL_Color white{255, 255, 255, 255};
   out.pieces.push_back({{l, t, r - l, b - t},
                         {{{l, t}, white, {u0, v0}},
@@ -352,25 +365,34 @@ void SpriteAtlas::bake_image(art::Painter& painter, art::SpritePart::Draw drawin
                         {0, 1, 2, 0, 2, 3}});
 }
 
+// On the shelf of about the image's height; failing that, on a new shelf while a page has
+// height left; failing that too, on the lowest shelf it fits under.
 bool SpriteAtlas::place_image(int w, int h, Page*& page, SDL_Rect& at) {
   if (w > kPageSide || h > kPageSide) return false;
-  for (const auto& p : pages_) {
+  Page::Shelf* best = nullptr;
+  for (const auto& p : pages_)
     for (Page::Shelf& shelf : p->shelves)
-      if (shelf.height >= h && shelf.height <= h + h / 4 + 4 && shelf.x + w <= kPageSide) {
-        at = {shelf.x, shelf.y, w, h};
-        shelf.x += w;
+      if (shelf.height >= h && shelf.x + w <= kPageSide && (!best || shelf.height < best->height))
+        best = &shelf, page = p.get();
+  if (!best || best->height > h + h / 4 + 4) {
+    for (const auto& p : pages_)
+      if (p->next_y + h <= kPageSide) {
+        p->shelves.push_back({p->next_y, h, w});
+        at = {0, p->next_y, w, h};
+        p->next_y += h;
         page = p.get();
         return true;
       }
-    if (p->next_y + h <= kPageSide) {
-      p->shelves.push_back({p->next_y, h, w});
-      at = {0, p->next_y, w, h};
-      p->next_y += h;
-      page = p.get();
-      return true;
-    }
+    if (static_cast<int>(pages_.size()) < kMaxPages && add_page())
+      return place_image(w, h, page, at);
   }
-  if (static_cast<int>(pages_.size()) >= kMaxPages) return false;
+  if (!best) return false;
+  at = {best->x, best->y, w, h};
+  best->x += w;
+  return true;
+}
+
+bool SpriteAtlas::add_page() {
   auto fresh = std::make_unique<Page>();
   fresh->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
                                      kPageSide, kPageSide);
@@ -380,7 +402,7 @@ bool SpriteAtlas::place_image(int w, int h, Page*& page, SDL_Rect& at) {
   const std::vector<Uint32> clear(static_cast<std::size_t>(kPageSide) * kPageSide, 0);
   SDL_UpdateTexture(fresh->texture, nullptr, clear.data(), kPageSide * 4);
   pages_.push_back(std::move(fresh));
-  return place_image(w, h, page, at);
+  return true;
 }
 
 void SpriteAtlas::bake_mesh(art::SpritePart::Draw drawing, Made& out) {

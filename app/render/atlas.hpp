@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/art/sprites.hpp"
+#include "app/text/font.hpp"
 
 namespace kb {
 
@@ -17,12 +18,13 @@ namespace kb {
 // quad, or, when it is too large for the atlas (ground strips, walls, backdrops, panels), kept
 // as its triangles, in pieces that are left out off the screen. A part is made again only when
 // its size or its scale on the screen changes by more than a step (about 1%, 4%). A drawing
-// that changes with time without being made of parts is drawn afresh every frame.
-class SpriteAtlas {
+// that changes with time without being made of parts is drawn afresh every frame. A font's
+// glyph images may live on the atlas too, so that labels draw in the same batch.
+class SpriteAtlas : public ImageHost {
  public:
   // Textures are made on this renderer.
   explicit SpriteAtlas(SDL_Renderer* renderer);
-  ~SpriteAtlas();
+  ~SpriteAtlas() override;
   SpriteAtlas(const SpriteAtlas&) = delete;
   SpriteAtlas& operator=(const SpriteAtlas&) = delete;
 
@@ -35,6 +37,9 @@ class SpriteAtlas {
   // Forgets every part made (the display's scale changed); the painter must have been
   // flushed.
   void clear();
+
+  bool host(int w, int h, const Uint32* pixels, SDL_Texture*& texture, SDL_FRect& uv) override;
+  long generation() const override { return generation_; }
 
   struct Stats {
     int pages = 0;
@@ -75,6 +80,7 @@ class SpriteAtlas {
   void bake_mesh(art::SpritePart::Draw drawing, Made& out);
   bool changes_with_time(art::SpritePart::Draw draw, Vec2 size);
   bool place_image(int w, int h, Page*& page, SDL_Rect& at);
+  bool add_page();
 
   SDL_Renderer* renderer_;
   SDL_FRect screen_{0, 0, 0, 0};
@@ -92,8 +98,10 @@ class SpriteAtlas {
   };
   std::unordered_map<Instance, Seen, InstanceHash> seen_;
   long frame_ = 0;
+  long made_at_ = 1;  // the frame the atlas was last started afresh in
   std::vector<art::SpritePart> parts_;
   double bake_ms_ = 0;
+  long generation_ = 0;
 };
 
 }  // namespace kb

@@ -19,6 +19,8 @@ constexpr float kTeleport = 2.0f;
 
 const Color kPressedTint{0.78f, 0.78f, 0.82f, 1};
 
+constexpr long kForgetLabels = 120;  // frames a label's layout is kept while it is not drawn
+
 Color with_alpha_one(Color c) {
   return {c.r, c.g, c.b, 1};
 }
@@ -116,7 +118,13 @@ struct WorldItem {
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, Font* font, Sprites sprites)
     : renderer_(renderer), font_(font) {
-  if (sprites == Sprites::Atlas) atlas_ = std::make_unique<SpriteAtlas>(renderer);
+  if (sprites != Sprites::Atlas) return;
+  atlas_ = std::make_unique<SpriteAtlas>(renderer);
+  if (font_) font_->set_host(atlas_.get());
+}
+
+SceneRenderer::~SceneRenderer() {
+  if (font_ && atlas_) font_->set_host(nullptr);
 }
 
 void SceneRenderer::draw(const Scene& scene, float interpolation) {
@@ -130,6 +138,9 @@ void SceneRenderer::draw(const Scene& scene, float interpolation) {
 void SceneRenderer::draw(const Scene& scene, float interpolation, float width, float height,
                          art::Canvas& out) {
   time_ = static_cast<float>(animation_time_.value_or(scene.time().real));
+  output_ = {0, 0, width, height};
+  if (++frame_ % kForgetLabels == 0)
+    std::erase_if(labels_, [&](const auto& e) { return frame_ - e.second.used > kForgetLabels; });
   if (atlas_) {
     // Another density: every part is made again at the new scale.
     if (height != atlas_height_) atlas_->clear();
@@ -139,7 +150,10 @@ void SceneRenderer::draw(const Scene& scene, float interpolation, float width, f
   Screen screen = screen_;
   screen.width = width;
   screen.height = height;
-  art::Painter painter(out);
+  std::optional<art::Painter> fresh;
+  if (atlas_ && painter_) painter_->restart(out);
+  if (atlas_ && !painter_) painter_ = std::make_unique<art::Painter>(out);
+  art::Painter& painter = atlas_ ? *painter_ : fresh.emplace(out);
   if (const auto view = world_view(scene, screen)) {
     painter.fill_rect({0, 0, width, height}, with_alpha_one(active_camera(scene)->background));
     draw_world(scene, *view, interpolation, painter);
@@ -204,7 +218,7 @@ void SceneRenderer::draw_world(const Scene& scene, const WorldView& view, float 
     const float box_w = sprite ? sprite->size.x * view.pixels_per_unit : 0;
     const float px = text.font_size / 100 * view.pixels_per_unit;
     painter.set_tint({1, 1, 1, 1});
-    label(painter, text, {c.x - box_w / 2, c.y - px, box_w, 2 * px}, px);
+    label(painter, object, text, {c.x - box_w / 2, c.y - px, box_w, 2 * px}, px);
   }
 }
 
@@ -238,7 +252,8 @@ void SceneRenderer::draw_element(GameObject& object, ScreenRect rect, float scal
   }
   if (const TextLabel* text = object.get<TextLabel>()) {
     painter.set_tint({1, 1, 1, 1});
-    label(painter, *text, {rect.x, rect.y, rect.width, rect.height}, text->font_size * scale);
+    label(painter, object, *text, {rect.x, rect.y, rect.width, rect.height},
+          text->font_size * scale);
   }
 }
 
@@ -255,9 +270,39 @@ void SceneRenderer::draw_stick(const OnScreenStick& stick, ScreenRect rect, floa
   draw_sprite(painter, "stick_knob", fill_rect(at), {{1, 1, 1, alpha}, time_});
 }
 
-void SceneRenderer::label(art::Painter& painter, const TextLabel& text, const SDL_FRect& box,
-                          float px) {
-  if (font_) font_->draw(painter, text.text, box, px, text.color, align_of(text.align));
+void SceneRenderer::label(art::Painter& painter, const GameObject& object, const TextLabel& text,
+                          const SDL_FRect& box, float px) {
+  if (!font_) return;
+  if (!atlas_) {
+    font_->draw(painter, text.text, box, px, text.color, align_of(text.align));
+    return;
+  }
+  // A label a screen away from the screen cannot reach it: not even laid out.
+  if (box.x > 2 * output_.w || box.y > 2 * output_.h || box.x + box.w < -output_.w ||
+      box.y + box.h < -output_.h)
+    return;
+  const TextLayout& layout = laid_out(object, text, box.w, box.h, px);
+  const SDL_FRect& b = layout.bounds;
+  if (!layout.texture || box.x + b.x > output_.w || box.y + b.y > output_.h ||
+      box.x + b.x + b.w < 0 || box.y + b.y + b.h < 0)
+    return;
+  painter.triangles(layout.texture, layout.vertices, layout.indices,
+                    art::Affine::moved({box.x, box.y}));
+}
+
+const TextLayout& SceneRenderer::laid_out(const GameObject& object, const TextLabel& text, float w,
+                                          float h, float px) {
+  Label& l = labels_[&object];
+  l.used = frame_;
+  if (l.text == text.text && l.px == px && l.w == w && l.h == h && l.color == text.color &&
+      l.align == text.align && font_->current(l.layout))
+    return l.layout;
+  l.text = text.text;
+  l.px = px, l.w = w, l.h = h;
+  l.color = text.color;
+  l.align = text.align;
+  font_->lay_out(text.text, w, h, px, text.color, align_of(text.align), l.layout);
+  return l.layout;
 }
 
 void SceneRenderer::draw_advert(const Scene& scene, const Screen& screen, art::Painter& painter) {

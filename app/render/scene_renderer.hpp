@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 #include "app/controls/sizing.hpp"
 #include "app/render/atlas.hpp"
@@ -23,6 +25,9 @@ class SceneRenderer {
 
   // Without a font, labels are left out.
   SceneRenderer(SDL_Renderer* renderer, Font* font, Sprites sprites = Sprites::Atlas);
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
 
   void set_sizing(const ControlSizing& sizing) { sizing_ = sizing; }
   // The safe-area insets of the screen drawn on (its size is the renderer's output).
@@ -51,7 +56,10 @@ class SceneRenderer {
   void draw_stick(const class OnScreenStick& stick, ScreenRect rect, float alpha,
                   art::Painter& painter);
   void draw_advert(const Scene& scene, const Screen& screen, art::Painter& painter);
-  void label(art::Painter& painter, const TextLabel& text, const SDL_FRect& box, float px);
+  void label(art::Painter& painter, const GameObject& object, const TextLabel& text,
+             const SDL_FRect& box, float px);
+  const TextLayout& laid_out(const GameObject& object, const TextLabel& text, float w, float h,
+                             float px);
   // object: the scene object the sprite belongs to, if any.
   void draw_sprite(art::Painter& painter, std::string_view name, const art::SpriteFrame& frame,
                    const art::SpriteStyle& style, const void* object = nullptr);
@@ -63,9 +71,22 @@ class SceneRenderer {
   Screen screen_;
   float controls_shown_ = 1;
   std::unique_ptr<SpriteAtlas> atlas_;
-  float atlas_height_ = 0;  // the output height the atlas was made for
+  std::unique_ptr<art::Painter> painter_;  // with the atlas, kept from frame to frame
+  float atlas_height_ = 0;                 // the output height the atlas was made for
   std::optional<double> animation_time_;
   float time_ = 0;
+  SDL_FRect output_{0, 0, 0, 0};
+  // With the atlas, each label's glyph quads, kept until what they show changes.
+  struct Label {
+    std::string text;
+    float px = 0, w = 0, h = 0;
+    Color color;
+    TextLabel::Align align{};
+    TextLayout layout;
+    long used = 0;  // the frame it was last drawn in
+  };
+  std::unordered_map<const GameObject*, Label> labels_;
+  long frame_ = 0;
 };
 
 }  // namespace kb

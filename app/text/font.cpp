@@ -44,6 +44,9 @@ struct Font::Atlas {
   int width = 0, height = 0;
   SDL_Texture* texture = nullptr;
   std::array<std::vector<stbtt_packedchar>, kRanges.size()> glyphs;
+  SDL_FRect uv{0, 0, 1, 1};  // where the glyph image lies on the texture
+  bool hosted = false;       // the texture is the host's
+  bool all = false;          // every range's glyphs, not ASCII alone
   float ascent = 0;
   float line_height = 0;
 
@@ -51,13 +54,13 @@ struct Font::Atlas {
   const stbtt_packedchar& glyph(char32_t cp) const {
     for (std::size_t r = 0; r < kRanges.size(); ++r) {
       const char32_t first = kRanges[r].first;
-      if (cp >= first && cp < first + static_cast<char32_t>(kRanges[r].count))
+      if (cp >= first && cp < first + static_cast<char32_t>(kRanges[r].count) && !glyphs[r].empty())
         return glyphs[r][cp - first];
     }
     return glyphs[0]['?' - 0x20];
   }
   ~Atlas() {
-    if (texture) SDL_DestroyTexture(texture);
+    if (texture && !hosted) SDL_DestroyTexture(texture);
   }
 };
 
@@ -70,16 +73,47 @@ Font::Font(SDL_Renderer* renderer, const std::filesystem::path& file)
 
 Font::~Font() = default;
 
-Font::Atlas& Font::atlas_for(float px) {
+void Font::set_host(ImageHost* host) {
+  // Glyph images made so far go onto the new host when they are next needed.
+  atlases_.clear();
+  host_ = host;
+  host_generation_ = host ? host->generation() : 0;
+  ++generation_;
+}
+
+void Font::forget_hosted() {
+  std::erase_if(atlases_, [](const auto& entry) { return entry.second->hosted; });
+  host_generation_ = host_->generation();
+  ++generation_;
+}
+
+bool Font::current(const TextLayout& layout) const {
+  return layout.generation == generation_ && (!host_ || host_->generation() == host_generation_);
+}
+
+Font::Atlas& Font::atlas_for(float px, const std::vector<char32_t>& text) {
+  if (host_ && host_->generation() != host_generation_) forget_hosted();
   const auto it = std::find_if(kSizes.begin(), kSizes.end(),
                                [&](int s) { return static_cast<float>(s) >= px; });
   const int size = it == kSizes.end() ? kSizes.back() : *it;
+  // ASCII alone, a quarter of the glyphs, until a text needs more.
+  const char32_t ascii_end = kRanges[0].first + static_cast<char32_t>(kRanges[0].count);
+  const bool all =
+      std::any_of(text.begin(), text.end(), [&](char32_t cp) { return cp >= ascii_end; });
   auto& slot = atlases_[size];
-  if (slot) return *slot;
+  if (slot && (slot->all || !all)) return *slot;
+  if (slot) ++generation_;  // layouts on the ASCII glyphs are out of date
+  slot = make_atlas(size, all);
+  return *slot;
+}
+
+std::unique_ptr<Font::Atlas> Font::make_atlas(int size, bool all) {
   auto atlas = std::make_unique<Atlas>();
   atlas->px = size;
+  atlas->all = all;
+  const std::size_t count = all ? kRanges.size() : 1;
   std::array<stbtt_pack_range, kRanges.size()> ranges{};
-  for (std::size_t r = 0; r < kRanges.size(); ++r) {
+  for (std::size_t r = 0; r < count; ++r) {
     atlas->glyphs[r].resize(static_cast<std::size_t>(kRanges[r].count));
     ranges[r].font_size = static_cast<float>(size);
     ranges[r].first_unicode_codepoint_in_range = static_cast<int>(kRanges[r].first);
@@ -93,17 +127,25 @@ Font::Atlas& Font::atlas_for(float px) {
     stbtt_pack_context pack;
     if (!stbtt_PackBegin(&pack, alpha.data(), side, side, 0, 1, nullptr)) break;
     stbtt_PackSetOversampling(&pack, oversample, oversample);
-    const int ok = stbtt_PackFontRanges(&pack, data_.data(), 0, ranges.data(),
-                                        static_cast<int>(ranges.size()));
+    const int ok =
+        stbtt_PackFontRanges(&pack, data_.data(), 0, ranges.data(), static_cast<int>(count));
     stbtt_PackEnd(&pack);
     atlas->width = atlas->height = side;
     if (ok || side >= 4096) break;
   }
-  std::vector<Uint32> rgba(alpha.size());
-  for (std::size_t i = 0; i < alpha.size(); ++i) rgba[i] = 0x00FFFFFFu | (Uint32{alpha[i]} << 24);
-  atlas->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                     atlas->width, atlas->height);
-  if (atlas->texture) {
+  // Only the rows the glyphs were packed into, and a clear one below them.
+  int used = 0;
+  for (const auto& range : atlas->glyphs)
+    for (const stbtt_packedchar& g : range) used = std::max(used, int{g.y1} + 1);
+  atlas->height = std::min(atlas->height, used);
+  std::vector<Uint32> rgba(static_cast<std::size_t>(atlas->width * atlas->height));
+  for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = 0x00FFFFFFu | (Uint32{alpha[i]} << 24);
+  atlas->hosted =
+      host_ && host_->host(atlas->width, atlas->height, rgba.data(), atlas->texture, atlas->uv);
+  if (!atlas->hosted)
+    atlas->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_STATIC, atlas->width, atlas->height);
+  if (atlas->texture && !atlas->hosted) {
     SDL_UpdateTexture(atlas->texture, nullptr, rgba.data(), atlas->width * 4);
     SDL_SetTextureBlendMode(atlas->texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(atlas->texture, SDL_ScaleModeLinear);
@@ -113,25 +155,25 @@ Font::Atlas& Font::atlas_for(float px) {
   const float scale = stbtt_ScaleForPixelHeight(&info_->font, static_cast<float>(size));
   atlas->ascent = static_cast<float>(ascent) * scale;
   atlas->line_height = static_cast<float>(ascent - descent + gap) * scale;
-  slot = std::move(atlas);
-  return *slot;
+  return atlas;
 }
 
-float Font::line_width(const std::vector<char32_t>& line, float px) {
-  const Atlas& a = atlas_for(px);
+float Font::line_width(const Atlas& a, const std::vector<char32_t>& line, float px) {
   float w = 0;
   for (char32_t cp : line) w += a.glyph(cp).xadvance;
   return w * px / static_cast<float>(a.px);
 }
 
 float Font::measure(std::string_view utf8, float px) {
-  return line_width(decode_utf8(utf8), px);
+  const auto text = decode_utf8(utf8);
+  return line_width(atlas_for(px, text), text, px);
 }
 
-std::vector<std::vector<char32_t>> Font::wrap(std::string_view utf8, float px, float width) {
+std::vector<std::vector<char32_t>> Font::wrap(const Atlas& a, const std::vector<char32_t>& text,
+                                              float px, float width) {
   std::vector<std::vector<char32_t>> lines(1);
   std::size_t last_space = std::string_view::npos;
-  for (char32_t cp : decode_utf8(utf8)) {
+  for (char32_t cp : text) {
     auto& line = lines.back();
     if (cp == U'\n') {
       lines.emplace_back();
@@ -140,7 +182,7 @@ std::vector<std::vector<char32_t>> Font::wrap(std::string_view utf8, float px, f
     }
     if (cp == U' ') last_space = line.size();
     line.push_back(cp);
-    if (width > 0 && last_space != std::string_view::npos && line_width(line, px) > width) {
+    if (width > 0 && last_space != std::string_view::npos && line_width(a, line, px) > width) {
       std::vector<char32_t> rest(line.begin() + static_cast<std::ptrdiff_t>(last_space) + 1,
                                  line.end());
       line.resize(last_space);
@@ -151,35 +193,31 @@ std::vector<std::vector<char32_t>> Font::wrap(std::string_view utf8, float px, f
   return lines;
 }
 
-void Font::draw_line(art::Painter& painter, const std::vector<char32_t>& line, SDL_FPoint baseline,
-                     float px, Color color) {
-  Atlas& a = atlas_for(px);
-  if (!a.texture) return;
+void Font::lay_out_line(const Atlas& a, const std::vector<char32_t>& line, SDL_FPoint baseline,
+                        float px, Color color, TextLayout& out) {
   const float s = px / static_cast<float>(a.px);
   const auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255); };
   const SDL_Color c{byte(color.r), byte(color.g), byte(color.b), byte(color.a)};
-  std::vector<SDL_Vertex> vertices;
-  std::vector<int> indices;
+  // From the glyph image's pixels to the texture's 0..1.
+  const float iw = a.uv.w / static_cast<float>(a.width), ih = a.uv.h / static_cast<float>(a.height);
   float x = 0;
   for (char32_t cp : line) {
     const stbtt_packedchar& g = a.glyph(cp);
     // The glyph's quad as stbtt_GetPackedQuad makes it, from the glyph's own record.
-    const float iw = 1.0f / static_cast<float>(a.width), ih = 1.0f / static_cast<float>(a.height);
-    const stbtt_aligned_quad q{x + g.xoff,  g.yoff,  g.x0 * iw, g.y0 * ih,
-                               x + g.xoff2, g.yoff2, g.x1 * iw, g.y1 * ih};
+    const stbtt_aligned_quad q{x + g.xoff,  g.yoff,  a.uv.x + g.x0 * iw, a.uv.y + g.y0 * ih,
+                               x + g.xoff2, g.yoff2, a.uv.x + g.x1 * iw, a.uv.y + g.y1 * ih};
     x += g.xadvance;
     if (cp == U' ') continue;
-    const int base = static_cast<int>(vertices.size());
+    const int base = static_cast<int>(out.vertices.size());
     auto corner = [&](float qx, float qy, float u, float v) {
-      vertices.push_back({{baseline.x + qx * s, baseline.y + qy * s}, c, {u, v}});
+      out.vertices.push_back({{baseline.x + qx * s, baseline.y + qy * s}, c, {u, v}});
     };
     corner(q.x0, q.y0, q.s0, q.t0);
     corner(q.x1, q.y0, q.s1, q.t0);
     corner(q.x1, q.y1, q.s1, q.t1);
     corner(q.x0, q.y1, q.s0, q.t1);
-    indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    out.indices.insert(out.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
   }
-  painter.textured(a.texture, vertices, indices);
 }
 
 namespace {
@@ -190,31 +228,57 @@ constexpr SDL_FPoint kOutline[] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0},
 
 }  // namespace
 
-void Font::draw(art::Painter& painter, std::string_view utf8, const SDL_FRect& box, float px,
-                Color color, TextAlign align) {
-  if (!(px > 0.5f) || utf8.empty()) return;
-  const auto lines = wrap(utf8, px, box.w);
-  const Atlas& a = atlas_for(px);
+void Font::lay_out(std::string_view utf8, float box_w, float box_h, float px, Color color,
+                   TextAlign align, TextLayout& out) {
+  out.vertices.clear();
+  out.indices.clear();
+  out.texture = nullptr;
+  out.bounds = {0, 0, 0, 0};
+  if (!(px > 0.5f) || utf8.empty()) {
+    out.generation = generation_;
+    return;
+  }
+  const auto text = decode_utf8(utf8);
+  const Atlas& a = atlas_for(px, text);
+  const auto lines = wrap(a, text, px, box_w);
+  out.generation = generation_;
+  if (!a.texture) return;
+  out.texture = a.texture;
   const float s = px / static_cast<float>(a.px);
   const float line_h = a.line_height * s;
-  float top = box.y + (box.h - line_h * static_cast<float>(lines.size())) * 0.5f;
+  float top = (box_h - line_h * static_cast<float>(lines.size())) * 0.5f;
   const bool light = color.r * 0.3f + color.g * 0.59f + color.b * 0.11f > 0.6f;
   for (const auto& line : lines) {
-    const float w = line_width(line, px);
-    float x = box.x;
-    if (align == TextAlign::Center) x += (box.w - w) * 0.5f;
-    if (align == TextAlign::Right) x += box.w - w;
+    const float w = line_width(a, line, px);
+    float x = 0;
+    if (align == TextAlign::Center) x += (box_w - w) * 0.5f;
+    if (align == TextAlign::Right) x += box_w - w;
     const SDL_FPoint baseline{x, top + a.ascent * s};
     if (light) {
       // A dark outline all round, heavier below: light text reads on any backdrop.
       const float d = std::clamp(px * 0.04f, 1.0f, 3.0f);
       const Color dark{0.12f, 0.09f, 0.2f, 0.9f * color.a};
       for (const SDL_FPoint o : kOutline)
-        draw_line(painter, line, {baseline.x + o.x * d, baseline.y + o.y * d}, px, dark);
+        lay_out_line(a, line, {baseline.x + o.x * d, baseline.y + o.y * d}, px, dark, out);
     }
-    draw_line(painter, line, baseline, px, color);
+    lay_out_line(a, line, baseline, px, color, out);
     top += line_h;
   }
+  if (out.vertices.empty()) return;
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  for (const SDL_Vertex& v : out.vertices)
+    x0 = std::min(x0, v.position.x), y0 = std::min(y0, v.position.y),
+    x1 = std::max(x1, v.position.x), y1 = std::max(y1, v.position.y);
+  out.bounds = {x0, y0, x1 - x0, y1 - y0};
+}
+
+void Font::draw(art::Painter& painter, std::string_view utf8, const SDL_FRect& box, float px,
+                Color color, TextAlign align) {
+  TextLayout layout;
+  lay_out(utf8, box.w, box.h, px, color, align, layout);
+  if (layout.texture)
+    painter.triangles(layout.texture, layout.vertices, layout.indices,
+                      art::Affine::moved({box.x, box.y}));
 }
 
 }  // namespace kb

@@ -14,6 +14,28 @@ namespace kb {
 
 enum class TextAlign { Left, Center, Right };
 
+// Textures a font may put its glyph images on, so that text draws in one batch with whatever
+// else is on them (the sprite atlas).
+class ImageHost {
+ public:
+  virtual ~ImageHost() = default;
+  // Places an image of w x h unpremultiplied ARGB pixels: its texture and where on it it lies
+  // (0..1); false when there is no room for it.
+  virtual bool host(int w, int h, const Uint32* pixels, SDL_Texture*& texture, SDL_FRect& uv) = 0;
+  // Changes whenever the images placed so far are gone.
+  virtual long generation() const = 0;
+};
+
+// A text laid out once: its glyph quads, placed against the top left of its box, kept for as
+// long as the font's glyph images it points into last.
+struct TextLayout {
+  SDL_Texture* texture = nullptr;
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+  SDL_FRect bounds{0, 0, 0, 0};  // of the quads, against the box's top left
+  long generation = -1;
+};
+
 // Text from one TrueType font, drawn from glyph atlases baked on demand at a few pixel sizes
 // (the nearest one at or above the size asked for, so text stays sharp at any scale). Covers
 // Latin-1 and Latin Extended-A (Turkish included) and common punctuation; other characters
@@ -28,24 +50,39 @@ class Font {
 
   // Width in pixels of one line of text at this pixel height.
   float measure(std::string_view utf8, float px);
-  // Draws text into a screen box: lines wrapped at spaces to the box's width, aligned
+  // Lays text out in a box of this size: lines wrapped at spaces to the box's width, aligned
   // horizontally, the block centred vertically. A light colour gets a dark outline.
+  void lay_out(std::string_view utf8, float box_w, float box_h, float px, Color color,
+               TextAlign align, TextLayout& out);
+  // Whether a layout still points at the font's glyph images.
+  bool current(const TextLayout& layout) const;
+  // Lays text out in a screen box and draws it.
   void draw(art::Painter& painter, std::string_view utf8, const SDL_FRect& box, float px,
             Color color, TextAlign align);
+  // Glyph images go onto the host's textures where they fit (null: the font's own). The host
+  // must outlive the font or be taken away first.
+  void set_host(ImageHost* host);
 
  private:
   struct Atlas;
-  Atlas& atlas_for(float px);
-  std::vector<std::vector<char32_t>> wrap(std::string_view utf8, float px, float width);
-  float line_width(const std::vector<char32_t>& line, float px);
-  void draw_line(art::Painter& painter, const std::vector<char32_t>& line, SDL_FPoint baseline,
-                 float px, Color color);
+  // The glyphs at the size for px, with those the text needs.
+  Atlas& atlas_for(float px, const std::vector<char32_t>& text);
+  std::unique_ptr<Atlas> make_atlas(int size, bool all);
+  std::vector<std::vector<char32_t>> wrap(const Atlas& atlas, const std::vector<char32_t>& text,
+                                          float px, float width);
+  float line_width(const Atlas& atlas, const std::vector<char32_t>& line, float px);
+  void lay_out_line(const Atlas& atlas, const std::vector<char32_t>& line, SDL_FPoint baseline,
+                    float px, Color color, TextLayout& out);
+  void forget_hosted();
 
   SDL_Renderer* renderer_;
   std::vector<unsigned char> data_;
   struct Info;
   std::unique_ptr<Info> info_;
   std::map<int, std::unique_ptr<Atlas>> atlases_;
+  ImageHost* host_ = nullptr;
+  long host_generation_ = 0;
+  long generation_ = 0;  // changes whenever glyph images are dropped
 };
 
 }  // namespace kb

@@ -154,6 +154,7 @@ GameObject* GameObject::find_path(const std::string& path, std::string* missing)
 Component& GameObject::add(std::unique_ptr<Component> component) {
   component->object_ = this;
   components_.push_back(std::move(component));
+  found_.clear();
   Component& added = *components_.back();
   if (live_) {
     scene_->track_script(added);

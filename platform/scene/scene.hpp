@@ -4,7 +4,9 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/scene/math.hpp"
@@ -120,11 +122,18 @@ class GameObject {
   bool live() const { return live_; }
   bool destroy_requested() const { return destroy_requested_; }
 
+  // The first component of that type, or null. Renderers and scripts ask every frame: the
+  // answer is looked for once per type and kept until a component is added.
   template <class C>
   C* get() const {
-    for (const auto& c : components_)
-      if (auto* p = dynamic_cast<C*>(c.get())) return p;
-    return nullptr;
+    const std::type_info* type = &typeid(C);
+    for (const auto& [t, c] : found_)
+      if (t == type) return static_cast<C*>(c);
+    C* found = nullptr;
+    for (auto c = components_.begin(); !found && c != components_.end(); ++c)
+      found = dynamic_cast<C*>(c->get());
+    found_.emplace_back(type, found);
+    return found;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
   Component& add(std::unique_ptr<Component> component);
@@ -152,6 +161,7 @@ class GameObject {
   std::vector<GameObject*> children_;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
+  mutable std::vector<std::pair<const std::type_info*, void*>> found_;
 };
 
 // Switches an object that the scene may have left unset: null does nothing.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "app/paths.hpp"
 #include "app/render/scene_renderer.hpp"
@@ -39,6 +40,17 @@ class Discard : public art::Canvas {
   void clip(const SDL_Rect*) override {}
 };
 
+// The textures a frame's triangles were drawn from, one entry a draw call.
+class Textures : public art::Canvas {
+ public:
+  void triangles(SDL_Texture* t, std::span<const SDL_Vertex>, std::span<const int>) override {
+    used.push_back(t);
+  }
+  void fill(const SDL_FRect&, Color) override {}
+  void clip(const SDL_Rect*) override {}
+  std::vector<SDL_Texture*> used;
+};
+
 int channel_difference(Uint32 a, Uint32 b) {
   int most = 0;
   for (int shift = 0; shift < 24; shift += 8)
@@ -47,17 +59,41 @@ int channel_difference(Uint32 a, Uint32 b) {
   return most;
 }
 
+int differing_pixels(const SoftwareTarget& a, const SoftwareTarget& b, int w, int h) {
+  int differing = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) differing += channel_difference(a.pixel(x, y), b.pixel(x, y)) > 64;
+  return differing;
+}
+
 // Only edges may differ, where the atlas's quads are sampled between pixels.
 TEST_F(AtlasTest, LooksAsTheDrawingsDrawnEveryFrameAtEachScale) {
   for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{2220, 1080}, std::pair{960, 720}}) {
     const auto every = render(SceneRenderer::Sprites::EveryFrame, w, h);
     const auto atlas = render(SceneRenderer::Sprites::Atlas, w, h);
-    int differing = 0;
-    for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x)
-        differing += channel_difference(every->pixel(x, y), atlas->pixel(x, y)) > 64;
-    EXPECT_LT(differing, w * h / 100) << w << "x" << h;
+    EXPECT_LT(differing_pixels(*every, *atlas, w, h), w * h / 100) << w << "x" << h;
   }
+}
+
+// The title's glyphs sit on the atlas's pages, so that it draws in the sprites' batch; its kept
+// layout follows the glyphs when the atlas is made again for another density and back.
+TEST_F(AtlasTest, LabelsDrawFromTheAtlasPagesAndSurviveADensityChange) {
+  SoftwareTarget target(1280, 720);
+  Font font(target.renderer(), find_font());
+  SceneRenderer renderer(target.renderer(), &font);
+  Textures calls;
+  renderer.draw(session.scene(), 0, 1280, 720, calls);
+  const int pages = renderer.atlas()->stats().pages;
+  std::sort(calls.used.begin(), calls.used.end());
+  calls.used.erase(std::unique(calls.used.begin(), calls.used.end()), calls.used.end());
+  std::erase(calls.used, nullptr);  // plain triangles: the large parts
+  EXPECT_LE(static_cast<int>(calls.used.size()), pages);
+  Discard nothing;
+  renderer.draw(session.scene(), 0, 640, 360, nothing);
+  renderer.draw(session.scene(), 0);
+  SDL_RenderFlush(target.renderer());
+  const auto fresh = render(SceneRenderer::Sprites::Atlas, 1280, 720);
+  EXPECT_LT(differing_pixels(target, *fresh, 1280, 720), 1280 * 720 / 1000);
 }
 
 TEST_F(AtlasTest, MakesEachPartOnceAndAgainForAnotherDensity) {
@@ -76,6 +112,24 @@ TEST_F(AtlasTest, MakesEachPartOnceAndAgainForAnotherDensity) {
   Discard nothing;
   renderer.draw(session.scene(), 0.5f, 640, 360, nothing);
   EXPECT_GT(renderer.atlas()->stats().bake_ms, first.bake_ms);
+}
+
+// A ball shown once the atlas is made draws from triangles, cheap to make, while it may still
+// be changing, and is made into an image once it has held still.
+TEST_F(AtlasTest, WhatComesIntoSightLaterIsMadeAnImageOnceItHoldsStill) {
+  GameObject& ball = *session.scene().find_with_name("Ball1");
+  ball.set_active(false);
+  SoftwareTarget target(1280, 720);
+  SceneRenderer renderer(target.renderer(), nullptr);
+  Discard nothing;
+  renderer.draw(session.scene(), 0, 1280, 720, nothing);
+  const SpriteAtlas::Stats before = renderer.atlas()->stats();
+  ball.set_active(true);
+  renderer.draw(session.scene(), 0, 1280, 720, nothing);
+  EXPECT_EQ(renderer.atlas()->stats().images, before.images);
+  EXPECT_GT(renderer.atlas()->stats().meshes, before.meshes);
+  for (int frame = 0; frame < 12; ++frame) renderer.draw(session.scene(), 0, 1280, 720, nothing);
+  EXPECT_GT(renderer.atlas()->stats().images, before.images);
 }
 
 }  // namespace

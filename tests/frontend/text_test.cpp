@@ -50,6 +50,54 @@ TEST(Font, DrawsTurkishLettersAsTheirOwnGlyphs) {
   EXPECT_GT(font.measure("Güç Dalgası", 32), font.measure("Güç", 32));
 }
 
+// Takes glyph images onto one texture while it has room, and drops them all on demand.
+class OneTexture : public ImageHost {
+ public:
+  explicit OneTexture(SDL_Renderer* r)
+      : texture(SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 64, 64)) {}
+  ~OneTexture() override { SDL_DestroyTexture(texture); }
+  bool host(int, int, const Uint32*, SDL_Texture*& t, SDL_FRect& uv) override {
+    ++hosted;
+    if (full) return false;
+    t = texture;
+    uv = {0, 0, 1, 1};
+    return true;
+  }
+  long generation() const override { return dropped; }
+
+  SDL_Texture* texture;
+  bool full = false;
+  int hosted = 0;
+  long dropped = 0;
+};
+
+TEST(Font, KeptLayoutsLastAsLongAsTheGlyphImagesTheyPointInto) {
+  SoftwareTarget target(8, 8);
+  Font font(target.renderer(), find_font());
+  OneTexture host(target.renderer());
+  font.set_host(&host);
+  TextLayout hello, again, turkish;
+  font.lay_out("Hello", 200, 80, 48, {1, 1, 1, 1}, TextAlign::Center, hello);
+  EXPECT_EQ(hello.texture, host.texture);
+  EXPECT_GT(hello.bounds.w, 0);
+  font.lay_out("Hello", 200, 80, 48, {1, 1, 1, 1}, TextAlign::Center, again);
+  EXPECT_TRUE(font.current(hello));
+  EXPECT_EQ(host.hosted, 1);
+  // Letters past ASCII bring the rest of the glyphs at that size: the ASCII ones are gone.
+  font.lay_out("Güç", 200, 80, 48, {1, 1, 1, 1}, TextAlign::Center, turkish);
+  EXPECT_FALSE(font.current(hello));
+  EXPECT_TRUE(font.current(turkish));
+  // The host drops its images (another density): every layout is out of date.
+  ++host.dropped;
+  EXPECT_FALSE(font.current(turkish));
+  host.full = true;
+  font.lay_out("Güç", 200, 80, 48, {1, 1, 1, 1}, TextAlign::Center, turkish);
+  EXPECT_TRUE(font.current(turkish));
+  EXPECT_NE(turkish.texture, host.texture);  // no room: the font's own texture
+  EXPECT_NE(turkish.texture, nullptr);
+  font.set_host(nullptr);
+}
+
 TEST(Font, RejectsAFileThatIsNotAFont) {
   SoftwareTarget target(8, 8);
   EXPECT_THROW(Font(target.renderer(), KB_SOURCE_DIR "/CMakeLists.txt"), std::runtime_error);
