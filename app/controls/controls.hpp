@@ -61,6 +61,8 @@ class Controls {
   // How much the level's on-screen controls show, 0 to 1: they fade out while keys or a pad
   // are in use, so that they cover nothing, and come back at the first touch or click.
   float controls_shown() const { return shown_; }
+  // The last input was a key or the pad, not a finger or the mouse (none yet: not in use).
+  bool keys_in_use() const { return !want_shown_; }
   // Once a frame: moves the fade on by the frame's real seconds.
   void fade(float seconds);
   // How many buttons fired since the last call (the front end clicks for each).

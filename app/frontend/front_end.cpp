@@ -24,13 +24,9 @@ Vec2 direction(Command c) {
   }
 }
 
-bool pointer_event(Uint32 type) {
-  return type == SDL_FINGERDOWN || type == SDL_MOUSEBUTTONDOWN;
-}
-
-bool device_event(Uint32 type) {
-  return type == SDL_KEYDOWN || type == SDL_CONTROLLERBUTTONDOWN ||
-         type == SDL_CONTROLLERAXISMOTION;
+// Commands that act on the focused button, as opposed to going back or pausing.
+bool on_focus(Command c) {
+  return c != Command::Back && c != Command::Pause;
 }
 
 // The level's own controls (stick, jump, down and menu, on its "Canvas") are played, not
@@ -49,8 +45,6 @@ FrontEnd::FrontEnd(Session& session, ReplayRecorder* recorder)
 }
 
 void FrontEnd::handle(const SDL_Event& e) {
-  if (pointer_event(e.type)) pointer_last_ = true;
-  if (device_event(e.type)) pointer_last_ = false;
   controls_.handle(e, session_.scene());
 }
 
@@ -119,7 +113,11 @@ void FrontEnd::command(Command c) {
 }
 
 void FrontEnd::frame(float seconds) {
-  for (Command c : controls_.take_commands()) command(c);
+  // While the highlight is hidden (at launch, after a touch or click) the first key or pad
+  // input only shows where the focus is: it neither moves it nor presses.
+  for (Command c : controls_.take_commands())
+    if (ring_shown_ || !on_focus(c)) command(c);
+  ring_shown_ = controls_.keys_in_use();
   // The loop's resume starts its step clock afresh, so nothing jumps when it comes back.
   session_.player_input().set_paused(stopped());
   controls_.set_modal(pause_.is_open() ? pause_.root() : nullptr);
@@ -157,7 +155,7 @@ void FrontEnd::refresh_focus() {
 }
 
 std::optional<ScreenRect> FrontEnd::focus_rect() const {
-  if (pointer_last_) return std::nullopt;
+  if (!ring_shown_) return std::nullopt;
   if (Adverts* ads = session_.scene().find_service<Adverts>(); ads && ads->showing()) {
     if (ads->network().seconds_left() > 0) return std::nullopt;
     return advert_close_rect(controls_.screen());

@@ -55,7 +55,7 @@ class FrontEnd {
   Focus focus_;
   PausePanel pause_;
   bool background_ = false;
-  bool pointer_last_ = false;  // the last input was a finger or the mouse: no highlight
+  bool ring_shown_ = false;  // keys or a pad are in use: the focus is highlighted
 };
 
 }  // namespace kb

@@ -20,8 +20,14 @@ const std::filesystem::path kContent = std::filesystem::path(KB_SOURCE_DIR) / "c
 // The game as a player without a touch screen has it: events into the front end, one 1/60 s
 // frame after another, exactly as the window passes them on.
 struct Player {
-  // A fresh game, or one whose player has seen the intro and opened levels up to `open`.
+  // A fresh game, or one whose player has seen the intro and opened levels up to `open`, as a
+  // keyboard player has it: their first key has shown the focus.
   void start(int open = 0, bool record = false) {
+    launch(open, record);
+    tap(SDLK_UP);
+  }
+  // The game as it launches, before any input.
+  void launch(int open = 0, bool record = false) {
     session.load(kContent / "scene.json");
     if (open > 0) {
       session.scene().service<Store>().write_int("FirstAnim", 2);
@@ -113,6 +119,26 @@ struct Player {
 };
 
 class KeysOnly : public ::testing::Test, public Player {};
+
+// The highlight waits for a key: a touch phone's player never sees it. The key that shows it
+// presses nothing and moves nothing; a touch hides it again.
+TEST_F(KeysOnly, TheFocusShowsFromTheFirstKeyWhichOnlyShowsIt) {
+  launch(2);
+  EXPECT_FALSE(front->focus_rect().has_value());
+  for (SDL_Keycode k : {SDLK_RIGHT, SDLK_RETURN}) {
+    tap(k);
+    ASSERT_TRUE(front->focus_rect().has_value());
+    EXPECT_EQ(focused(), "Play");
+    EXPECT_EQ(front->controls().take_clicks(), 0);
+    touch(640, 40);  // over nothing
+    EXPECT_FALSE(front->focus_rect().has_value());
+  }
+  tap(SDLK_RETURN);
+  tap(SDLK_RETURN);
+  EXPECT_EQ(front->controls().take_clicks(), 1);
+  seconds(1.5f);
+  EXPECT_NEAR(camera_x(), -32, 0.01);  // on the map
+}
 
 TEST_F(KeysOnly, FromAFirstRunThroughLevelOneToTheBallSelectScreen) {
   start();
