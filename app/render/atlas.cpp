@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/cpu_time.hpp"
+
 namespace kb {
 
 namespace {
@@ -90,11 +92,6 @@ void bleed(std::vector<Uint32>& px, int w, int h) {
         }
       if (n) px[static_cast<std::size_t>(y * w + x)] = ((r / n) << 16) | ((g / n) << 8) | (b / n);
     }
-}
-
-double now_ms() {
-  return static_cast<double>(SDL_GetPerformanceCounter()) * 1000.0 /
-         static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 }  // namespace
@@ -354,7 +351,7 @@ const SpriteAtlas::Made& SpriteAtlas::make(art::Painter& painter, const Key& key
     it->second.last_used = frame_;
     return it->second;
   }
-  const double start = now_ms();
+  const double start = cpu_ms();
   Made m;
   m.size = size;
   m.scale = scale;
@@ -365,7 +362,7 @@ const SpriteAtlas::Made& SpriteAtlas::make(art::Painter& painter, const Key& key
     bake_image(painter, key.draw, m);
   else
     bake_mesh(key.draw, m);
-  bake_ms_ += now_ms() - start;
+  bake_ms_ += cpu_ms() - start;
   return made_.emplace(key, std::move(m)).first->second;
 }
 

@@ -50,7 +50,7 @@ class SpriteAtlas : public ImageHost {
     int images = 0;
     int meshes = 0;
     int live = 0;        // drawings drawn afresh every frame
-    double bake_ms = 0;  // time spent making parts, in total
+    double bake_ms = 0;  // CPU time spent making parts, in total
   };
   Stats stats() const;
 
