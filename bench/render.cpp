@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -66,9 +67,10 @@ double cpu_ms() {
 }
 
 struct Run {
-  double first_ms = 0;      // the first frame, which makes the atlas
-  double making_ms = 0;     // of ms_per_frame, making parts that came into sight after it
-  double ms_per_frame = 0;  // the frames after it
+  double first_ms = 0;       // the first frame, which makes the atlas
+  double first_bake_ms = 0;  // of which baking sprites and glyphs
+  double making_ms = 0;      // of ms_per_frame, making parts that came into sight after it
+  double ms_per_frame = 0;   // the frames after it
   int calls = 0;
   std::size_t vertices = 0;
   SceneRenderer::Sprites how;
@@ -106,6 +108,7 @@ Run run(const Screen& screen, Size size, SceneRenderer::Sprites how, const char*
     if (f == 0) {
       r.first_ms = ms;
       if (renderer.atlas()) first_bake = renderer.atlas()->stats().bake_ms;
+      r.first_bake_ms = renderer.bake_ms();
     } else {
       rest += ms;
     }
@@ -147,6 +150,7 @@ int main(int argc, char** argv) {
   std::printf("%-16s %-10s | %10s %6s %8s | %10s %6s %6s %8s %8s %7s %6s | %s\n", "screen", "size",
               "every ms/f", "calls", "vertices", "atlas ms/f", "making", "calls", "vertices",
               "1st ms", "made ms", "tex MB", "ratio");
+  double start_bake_ms = -1;  // the game's start: the main menu's first frame
   for (const Screen& screen : kScreens)
     for (const Size& size : kSizes) {
       if (!std::strstr(screen.name, only.c_str())) continue;
@@ -161,7 +165,13 @@ int main(int argc, char** argv) {
           atlas.atlas.bake_ms, static_cast<double>(atlas.atlas.texture_bytes) / (1024.0 * 1024.0),
           every.ms_per_frame / atlas.ms_per_frame);
       std::fflush(stdout);
+      if (screen.level == 0) start_bake_ms = std::max(start_bake_ms, atlas.first_bake_ms);
     }
+  if (start_bake_ms >= 0)
+    std::printf(
+        "\nbake at start: the main menu's first frame bakes sprites and glyphs in %.1f ms "
+        "at most (target at most 50 ms)\n",
+        start_bake_ms);
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   std::printf("\npeak RSS %.1f MB\n", static_cast<double>(usage.ru_maxrss) / 1024.0);

@@ -131,13 +131,15 @@ struct SdlWindow {
 // One running game in a window: the frame loop and the window's own events.
 class App {
  public:
-  App(Session& session, SdlWindow& w, Font* font, Mixer& mixer, ReplayRecorder* recorder)
+  App(Session& session, SdlWindow& w, Font* font, Mixer& mixer, ReplayRecorder* recorder,
+      std::ostream& err)
       : session_(session),
         w_(w),
         renderer_(w.renderer, font),
         presenter_(w.renderer, renderer_),
         mixer_(mixer),
-        front_(session, recorder) {}
+        front_(session, recorder),
+        err_(err) {}
 
   void run(double bench_seconds) {
     last_ = SDL_GetPerformanceCounter();
@@ -182,6 +184,11 @@ class App {
     front_.controls().fade(static_cast<float>(dt));
     renderer_.set_controls_shown(front_.controls().controls_shown());
     front_.frame(static_cast<float>(std::min(dt, 1.0)));
+    // The sound device opens, and the sounds are made, once the first frame is on the screen.
+    if (frames_ == 1 && !sound_opened_) {
+      mixer_.open(err_);
+      sound_opened_ = true;
+    }
     for (int i = front_.controls().take_clicks(); i > 0; --i)
       session_.scene().service<AudioListener>().play("click");
     // The game is silent in the background, behind an advert and while paused.
@@ -192,7 +199,7 @@ class App {
       renderer_.set_focus(front_.focus_rect());
       presented_ = presenter_.present(session_.scene(), session_.loop().interpolation());
 #ifdef __EMSCRIPTEN__
-      if (frames_ == 0) web::mark_first_frame();
+      if (frames_ == 0) web::mark_first_frame(renderer_.bake_ms());
 #endif
       ++frames_;
       pictures_ += presented_;
@@ -302,6 +309,7 @@ class App {
   Presenter presenter_;
   Mixer& mixer_;
   FrontEnd front_;
+  std::ostream& err_;
   Uint64 last_ = 0;
   long frames_ = 0;    // frames run while the window shows
   long pictures_ = 0;  // of them, the frames whose picture was drawn and presented
@@ -309,6 +317,7 @@ class App {
   bool running_ = true;
   bool hidden_ = false;
   bool background_ = false;
+  bool sound_opened_ = false;
 };
 
 // Everything a running game owns, in the order it is built.
@@ -374,7 +383,6 @@ int play(const WindowOptions& options, std::ostream& err) {
   } else {
     message(err) << "DejaVu Sans not found (install fonts-dejavu-core); texts are left out\n";
   }
-  game->mixer.open(err);
 #ifdef __EMSCRIPTEN__
   // The browser calls the frames after this call has handed control back to the page: the
   // game and its App live as long as the page does.
@@ -383,11 +391,11 @@ int play(const WindowOptions& options, std::ostream& err) {
     kept.session.record(std::make_unique<std::ostringstream>());
     web::offer_recording([&kept] { return kept.session.recording_so_far(); });
   }
-  (new App(kept.session, kept.w, kept.font.get(), kept.mixer, nullptr))->run(0);
+  (new App(kept.session, kept.w, kept.font.get(), kept.mixer, nullptr, err))->run(0);
 #else
   std::optional<ReplayRecorder> recorder;
   if (!options.record.empty()) recorder.emplace(session);
-  App(session, w, game->font.get(), game->mixer, recorder ? &*recorder : nullptr)
+  App(session, w, game->font.get(), game->mixer, recorder ? &*recorder : nullptr, err)
       .run(options.bench_seconds);
   session.end_recording();
   if (!options.record_session.empty())

@@ -3,7 +3,10 @@
 #include <SDL.h>
 
 #include <cstddef>
+#include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -47,7 +50,7 @@ class SpriteAtlas : public ImageHost {
     int images = 0;
     int meshes = 0;
     int live = 0;        // drawings drawn afresh every frame
-    double bake_ms = 0;  // time spent making parts, in total
+    double bake_ms = 0;  // CPU time spent making parts, in total
   };
   Stats stats() const;
 
@@ -72,6 +75,10 @@ class SpriteAtlas : public ImageHost {
     std::size_t operator()(const Instance& i) const;
   };
 
+  const std::vector<art::SpritePart>& parts_of(std::string_view name, const art::SpriteFrame& frame,
+                                               float time, const void* object, SDL_FPoint& moved);
+  // Whether the named sprite's parts stay the same as time goes on.
+  bool still(std::string_view name, const art::SpriteFrame& frame);
   bool on_screen(const art::SpritePart& part) const;
   void draw_part(art::Painter& painter, const art::SpritePart& part, float time, Instance who);
   const Made& made(art::Painter& painter, const art::SpritePart& part, Instance who);
@@ -100,6 +107,16 @@ class SpriteAtlas : public ImageHost {
   long frame_ = 0;
   long made_at_ = 1;  // the frame the atlas was last started afresh in
   std::vector<art::SpritePart> parts_;
+  // An object's sprite as last taken apart: its parts where its frame then was.
+  struct Sprite {
+    std::string name;
+    art::SpriteFrame frame;
+    bool still = false;
+    std::vector<art::SpritePart> parts;
+    long used = 0;
+  };
+  std::unordered_map<const void*, Sprite> sprites_;
+  std::map<std::string, bool, std::less<>> still_;
   double bake_ms_ = 0;
   long generation_ = 0;
 };

@@ -127,6 +127,10 @@ SceneRenderer::~SceneRenderer() {
   if (font_ && atlas_) font_->set_host(nullptr);
 }
 
+double SceneRenderer::bake_ms() const {
+  return (atlas_ ? atlas_->stats().bake_ms : 0) + (font_ ? font_->bake_ms() : 0);
+}
+
 void SceneRenderer::draw(const Scene& scene, float interpolation) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);

@@ -47,6 +47,8 @@ class SceneRenderer {
   void draw(const Scene& scene, float interpolation, float width, float height, art::Canvas& out);
   // Null when sprites are drawn every frame.
   const SpriteAtlas* atlas() const { return atlas_.get(); }
+  // Milliseconds spent baking sprite parts and glyphs, in all.
+  double bake_ms() const;
 
  private:
   void draw_world(const Scene& scene, const WorldView& view, float interpolation,

@@ -5,11 +5,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
-#include <iterator>
+#include <span>
 #include <stdexcept>
 
+#include "app/cpu_time.hpp"
 #include "app/text/utf8.hpp"
+#include "platform/assets/json_text.hpp"
 
 namespace kb {
 
@@ -19,18 +20,46 @@ struct Range {
   char32_t first;
   int count;
 };
-// ASCII, Latin-1, Latin Extended-A (ç ğ ı İ ö ş ü and their capitals), dashes, quotes,
-// bullet, ellipsis, the euro sign and arrows.
+// ASCII, dashes, quotes, bullet and ellipsis, Latin-1, Latin Extended-A (ç ğ ı İ ö ş ü and
+// their capitals), the euro sign and arrows.
 // The browser build's font keeps only these glyphs (web/CMakeLists.txt).
-constexpr std::array kRanges{Range{0x20, 0x5F}, Range{0xA0, 0xE0}, Range{0x2013, 0x14},
+constexpr std::array kRanges{Range{0x20, 0x5F}, Range{0x2013, 0x14}, Range{0xA0, 0xE0},
                              Range{0x20AC, 1}, Range{0x2190, 4}};
+// ASCII and the punctuation, which most texts keep to ("Loading…" too), come first.
+constexpr std::size_t kFirstRanges = 2;
+
+bool in_first_ranges(char32_t cp) {
+  for (std::size_t r = 0; r < kFirstRanges; ++r)
+    if (cp >= kRanges[r].first && cp < kRanges[r].first + static_cast<char32_t>(kRanges[r].count))
+      return true;
+  return false;
+}
 // Pixel heights that atlases are baked at.
 constexpr std::array kSizes{14, 20, 28, 40, 56, 80, 112, 160};
 
 std::vector<unsigned char> read_file(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error(file.string() + ": cannot open the font file");
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string text = read_text_file(file, "font");
+  return {text.begin(), text.end()};
+}
+
+// The side the packer starts at: the smallest that holds the glyphs' boxes with a little room
+// to spare, so that they are seldom packed twice.
+int first_side(const stbtt_fontinfo& font, std::span<const stbtt_pack_range> ranges,
+               int oversample) {
+  long area = 0;
+  for (const stbtt_pack_range& range : ranges) {
+    const float scale =
+        stbtt_ScaleForPixelHeight(&font, range.font_size) * static_cast<float>(oversample);
+    for (int k = 0; k < range.num_chars; ++k) {
+      int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+      stbtt_GetCodepointBitmapBox(&font, range.first_unicode_codepoint_in_range + k, scale, scale,
+                                  &x0, &y0, &x1, &y1);
+      area += static_cast<long>(x1 - x0 + oversample) * (y1 - y0 + oversample);
+    }
+  }
+  int side = 256;
+  while (static_cast<long>(side) * side < area + area / 4) side *= 2;
+  return side;
 }
 
 }  // namespace
@@ -96,10 +125,9 @@ Font::Atlas& Font::atlas_for(float px, const std::vector<char32_t>& text) {
   const auto it = std::find_if(kSizes.begin(), kSizes.end(),
                                [&](int s) { return static_cast<float>(s) >= px; });
   const int size = it == kSizes.end() ? kSizes.back() : *it;
-  // ASCII alone, a quarter of the glyphs, until a text needs more.
-  const char32_t ascii_end = kRanges[0].first + static_cast<char32_t>(kRanges[0].count);
-  const bool all =
-      std::any_of(text.begin(), text.end(), [&](char32_t cp) { return cp >= ascii_end; });
+  // ASCII and the punctuation alone, a third of the glyphs, until a text needs more.
+  const bool all = std::any_of(text.begin(), text.end(),
+                               [&](char32_t cp) { return cp >= 0x20 && !in_first_ranges(cp); });
   auto& slot = atlases_[size];
   if (slot && (slot->all || !all)) return *slot;
   if (slot) ++generation_;  // layouts on the ASCII glyphs are out of date
@@ -108,10 +136,11 @@ Font::Atlas& Font::atlas_for(float px, const std::vector<char32_t>& text) {
 }
 
 std::unique_ptr<Font::Atlas> Font::make_atlas(int size, bool all) {
+  const double start = cpu_ms();
   auto atlas = std::make_unique<Atlas>();
   atlas->px = size;
   atlas->all = all;
-  const std::size_t count = all ? kRanges.size() : 1;
+  const std::size_t count = all ? kRanges.size() : kFirstRanges;
   std::array<stbtt_pack_range, kRanges.size()> ranges{};
   for (std::size_t r = 0; r < count; ++r) {
     atlas->glyphs[r].resize(static_cast<std::size_t>(kRanges[r].count));
@@ -120,13 +149,14 @@ std::unique_ptr<Font::Atlas> Font::make_atlas(int size, bool all) {
     ranges[r].num_chars = kRanges[r].count;
     ranges[r].chardata_for_range = atlas->glyphs[r].data();
   }
-  const unsigned oversample = size < 40 ? 2 : 1;
+  const int oversample = size < 40 ? 2 : 1;
   std::vector<unsigned char> alpha;
-  for (int side = 256;; side *= 2) {
+  for (int side = first_side(info_->font, std::span(ranges).first(count), oversample);; side *= 2) {
     alpha.assign(static_cast<std::size_t>(side) * static_cast<std::size_t>(side), 0);
     stbtt_pack_context pack;
     if (!stbtt_PackBegin(&pack, alpha.data(), side, side, 0, 1, nullptr)) break;
-    stbtt_PackSetOversampling(&pack, oversample, oversample);
+    stbtt_PackSetOversampling(&pack, static_cast<unsigned>(oversample),
+                              static_cast<unsigned>(oversample));
     const int ok =
         stbtt_PackFontRanges(&pack, data_.data(), 0, ranges.data(), static_cast<int>(count));
     stbtt_PackEnd(&pack);
@@ -155,6 +185,7 @@ std::unique_ptr<Font::Atlas> Font::make_atlas(int size, bool all) {
   const float scale = stbtt_ScaleForPixelHeight(&info_->font, static_cast<float>(size));
   atlas->ascent = static_cast<float>(ascent) * scale;
   atlas->line_height = static_cast<float>(ascent - descent + gap) * scale;
+  bake_ms_ += cpu_ms() - start;
   return atlas;
 }
 

@@ -63,6 +63,9 @@ class Font {
   // must outlive the font or be taken away first.
   void set_host(ImageHost* host);
 
+  // Milliseconds spent baking glyph atlases, in all.
+  double bake_ms() const { return bake_ms_; }
+
  private:
   struct Atlas;
   // The glyphs at the size for px, with those the text needs.
@@ -83,6 +86,7 @@ class Font {
   ImageHost* host_ = nullptr;
   long host_generation_ = 0;
   long generation_ = 0;  // changes whenever glyph images are dropped
+  double bake_ms_ = 0;
 };
 
 }  // namespace kb

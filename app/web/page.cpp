@@ -22,7 +22,8 @@ EM_JS(void, sync_save_folder, (), {
 // Whether another page of the game holds the save folder (web/save.js).
 EM_JS(int, save_folder_taken, (), { return Module.kbSave && Module.kbSave.taken ? 1 : 0; });
 
-EM_JS(void, performance_mark, (), { performance.mark('kb-first-frame'); });
+EM_JS(void, performance_mark, (double bake_ms),
+      { performance.mark('kb-first-frame', {detail : {bake_ms : bake_ms}}); });
 
 // Whether the page's layout may have changed since the last call: on the first call, after a
 // resize or a turn of the phone, or when the canvas's output size differs from last time.
@@ -182,8 +183,8 @@ bool rotate_hint_showing() {
   return page_layout().rotate_hint;
 }
 
-void mark_first_frame() {
-  performance_mark();
+void mark_first_frame(double bake_ms) {
+  performance_mark(bake_ms);
 }
 
 void on_back(std::function<bool()> back) {

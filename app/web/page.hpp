@@ -27,8 +27,9 @@ void read_safe_area(Screen& screen);
 // Whether the page asks the player to turn the phone (the game waits meanwhile).
 bool rotate_hint_showing();
 
-// Marks the first frame shown, for the page's load-time figure.
-void mark_first_frame();
+// Marks the first frame shown, for the page's load-time figure, with the milliseconds its
+// drawing spent baking sprites and glyphs.
+void mark_first_frame(double bake_ms);
 
 // What kb_back(), which the page calls on the system's back gesture, does: false when the
 // game has nothing to go back from, and the page may leave.

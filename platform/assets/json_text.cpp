@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 #include "platform/assets/read.hpp"
@@ -35,11 +34,17 @@ std::string read_text_file(const std::filesystem::path& file, const char* what) 
   std::ifstream in(file, std::ios::binary);
   if (!in)
     throw LoadError(file.string() + ": cannot open the " + what + ": " + std::strerror(errno));
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) throw LoadError(file.string() + ": cannot read the " + what);
-  if (text.str().empty()) throw LoadError(file.string() + ": the " + what + " file is empty");
-  return std::move(text).str();
+  // In one read: a stream copied through its buffer goes a character at a time, which costs
+  // the browser build much of its start on the scene's half megabyte.
+  in.seekg(0, std::ios::end);
+  const auto size = static_cast<std::streamsize>(in.tellg());
+  in.seekg(0, std::ios::beg);
+  if (size < 0) throw LoadError(file.string() + ": cannot read the " + what);
+  std::string text(static_cast<std::size_t>(size), '\0');
+  in.read(text.data(), size);
+  if (in.gcount() != size) throw LoadError(file.string() + ": cannot read the " + what);
+  if (text.empty()) throw LoadError(file.string() + ": the " + what + " file is empty");
+  return text;
 }
 
 json parse_json(std::string_view text, const std::string& file) {

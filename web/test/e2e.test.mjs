@@ -89,12 +89,20 @@ test('the page loads and draws frames with no console error', { skip: noScene },
   const times = await page.evaluate(() => {
     const mark = performance.getEntriesByName('kb-first-frame')[0];
     const load = performance.getEntriesByType('navigation')[0];
-    return { frame: mark?.startTime ?? -1, load: load?.loadEventEnd ?? -1 };
+    return {
+      frame: mark?.startTime ?? -1,
+      bake: mark?.detail?.bake_ms ?? -1,
+      load: load?.loadEventEnd ?? -1,
+    };
   });
   assert.ok(times.frame > 0, 'the page marks its first frame');
   figure(
     `first frame ${Math.round(times.frame)} ms after navigation start ` +
       `(load event at ${Math.round(times.load)} ms; target within 2000 ms)`,
+  );
+  figure(
+    `the first frame baked sprites and glyphs in ${Math.round(times.bake)} ms ` +
+      '(target at most 150 ms)',
   );
   const gz = (file) => gzipSync(readFileSync(join(build, file)), { level: 9 }).length;
   const code = gz('index.wasm') + gz('index.js');

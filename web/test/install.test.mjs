@@ -219,15 +219,18 @@ test('first frame with the CPU 4x slower and a 9 Mbit/s, 40 ms link', async () =
     });
     const times = await p.evaluate(() => ({
       frame: performance.getEntriesByName('kb-first-frame')[0].startTime,
+      bake: performance.getEntriesByName('kb-first-frame')[0].detail.bake_ms,
       wire: performance
         .getEntriesByType('resource')
         .concat(performance.getEntriesByType('navigation'))
         .reduce((sum, e) => sum + e.transferSize, 0),
       streamed: window.kbStreamed === true,
     }));
+    // The first frame the game draws is its main menu: there is no loading screen before it.
     figure(
-      `first frame ${Math.round(times.frame)} ms with the CPU 4x slower on 9 Mbit/s, 40 ms ` +
-        `(target within 2000 ms); ${(times.wire / 1e6).toFixed(2)} MB over the wire`,
+      `first frame (the main menu) ${Math.round(times.frame)} ms with the CPU 4x slower on ` +
+        `9 Mbit/s, 40 ms (target within 2000 ms), of which ${Math.round(times.bake)} ms baking ` +
+        `sprites and glyphs; ${(times.wire / 1e6).toFixed(2)} MB over the wire`,
     );
     assert.equal(times.streamed, true, 'the wasm compiled while downloading');
   } finally {
