@@ -162,6 +162,7 @@ void SpriteAtlas::begin_frame(float width, float height) {
     return !e.second.texture && frame_ - e.second.last_used > kForgetFrames;
   });
   std::erase_if(seen_, [&](const auto& e) { return frame_ - e.second.frame > kChangingFrames; });
+  std::erase_if(sprites_, [&](const auto& e) { return frame_ - e.second.used > kForgetFrames; });
 }
 
 void SpriteAtlas::clear() {
@@ -199,11 +200,13 @@ SpriteAtlas::Stats SpriteAtlas::stats() const {
 
 void SpriteAtlas::draw(art::Painter& painter, std::string_view name, const art::SpriteFrame& frame,
                        const art::SpriteStyle& style, const void* object) {
-  parts_.clear();
-  art::sprite_parts(name, frame, style.time, parts_);
+  SDL_FPoint moved;
+  const std::vector<art::SpritePart>& parts = parts_of(name, frame, style.time, object, moved);
   const Color old_tint = painter.tint();
-  for (std::size_t i = 0; i < parts_.size(); ++i) {
-    const art::SpritePart& part = parts_[i];
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    art::SpritePart part = parts[i];
+    part.place.tx += moved.x;
+    part.place.ty += moved.y;
     const Color tint = art::times(style.tint, part.tint);
     if (!(tint.a > 0) || !on_screen(part)) continue;  // unseen: not even made
     painter.set_tint(tint);
@@ -212,6 +215,60 @@ void SpriteAtlas::draw(art::Painter& painter, std::string_view name, const art::
     if (part.cut.w > 0) painter.clip(nullptr);
   }
   painter.set_tint(old_tint);
+}
+
+namespace {
+
+bool same_shape(const art::SpriteFrame& a, const art::SpriteFrame& b) {
+  return a.size.x == b.size.x && a.size.y == b.size.y && a.right.x == b.right.x &&
+         a.right.y == b.right.y && a.up.x == b.up.x && a.up.y == b.up.y;
+}
+
+bool same_parts(const std::vector<art::SpritePart>& a, const std::vector<art::SpritePart>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const auto& p, const auto& q) {
+    const art::Affine &s = p.place, &t = q.place;
+    return p.draw == q.draw && p.size.x == q.size.x && p.size.y == q.size.y && s.a == t.a &&
+           s.b == t.b && s.c == t.c && s.d == t.d && s.tx == t.tx && s.ty == t.ty &&
+           p.scale == q.scale && p.tint == q.tint && p.cut.w == 0 && q.cut.w == 0;
+  });
+}
+
+}  // namespace
+
+// An object's sprite keeps its parts while only its place on the screen changes (the camera
+// follows the ball; ground and walls are hundreds of parts), unless they move with time.
+const std::vector<art::SpritePart>& SpriteAtlas::parts_of(std::string_view name,
+                                                          const art::SpriteFrame& frame, float time,
+                                                          const void* object, SDL_FPoint& moved) {
+  moved = {0, 0};
+  if (!object) {
+    parts_.clear();
+    art::sprite_parts(name, frame, time, parts_);
+    return parts_;
+  }
+  Sprite& s = sprites_[object];
+  s.used = frame_;
+  if (s.name == name && s.still && same_shape(s.frame, frame)) {
+    moved = {frame.centre.x - s.frame.centre.x, frame.centre.y - s.frame.centre.y};
+    return s.parts;
+  }
+  if (s.name != name) {
+    s.name = name;
+    s.still = still(name, frame);
+  }
+  s.frame = frame;
+  s.parts.clear();
+  art::sprite_parts(name, frame, time, s.parts);
+  return s.parts;
+}
+
+bool SpriteAtlas::still(std::string_view name, const art::SpriteFrame& frame) {
+  if (const auto it = still_.find(name); it != still_.end()) return it->second;
+  std::vector<art::SpritePart> a, b, c;
+  art::sprite_parts(name, frame, 0, a);
+  art::sprite_parts(name, frame, 0.37f, b);
+  art::sprite_parts(name, frame, 1.91f, c);
+  return still_.emplace(name, same_parts(a, b) && same_parts(a, c)).first->second;
 }
 
 // Whether the part, with whatever it may draw past its box, can reach the screen.

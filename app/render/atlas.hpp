@@ -3,7 +3,10 @@
 #include <SDL.h>
 
 #include <cstddef>
+#include <functional>
+#include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -76,6 +79,10 @@ class SpriteAtlas : public ImageHost {
     std::size_t operator()(const Instance& i) const;
   };
 
+  const std::vector<art::SpritePart>& parts_of(std::string_view name, const art::SpriteFrame& frame,
+                                               float time, const void* object, SDL_FPoint& moved);
+  // Whether the named sprite's parts stay the same as time goes on.
+  bool still(std::string_view name, const art::SpriteFrame& frame);
   bool on_screen(const art::SpritePart& part) const;
   void draw_part(art::Painter& painter, const art::SpritePart& part, float time, Instance who);
   const Made& made(art::Painter& painter, const art::SpritePart& part, Instance who);
@@ -106,6 +113,16 @@ class SpriteAtlas : public ImageHost {
   long frame_ = 0;
   long made_at_ = 1;  // the frame the atlas was last started afresh in
   std::vector<art::SpritePart> parts_;
+  // An object's sprite as last taken apart: its parts where its frame then was.
+  struct Sprite {
+    std::string name;
+    art::SpriteFrame frame;
+    bool still = false;
+    std::vector<art::SpritePart> parts;
+    long used = 0;
+  };
+  std::unordered_map<const void*, Sprite> sprites_;
+  std::map<std::string, bool, std::less<>> still_;
   double bake_ms_ = 0;
   long generation_ = 0;
   double frame_budget_ms_ = 0;

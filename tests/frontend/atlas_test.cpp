@@ -138,6 +138,23 @@ TEST_F(AtlasTest, MakesEachPartOnceAndAgainForAnotherDensity) {
   EXPECT_GT(renderer.atlas()->stats().bake_ms, first.bake_ms);
 }
 
+// The ground's hundreds of parts are kept while it only moves on the screen, and drawn where
+// it now is.
+TEST_F(AtlasTest, ASpriteThatMovesDrawsWhereItIsNow) {
+  SoftwareTarget target(1280, 720);
+  SceneRenderer renderer(target.renderer(), nullptr);
+  Discard nothing;
+  renderer.draw(session.scene(), 0, 1280, 720, nothing);
+  GameObject& ground = *session.scene().find_with_name("Ground");
+  ground.transform().set_local_position(ground.transform().local_position() + Vec3{0.37f, 0.5f, 0});
+  renderer.draw(session.scene(), 0);
+  SDL_RenderFlush(target.renderer());
+  SoftwareTarget fresh(1280, 720);
+  SceneRenderer(fresh.renderer(), nullptr).draw(session.scene(), 0);
+  SDL_RenderFlush(fresh.renderer());
+  EXPECT_LT(differing_pixels(target, fresh, 1280, 720), 1280 * 720 / 1000);
+}
+
 // A ball shown once the atlas is made draws from triangles, cheap to make, while it may still
 // be changing, and is made into an image once it has held still.
 TEST_F(AtlasTest, WhatComesIntoSightLaterIsMadeAnImageOnceItHoldsStill) {
