@@ -74,7 +74,9 @@ void power_orb(Parts&, Vec2, float);
 
 // The world.
 void ground(Parts&, Vec2, float);
+void ground_deep(Parts&, Vec2, float);
 void ground_moon(Parts&, Vec2, float);
+void ground_moon_deep(Parts&, Vec2, float);
 void wall(Parts&, Vec2, float);
 void box(Painter&, Vec2, float);
 void cage(Painter&, Vec2, float);

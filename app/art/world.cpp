@@ -86,6 +86,12 @@ void ground_body(Painter& p, Vec2 size, float) {
   p.fill(box_points(size), Paint::vertical(-h, rgb(0x6e4322), h, rgb(0xa86d38)));
 }
 
+// The earth under the ground the ball rolls on: darker, with no grass on it.
+void deep_body(Painter& p, Vec2 size, float) {
+  const float h = size.y * 0.5f;
+  p.fill(box_points(size), Paint::vertical(-h, rgb(0x55331a), h, rgb(0x7a4a26)));
+}
+
 float grass_of(Vec2 size) {
   return std::min(0.24f, size.y * 0.35f);
 }
@@ -108,6 +114,11 @@ void ground_top(Painter& p, Vec2 size, float) {
 void moon_body(Painter& p, Vec2 size, float) {
   const float h = size.y * 0.5f;
   p.fill(box_points(size), Paint::vertical(-h, rgb(0x4d4868), h, rgb(0x8e8aae)));
+}
+
+void moon_deep_body(Painter& p, Vec2 size, float) {
+  const float h = size.y * 0.5f;
+  p.fill(box_points(size), Paint::vertical(-h, rgb(0x3e3a56), h, rgb(0x6a6688)));
 }
 
 void crater(Painter& p, Vec2 size, float) {
@@ -137,27 +148,47 @@ void outline(Painter& p, Vec2 size, float) {
   p.stroke(box_points(size), edge_for(size), kInk);
 }
 
-}  // namespace
-
-void ground(Parts& parts, Vec2 size, float) {
+// Earth with pebbles up to `top`, the height of its crust.
+void earth(Parts& parts, Vec2 size, Drawing body, float top) {
   const float w = size.x * 0.5f, h = size.y * 0.5f;
-  parts.add(ground_body, size);
-  scatter({-w, -h}, {w, h - grass_of(size)}, 0.6f, 7, [&](Vec2 at, float r) {
+  parts.add(body, size);
+  scatter({-w, -h}, {w, h - top}, 0.6f, 7, [&](Vec2 at, float r) {
     // One pebble, sized by its placement: made once, however many sizes the ground shows.
     parts.add(pebble, {0.18f, 0.12f},
               Affine::scaled(r, r).then(Affine::turned(r * 90)).then(Affine::moved(at)),
               r > 0.75f ? rgb(0xc48a52) : rgb(0x5a351a));
   });
+}
+
+// Moon rock with craters up to `top`, the height of its dust.
+void moon_rock(Parts& parts, Vec2 size, Drawing body, float top) {
+  const float w = size.x * 0.5f, h = size.y * 0.5f;
+  parts.add(body, size);
+  scatter({-w, -h}, {w, h - top}, 0.8f, 11, [&](Vec2 at, float r) {
+    parts.add(crater, {0.24f, 0.24f}, Affine::scaled(r, r).then(Affine::moved(at)));
+  });
+}
+
+}  // namespace
+
+void ground(Parts& parts, Vec2 size, float) {
+  earth(parts, size, ground_body, grass_of(size));
   parts.add(ground_top, size);
 }
 
+void ground_deep(Parts& parts, Vec2 size, float) {
+  earth(parts, size, deep_body, 0);
+  parts.add(outline, size);
+}
+
 void ground_moon(Parts& parts, Vec2 size, float) {
-  const float w = size.x * 0.5f, h = size.y * 0.5f;
-  parts.add(moon_body, size);
-  scatter({-w, -h}, {w, h - 0.25f}, 0.8f, 11, [&](Vec2 at, float r) {
-    parts.add(crater, {0.24f, 0.24f}, Affine::scaled(r, r).then(Affine::moved(at)));
-  });
+  moon_rock(parts, size, moon_body, 0.25f);
   parts.add(moon_top, size);
+}
+
+void ground_moon_deep(Parts& parts, Vec2 size, float) {
+  moon_rock(parts, size, moon_deep_body, 0);
+  parts.add(outline, size);
 }
 
 void wall(Parts& parts, Vec2 size, float) {
