@@ -34,6 +34,9 @@ namespace {
 
 constexpr float kControlCentimetres = 2.0f;
 constexpr float kFallbackDpi = 96.0f;
+// A frame bakes sprites for this long at most: the first one shows at once, on a slow phone
+// too, and the atlas fills in over the frames after it.
+constexpr double kFrameBakeMs = 4.0;
 
 // On a desktop without X11 or Wayland there is nothing SDL could open.
 bool display_in_environment() {
@@ -139,7 +142,9 @@ class App {
         presenter_(w.renderer, renderer_),
         mixer_(mixer),
         front_(session, recorder),
-        err_(err) {}
+        err_(err) {
+    renderer_.set_bake_budget(kFrameBakeMs);
+  }
 
   void run(double bench_seconds) {
     last_ = SDL_GetPerformanceCounter();

@@ -150,6 +150,11 @@ SpriteAtlas::~SpriteAtlas() {
 
 void SpriteAtlas::begin_frame(float width, float height) {
   screen_ = {0, 0, width, height};
+  frame_bake_ms_ = 0;
+  // While parts wait for a later frame the atlas is still being made: what first shows in the
+  // next frame is made as it stands, not taken for something that has just come into sight.
+  if (deferred_) made_at_ = frame_ + 1;
+  deferred_ = false;
   if (++frame_ % kForgetFrames) return;
   // Triangles kept for large parts free their memory; an image's place in the atlas is only
   // given back when the atlas starts afresh, so images stay.
@@ -277,7 +282,10 @@ bool SpriteAtlas::on_screen(const art::SpritePart& part) const {
 
 void SpriteAtlas::draw_part(art::Painter& painter, const art::SpritePart& part, float time,
                             Instance who) {
-  if (changes_with_time(part.draw, part.size)) {
+  const bool live = changes_with_time(part.draw, part.size);
+  const bool later = !live && !affordable(part);
+  deferred_ = deferred_ || later;
+  if (live || later) {
     painter.set_transform(part.place);
     part.draw(painter, part.size, time);
     return;
@@ -311,14 +319,24 @@ void SpriteAtlas::draw_part(art::Painter& painter, const art::SpritePart& part, 
   }
 }
 
+SpriteAtlas::Key SpriteAtlas::exact_key(const art::SpritePart& part) const {
+  return {part.draw, step_of(part.size.x, kSizeSteps), step_of(part.size.y, kSizeSteps),
+          step_of(part.scale, kScaleSteps), false};
+}
+
+// Whether the part is made already or this frame may still make it.
+bool SpriteAtlas::affordable(const art::SpritePart& part) const {
+  return !(frame_budget_ms_ > 0) || frame_bake_ms_ < frame_budget_ms_ ||
+         made_.contains(exact_key(part));
+}
+
 // A part is made at the size and scale it is first seen at; others within its step reuse it.
 // A sprite's part that changes size or scale from frame to frame (a panel popping up) is drawn
 // from triangles made at coarse steps, shrunk, until it holds still: triangles cost far less
 // to make than an image.
 const SpriteAtlas::Made& SpriteAtlas::made(art::Painter& painter, const art::SpritePart& part,
                                            Instance who) {
-  const Key exact{part.draw, step_of(part.size.x, kSizeSteps), step_of(part.size.y, kSizeSteps),
-                  step_of(part.scale, kScaleSteps), false};
+  const Key exact = exact_key(part);
   if (const auto it = made_.find(exact); it != made_.end()) {
     it->second.last_used = frame_;
     return it->second;
@@ -362,7 +380,9 @@ const SpriteAtlas::Made& SpriteAtlas::make(art::Painter& painter, const Key& key
     bake_image(painter, key.draw, m);
   else
     bake_mesh(key.draw, m);
-  bake_ms_ += cpu_ms() - start;
+  const double spent = cpu_ms() - start;
+  bake_ms_ += spent;
+  frame_bake_ms_ += spent;
   return made_.emplace(key, std::move(m)).first->second;
 }
 

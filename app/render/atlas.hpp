@@ -40,6 +40,10 @@ class SpriteAtlas : public ImageHost {
   // Forgets every part made (the display's scale changed); the painter must have been
   // flushed.
   void clear();
+  // Making parts stops for the frame once it has cost this many milliseconds (0: no limit):
+  // the parts not made yet are drawn as they are, and made in the frames after. The game's
+  // first frame then shows without waiting for the whole atlas.
+  void set_frame_budget(double ms) { frame_budget_ms_ = ms; }
 
   bool host(int w, int h, const Uint32* pixels, SDL_Texture*& texture, SDL_FRect& uv) override;
   long generation() const override { return generation_; }
@@ -86,6 +90,8 @@ class SpriteAtlas : public ImageHost {
   void bake_image(art::Painter& painter, art::SpritePart::Draw drawing, Made& out);
   void bake_mesh(art::SpritePart::Draw drawing, Made& out);
   bool changes_with_time(art::SpritePart::Draw draw, Vec2 size);
+  Key exact_key(const art::SpritePart& part) const;
+  bool affordable(const art::SpritePart& part) const;
   bool place_image(int w, int h, Page*& page, SDL_Rect& at);
   bool add_page();
 
@@ -119,6 +125,9 @@ class SpriteAtlas : public ImageHost {
   std::map<std::string, bool, std::less<>> still_;
   double bake_ms_ = 0;
   long generation_ = 0;
+  double frame_budget_ms_ = 0;
+  double frame_bake_ms_ = 0;  // spent making parts in this frame
+  bool deferred_ = false;     // parts were left for a later frame in this one
 };
 
 }  // namespace kb

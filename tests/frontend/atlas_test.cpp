@@ -96,6 +96,30 @@ TEST_F(AtlasTest, LabelsDrawFromTheAtlasPagesAndSurviveADensityChange) {
   EXPECT_LT(differing_pixels(target, *fresh, 1280, 720), 1280 * 720 / 1000);
 }
 
+// With a budget a frame makes a part or two and draws the rest as they are; the frames after
+// make the rest, each as it stands, and end on the frame an atlas made at once draws.
+TEST_F(AtlasTest, ABudgetSpreadsTheMakingOverFramesAndEndsOnTheSameLook) {
+  SoftwareTarget target(1280, 720);
+  Font font(target.renderer(), find_font());
+  SceneRenderer renderer(target.renderer(), &font);
+  renderer.set_bake_budget(1e-6);
+  Discard nothing;
+  renderer.draw(session.scene(), 0, 1280, 720, nothing);
+  const int first = renderer.atlas()->stats().images;
+  for (int frame = 0; frame < 200; ++frame) renderer.draw(session.scene(), 0, 1280, 720, nothing);
+  renderer.draw(session.scene(), 0);
+  SDL_RenderFlush(target.renderer());
+
+  SoftwareTarget at_once_target(1280, 720);
+  Font at_once_font(at_once_target.renderer(), find_font());
+  SceneRenderer at_once(at_once_target.renderer(), &at_once_font);
+  at_once.draw(session.scene(), 0);
+  SDL_RenderFlush(at_once_target.renderer());
+  EXPECT_LE(first, 2);
+  EXPECT_EQ(renderer.atlas()->stats().images, at_once.atlas()->stats().images);
+  EXPECT_LT(differing_pixels(target, at_once_target, 1280, 720), 1280 * 720 / 1000);
+}
+
 TEST_F(AtlasTest, MakesEachPartOnceAndAgainForAnotherDensity) {
   SoftwareTarget target(1280, 720);
   SceneRenderer renderer(target.renderer(), nullptr);
