@@ -4,9 +4,14 @@
 
 namespace kb {
 
-// Milliseconds of CPU the process has used: what baking costs, whatever else the machine runs.
+// Seconds of CPU the process has used: what drawing and baking cost, whatever else the machine
+// runs.
+inline double cpu_seconds() {
+  return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+
 inline double cpu_ms() {
-  return static_cast<double>(std::clock()) * 1000.0 / CLOCKS_PER_SEC;
+  return cpu_seconds() * 1000.0;
 }
 
 }  // namespace kb

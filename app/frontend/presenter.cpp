@@ -1,6 +1,5 @@
 #include "app/frontend/presenter.hpp"
 
-#include <ctime>
 #include <optional>
 
 namespace kb {
@@ -21,10 +20,6 @@ constexpr int kRetryMoving = 30;
 constexpr double kCostWeight = 0.1;
 
 }  // namespace
-
-double Presenter::process_cpu_seconds() {
-  return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
-}
 
 Presenter::Animations Presenter::animations() const {
   const double step = cost_ / kAnimationShare;

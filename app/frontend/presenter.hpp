@@ -5,6 +5,7 @@
 #include <functional>
 #include <utility>
 
+#include "app/cpu_time.hpp"
 #include "app/render/drawn_frame.hpp"
 #include "app/render/scene_renderer.hpp"
 
@@ -22,10 +23,8 @@ class Presenter {
  public:
   // cpu_clock: the process's CPU seconds so far, which a picture's cost is measured on.
   Presenter(SDL_Renderer* renderer, SceneRenderer& scene_renderer,
-            std::function<double()> cpu_clock = process_cpu_seconds)
+            std::function<double()> cpu_clock = cpu_seconds)
       : renderer_(renderer), scene_renderer_(scene_renderer), cpu_clock_(std::move(cpu_clock)) {}
-
-  static double process_cpu_seconds();
 
   // What the window shows was lost or changed outside the frames (exposed, resized): the
   // next frame is presented whatever it holds.

@@ -159,7 +159,7 @@ class App {
 #else
     FramePacer pacer(w_.window, w_.renderer);
     const Uint64 start = SDL_GetPerformanceCounter();
-    const double cpu_start = Presenter::process_cpu_seconds();
+    const double cpu_start = cpu_seconds();
     while (frame()) {
       if (hidden_) {
         SDL_WaitEventTimeout(nullptr, 100);  // nothing to draw: let the CPU rest
@@ -168,8 +168,7 @@ class App {
       }
       if (bench_seconds > 0 && seconds_since(start) >= bench_seconds) break;
     }
-    if (bench_seconds > 0)
-      report(seconds_since(start), Presenter::process_cpu_seconds() - cpu_start);
+    if (bench_seconds > 0) report(seconds_since(start), cpu_seconds() - cpu_start);
 #endif
   }
 
@@ -189,11 +188,6 @@ class App {
     front_.controls().fade(static_cast<float>(dt));
     renderer_.set_controls_shown(front_.controls().controls_shown());
     front_.frame(static_cast<float>(std::min(dt, 1.0)));
-    // The sound device opens, and the sounds are made, once the first frame is on the screen.
-    if (frames_ == 1 && !sound_opened_) {
-      mixer_.open(err_);
-      sound_opened_ = true;
-    }
     for (int i = front_.controls().take_clicks(); i > 0; --i)
       session_.scene().service<AudioListener>().play("click");
     // The game is silent in the background, behind an advert and while paused.
@@ -206,7 +200,8 @@ class App {
 #ifdef __EMSCRIPTEN__
       if (frames_ == 0) web::mark_first_frame(renderer_.bake_ms());
 #endif
-      ++frames_;
+      // The sound device opens, and the sounds are made, once the first frame is on the screen.
+      if (++frames_ == 1) mixer_.open(err_);
       pictures_ += presented_;
     }
     return running_;
@@ -322,7 +317,6 @@ class App {
   bool running_ = true;
   bool hidden_ = false;
   bool background_ = false;
-  bool sound_opened_ = false;
 };
 
 // Everything a running game owns, in the order it is built.
