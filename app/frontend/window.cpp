@@ -200,8 +200,9 @@ class App {
 #ifdef __EMSCRIPTEN__
       if (frames_ == 0) web::mark_first_frame(renderer_.bake_ms());
 #endif
-      // The sound device opens, and the sounds are made, once the first frame is on the screen.
-      if (++frames_ == 1) mixer_.open(err_);
+      // The sound device opens, and the sounds are made, once the first frame is on the screen:
+      // in the second frame, as the page shows a frame only when its call has returned.
+      if (++frames_ == 2) mixer_.open(err_);
       pictures_ += presented_;
     }
     return running_;

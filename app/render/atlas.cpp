@@ -473,8 +473,12 @@ bool SpriteAtlas::add_page() {
   if (!fresh->texture) return false;
   SDL_SetTextureBlendMode(fresh->texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(fresh->texture, SDL_ScaleModeLinear);
+#ifndef __EMSCRIPTEN__
+  // A new OpenGL texture holds whatever was in memory; WebGL hands out new textures cleared,
+  // and uploading a page of zeros costs a slow phone tens of milliseconds.
   const std::vector<Uint32> clear(static_cast<std::size_t>(kPageSide) * kPageSide, 0);
   SDL_UpdateTexture(fresh->texture, nullptr, clear.data(), kPageSide * 4);
+#endif
   pages_.push_back(std::move(fresh));
   return true;
 }
