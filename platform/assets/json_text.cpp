@@ -25,6 +25,27 @@ std::string parse_message(const json::exception& e) {
   return text.substr(0, quote) + excerpt(text.substr(quote));
 }
 
+// Whether some object or list in the text opens deeper than the limit, counting the brackets
+// outside strings as the parser does on any valid start of the text.
+bool nested_too_deep(std::string_view text) {
+  int depth = 0;
+  bool in_string = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (in_string) {
+      if (c == '\\') ++i;
+      in_string = c != '"';
+    } else if (c == '"') {
+      in_string = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxJsonNesting) return true;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string read_text_file(const std::filesystem::path& file, const char* what) {
@@ -58,6 +79,9 @@ json parse_json(std::string_view text, const std::string& file) {
     return true;
   };
   try {
+    // Parsing with the nesting check costs every value a call: only a text that may nest too
+    // deep pays it, to be stopped where the parser meets the first fault.
+    if (!nested_too_deep(text)) return json::parse(text);
     return json::parse(text, limit_nesting);
   } catch (const json::exception& e) {
     throw LoadError(file + ": not valid JSON: " + parse_message(e));

@@ -9,6 +9,8 @@
 namespace kb {
 namespace {
 
+using nlohmann::json;
+
 std::string nested(int levels) {
   return std::string(static_cast<std::size_t>(levels), '[') +
          std::string(static_cast<std::size_t>(levels), ']');
@@ -38,6 +40,14 @@ TEST(JsonText, NestingIsRefusedPastItsLimitBeforeAnythingWalksIt) {
             "f.json: nested deeper than 64 levels of objects and lists");
   // Far deeper than any stack holds.
   EXPECT_NE(parse_error(nested(1'000'000)).find("nested deeper"), std::string::npos);
+  // Brackets in strings are text, and a string's escapes do not hide the nesting after it.
+  const std::string brackets = std::string(100, '[') + "\"" + std::string(100, '{');
+  EXPECT_EQ(parse_json(json(json::array({brackets})).dump(), "f.json")[0], brackets);
+  EXPECT_NE(parse_error(R"(["\\\"", "\\", )" + nested(kMaxJsonNesting) + "]").find("nested deeper"),
+            std::string::npos);
+  // Of a fault and nesting too deep after it, the fault is named.
+  const std::string fault = parse_error("[1,,2]" + nested(kMaxJsonNesting + 1));
+  EXPECT_NE(fault.find("not valid JSON"), std::string::npos) << fault;
 }
 
 TEST(JsonText, ANumberBeyondADoubleIsBadJson) {
