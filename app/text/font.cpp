@@ -28,14 +28,26 @@ constexpr std::array kRanges{Range{0x20, 0x5F}, Range{0x2013, 0x14}, Range{0xA0,
 // ASCII and the punctuation, which most texts keep to ("Loading…" too), come first.
 constexpr std::size_t kFirstRanges = 2;
 
-bool in_first_ranges(char32_t cp) {
-  for (std::size_t r = 0; r < kFirstRanges; ++r)
+// The range holding the code point, or kRanges.size().
+std::size_t range_of(char32_t cp) {
+  for (std::size_t r = 0; r < kRanges.size(); ++r)
     if (cp >= kRanges[r].first && cp < kRanges[r].first + static_cast<char32_t>(kRanges[r].count))
-      return true;
-  return false;
+      return r;
+  return kRanges.size();
 }
+
+// The code points of these ranges.
+void add_ranges(std::size_t from, std::size_t to, std::vector<char32_t>& out) {
+  for (std::size_t r = from; r < to; ++r)
+    for (int k = 0; k < kRanges[r].count; ++k)
+      out.push_back(kRanges[r].first + static_cast<char32_t>(k));
+}
+
 // Pixel heights that atlases are baked at.
 constexpr std::array kSizes{14, 20, 28, 40, 56, 80, 112, 160};
+// From this height on, an atlas holds only the glyphs its texts have asked for: large glyphs
+// cost the most to bake, and large texts (titles, prices) are few.
+constexpr int kFewGlyphsFrom = 56;
 
 std::vector<unsigned char> read_file(const std::filesystem::path& file) {
   const std::string text = read_text_file(file, "font");
@@ -44,18 +56,14 @@ std::vector<unsigned char> read_file(const std::filesystem::path& file) {
 
 // The side the packer starts at: the smallest that holds the glyphs' boxes with a little room
 // to spare, so that they are seldom packed twice.
-int first_side(const stbtt_fontinfo& font, std::span<const stbtt_pack_range> ranges,
+int first_side(const stbtt_fontinfo& font, float px, const std::vector<char32_t>& glyphs,
                int oversample) {
+  const float scale = stbtt_ScaleForPixelHeight(&font, px) * static_cast<float>(oversample);
   long area = 0;
-  for (const stbtt_pack_range& range : ranges) {
-    const float scale =
-        stbtt_ScaleForPixelHeight(&font, range.font_size) * static_cast<float>(oversample);
-    for (int k = 0; k < range.num_chars; ++k) {
-      int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-      stbtt_GetCodepointBitmapBox(&font, range.first_unicode_codepoint_in_range + k, scale, scale,
-                                  &x0, &y0, &x1, &y1);
-      area += static_cast<long>(x1 - x0 + oversample) * (y1 - y0 + oversample);
-    }
+  for (const char32_t cp : glyphs) {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    stbtt_GetCodepointBitmapBox(&font, static_cast<int>(cp), scale, scale, &x0, &y0, &x1, &y1);
+    area += static_cast<long>(x1 - x0 + oversample) * (y1 - y0 + oversample);
   }
   int side = 256;
   while (static_cast<long>(side) * side < area + area / 4) side *= 2;
@@ -72,21 +80,19 @@ struct Font::Atlas {
   int px = 0;
   int width = 0, height = 0;
   SDL_Texture* texture = nullptr;
-  std::array<std::vector<stbtt_packedchar>, kRanges.size()> glyphs;
+  std::vector<char32_t> held;  // the code points baked, in order
+  std::array<std::vector<stbtt_packedchar>, kRanges.size()> glyphs;  // by range, where held
   SDL_FRect uv{0, 0, 1, 1};  // where the glyph image lies on the texture
   bool hosted = false;       // the texture is the host's
-  bool all = false;          // every range's glyphs, not ASCII alone
   float ascent = 0;
   float line_height = 0;
 
+  bool holds(char32_t cp) const { return std::binary_search(held.begin(), held.end(), cp); }
   // The packed glyph of a code point, or of '?' when the font has none.
   const stbtt_packedchar& glyph(char32_t cp) const {
-    for (std::size_t r = 0; r < kRanges.size(); ++r) {
-      const char32_t first = kRanges[r].first;
-      if (cp >= first && cp < first + static_cast<char32_t>(kRanges[r].count) && !glyphs[r].empty())
-        return glyphs[r][cp - first];
-    }
-    return glyphs[0]['?' - 0x20];
+    const std::size_t r = range_of(cp);
+    if (r < kRanges.size() && holds(cp)) return glyphs[r][cp - kRanges[r].first];
+    return glyphs[0]['?' - kRanges[0].first];
   }
   ~Atlas() {
     if (texture && !hosted) SDL_DestroyTexture(texture);
@@ -125,48 +131,66 @@ Font::Atlas& Font::atlas_for(float px, const std::vector<char32_t>& text) {
   const auto it = std::find_if(kSizes.begin(), kSizes.end(),
                                [&](int s) { return static_cast<float>(s) >= px; });
   const int size = it == kSizes.end() ? kSizes.back() : *it;
-  // ASCII and the punctuation alone, a third of the glyphs, until a text needs more.
-  const bool all = std::any_of(text.begin(), text.end(),
-                               [&](char32_t cp) { return cp >= 0x20 && !in_first_ranges(cp); });
   auto& slot = atlases_[size];
-  if (slot && (slot->all || !all)) return *slot;
-  if (slot) ++generation_;  // layouts on the ASCII glyphs are out of date
-  slot = make_atlas(size, all);
+  // A character the font lacks draws as '?'.
+  const auto lacking = [&](char32_t cp) {
+    return cp >= 0x20 && !slot->holds(range_of(cp) < kRanges.size() ? cp : U'?');
+  };
+  if (slot && std::none_of(text.begin(), text.end(), lacking)) return *slot;
+  std::vector<char32_t> glyphs = slot ? slot->held : std::vector<char32_t>{};
+  if (size >= kFewGlyphsFrom) {
+    glyphs.push_back(U'?');
+    for (const char32_t cp : text)
+      if (cp >= 0x20 && range_of(cp) < kRanges.size()) glyphs.push_back(cp);
+  } else {
+    // ASCII and the punctuation alone, a third of the glyphs, until a text needs more.
+    const bool all = slot || std::any_of(text.begin(), text.end(), [](char32_t cp) {
+                       return cp >= 0x20 && range_of(cp) >= kFirstRanges;
+                     });
+    add_ranges(0, all ? kRanges.size() : kFirstRanges, glyphs);
+  }
+  std::sort(glyphs.begin(), glyphs.end());
+  glyphs.erase(std::unique(glyphs.begin(), glyphs.end()), glyphs.end());
+  if (slot) ++generation_;  // layouts on the glyphs held before are out of date
+  slot = make_atlas(size, std::move(glyphs));
   return *slot;
 }
 
-std::unique_ptr<Font::Atlas> Font::make_atlas(int size, bool all) {
+std::unique_ptr<Font::Atlas> Font::make_atlas(int size, std::vector<char32_t> glyphs) {
   const double start = cpu_ms();
   auto atlas = std::make_unique<Atlas>();
   atlas->px = size;
-  atlas->all = all;
-  const std::size_t count = all ? kRanges.size() : kFirstRanges;
-  std::array<stbtt_pack_range, kRanges.size()> ranges{};
-  for (std::size_t r = 0; r < count; ++r) {
-    atlas->glyphs[r].resize(static_cast<std::size_t>(kRanges[r].count));
-    ranges[r].font_size = static_cast<float>(size);
-    ranges[r].first_unicode_codepoint_in_range = static_cast<int>(kRanges[r].first);
-    ranges[r].num_chars = kRanges[r].count;
-    ranges[r].chardata_for_range = atlas->glyphs[r].data();
-  }
+  atlas->held = std::move(glyphs);
+  std::vector<int> codepoints(atlas->held.begin(), atlas->held.end());
+  std::vector<stbtt_packedchar> packed(codepoints.size());
+  stbtt_pack_range range{};
+  range.font_size = static_cast<float>(size);
+  range.array_of_unicode_codepoints = codepoints.data();
+  range.num_chars = static_cast<int>(codepoints.size());
+  range.chardata_for_range = packed.data();
   const int oversample = size < 40 ? 2 : 1;
   std::vector<unsigned char> alpha;
-  for (int side = first_side(info_->font, std::span(ranges).first(count), oversample);; side *= 2) {
+  for (int side = first_side(info_->font, range.font_size, atlas->held, oversample);; side *= 2) {
     alpha.assign(static_cast<std::size_t>(side) * static_cast<std::size_t>(side), 0);
     stbtt_pack_context pack;
     if (!stbtt_PackBegin(&pack, alpha.data(), side, side, 0, 1, nullptr)) break;
     stbtt_PackSetOversampling(&pack, static_cast<unsigned>(oversample),
                               static_cast<unsigned>(oversample));
-    const int ok =
-        stbtt_PackFontRanges(&pack, data_.data(), 0, ranges.data(), static_cast<int>(count));
+    const int ok = stbtt_PackFontRanges(&pack, data_.data(), 0, &range, 1);
     stbtt_PackEnd(&pack);
     atlas->width = atlas->height = side;
     if (ok || side >= 4096) break;
   }
+  for (std::size_t r = 0; r < kRanges.size(); ++r)
+    atlas->glyphs[r].resize(static_cast<std::size_t>(kRanges[r].count));
+  for (std::size_t k = 0; k < atlas->held.size(); ++k) {
+    const char32_t cp = atlas->held[k];
+    const std::size_t r = range_of(cp);
+    atlas->glyphs[r][cp - kRanges[r].first] = packed[k];
+  }
   // Only the rows the glyphs were packed into, and a clear one below them.
   int used = 0;
-  for (const auto& range : atlas->glyphs)
-    for (const stbtt_packedchar& g : range) used = std::max(used, int{g.y1} + 1);
+  for (const stbtt_packedchar& g : packed) used = std::max(used, int{g.y1} + 1);
   atlas->height = std::min(atlas->height, used);
   std::vector<Uint32> rgba(static_cast<std::size_t>(atlas->width * atlas->height));
   for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = 0x00FFFFFFu | (Uint32{alpha[i]} << 24);

@@ -70,7 +70,7 @@ class Font {
   struct Atlas;
   // The glyphs at the size for px, with those the text needs.
   Atlas& atlas_for(float px, const std::vector<char32_t>& text);
-  std::unique_ptr<Atlas> make_atlas(int size, bool all);
+  std::unique_ptr<Atlas> make_atlas(int size, std::vector<char32_t> glyphs);
   std::vector<std::vector<char32_t>> wrap(const Atlas& atlas, const std::vector<char32_t>& text,
                                           float px, float width);
   float line_width(const Atlas& atlas, const std::vector<char32_t>& line, float px);

@@ -21,12 +21,12 @@ TEST(Utf8, DecodesTurkishAndReplacesMalformedBytes) {
 }
 
 // The pixels a text leaves on a cleared 200x80 target.
-std::vector<Uint32> render(Font& font, SoftwareTarget& target, const std::string& text) {
+std::vector<Uint32> render(Font& font, SoftwareTarget& target, const std::string& text, float px) {
   SDL_SetRenderDrawColor(target.renderer(), 0, 0, 0, 255);
   SDL_RenderClear(target.renderer());
   {
     art::Painter painter(target.renderer());
-    font.draw(painter, text, {0, 0, 200, 80}, 48, {1, 1, 1, 1}, TextAlign::Center);
+    font.draw(painter, text, {0, 0, 200, 80}, px, {1, 1, 1, 1}, TextAlign::Center);
   }
   SDL_RenderFlush(target.renderer());
   std::vector<Uint32> pixels;
@@ -40,12 +40,17 @@ TEST(Font, DrawsTurkishLettersAsTheirOwnGlyphs) {
   ASSERT_FALSE(file.empty()) << "DejaVu Sans is not installed";
   SoftwareTarget target(200, 80);
   Font font(target.renderer(), file);
-  const auto unknown = render(font, target, "?");
-  const auto blank = render(font, target, " ");
-  for (const std::string letter : {"ü", "ç", "ğ", "ş", "İ", "ı", "Ö"}) {
-    const auto drawn = render(font, target, letter);
-    EXPECT_NE(drawn, blank) << letter;
-    EXPECT_NE(drawn, unknown) << letter;
+  // A small size, whose atlas holds whole ranges, and a large one, whose atlas holds only the
+  // glyphs asked for so far.
+  for (const float px : {18.0f, 48.0f}) {
+    const auto unknown = render(font, target, "?", px);
+    const auto blank = render(font, target, " ", px);
+    for (const std::string letter : {"ü", "ç", "ğ", "ş", "İ", "ı", "Ö"}) {
+      const auto drawn = render(font, target, letter, px);
+      EXPECT_NE(drawn, blank) << letter << " at " << px;
+      EXPECT_NE(drawn, unknown) << letter << " at " << px;
+    }
+    EXPECT_EQ(render(font, target, "\u4E2D", px), render(font, target, "?", px)) << px;
   }
   EXPECT_GT(font.measure("Güç Dalgası", 32), font.measure("Güç", 32));
 }
@@ -76,17 +81,26 @@ TEST(Font, KeptLayoutsLastAsLongAsTheGlyphImagesTheyPointInto) {
   Font font(target.renderer(), find_font());
   OneTexture host(target.renderer());
   font.set_host(&host);
-  TextLayout hello, again, turkish;
-  font.lay_out("Hello", 200, 80, 48, {1, 1, 1, 1}, TextAlign::Center, hello);
+  TextLayout hello, again, turkish, title, part, more;
+  font.lay_out("Hello", 200, 80, 18, {1, 1, 1, 1}, TextAlign::Center, hello);
   EXPECT_EQ(hello.texture, host.texture);
   EXPECT_GT(hello.bounds.w, 0);
-  font.lay_out("Hello", 200, 80, 48, {1, 1, 1, 1}, TextAlign::Center, again);
+  font.lay_out("Hi there", 200, 80, 18, {1, 1, 1, 1}, TextAlign::Center, again);
   EXPECT_TRUE(font.current(hello));
   EXPECT_EQ(host.hosted, 1);
   // Letters past ASCII bring the rest of the glyphs at that size: the ASCII ones are gone.
-  font.lay_out("Güç", 200, 80, 48, {1, 1, 1, 1}, TextAlign::Center, turkish);
+  font.lay_out("Güç", 200, 80, 18, {1, 1, 1, 1}, TextAlign::Center, turkish);
   EXPECT_FALSE(font.current(hello));
   EXPECT_TRUE(font.current(turkish));
+  // A large size bakes the letters its texts use, and more when a text needs them.
+  font.lay_out("KNOCKBALL", 200, 80, 98, {1, 1, 1, 1}, TextAlign::Center, title);
+  font.lay_out("BALL", 200, 80, 98, {1, 1, 1, 1}, TextAlign::Center, part);
+  EXPECT_TRUE(font.current(title));
+  EXPECT_EQ(host.hosted, 3);
+  font.lay_out("KNOCKBALL2", 200, 80, 98, {1, 1, 1, 1}, TextAlign::Center, more);
+  EXPECT_EQ(host.hosted, 4);
+  EXPECT_FALSE(font.current(title));
+  EXPECT_GT(more.bounds.w, title.bounds.w);
   // The host drops its images (another density): every layout is out of date.
   ++host.dropped;
   EXPECT_FALSE(font.current(turkish));
