@@ -47,7 +47,7 @@ void add_ranges(std::size_t from, std::size_t to, std::vector<char32_t>& out) {
 constexpr std::array kSizes{14, 20, 28, 40, 56, 80, 112, 160};
 // From this height on, an atlas holds only the glyphs its texts have asked for: large glyphs
 // cost the most to bake, and large texts (titles, prices) are few.
-constexpr int kFewGlyphsFrom = 56;
+constexpr int kFewGlyphsFrom = 40;
 
 std::vector<unsigned char> read_file(const std::filesystem::path& file) {
   const std::string text = read_text_file(file, "font");
@@ -139,9 +139,12 @@ Font::Atlas& Font::atlas_for(float px, const std::vector<char32_t>& text) {
   if (slot && std::none_of(text.begin(), text.end(), lacking)) return *slot;
   std::vector<char32_t> glyphs = slot ? slot->held : std::vector<char32_t>{};
   if (size >= kFewGlyphsFrom) {
-    glyphs.push_back(U'?');
+    glyphs.insert(glyphs.end(), {U'?', U' '});
     for (const char32_t cp : text)
       if (cp >= 0x20 && range_of(cp) < kRanges.size()) glyphs.push_back(cp);
+    // Numbers change (prices, counts): a digit brings all ten.
+    if (std::any_of(text.begin(), text.end(), [](char32_t cp) { return cp >= U'0' && cp <= U'9'; }))
+      for (char32_t d = U'0'; d <= U'9'; ++d) glyphs.push_back(d);
   } else {
     // ASCII and the punctuation alone, a third of the glyphs, until a text needs more.
     const bool all = slot || std::any_of(text.begin(), text.end(), [](char32_t cp) {

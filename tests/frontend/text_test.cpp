@@ -101,6 +101,10 @@ TEST(Font, KeptLayoutsLastAsLongAsTheGlyphImagesTheyPointInto) {
   EXPECT_EQ(host.hosted, 4);
   EXPECT_FALSE(font.current(title));
   EXPECT_GT(more.bounds.w, title.bounds.w);
+  // A digit brings all ten: a count or a price that changes bakes nothing more.
+  font.lay_out("BALL 1907", 200, 80, 98, {1, 1, 1, 1}, TextAlign::Center, part);
+  EXPECT_TRUE(font.current(more));
+  EXPECT_EQ(host.hosted, 4);
   // The host drops its images (another density): every layout is out of date.
   ++host.dropped;
   EXPECT_FALSE(font.current(turkish));
