@@ -304,10 +304,40 @@ void Painter::flush() {
   indices_.clear();
 }
 
+RendererCanvas::RendererCanvas(SDL_Renderer* renderer) : renderer_(renderer) {
+  SDL_RendererInfo info{};
+  software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
 void RendererCanvas::triangles(SDL_Texture* texture, std::span<const SDL_Vertex> vertices,
                                std::span<const int> indices) {
+  if (software_ && !texture) return plain_triangles(vertices, indices);
   SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()),
                      indices.data(), static_cast<int>(indices.size()));
+}
+
+// A renderer that draws with the CPU blends each triangle through a scratch image the size of
+// its bounds, which costs a shape's inside most of its drawing; an opaque triangle blended
+// sets the very pixels it sets unblended. The soft edges stay blended.
+void RendererCanvas::plain_triangles(std::span<const SDL_Vertex> vertices,
+                                     std::span<const int> indices) {
+  const auto opaque = [&](std::size_t t) {
+    for (std::size_t k = t; k < t + 3; ++k)
+      if (vertices[static_cast<std::size_t>(indices[k])].color.a != 255) return false;
+    return true;
+  };
+  SDL_BlendMode blended = SDL_BLENDMODE_BLEND;
+  SDL_GetRenderDrawBlendMode(renderer_, &blended);
+  for (std::size_t from = 0; from + 3 <= indices.size();) {
+    const bool run_opaque = opaque(from);
+    std::size_t to = from + 3;
+    while (to + 3 <= indices.size() && opaque(to) == run_opaque) to += 3;
+    SDL_SetRenderDrawBlendMode(renderer_, run_opaque ? SDL_BLENDMODE_NONE : blended);
+    SDL_RenderGeometry(renderer_, nullptr, vertices.data(), static_cast<int>(vertices.size()),
+                       indices.data() + from, static_cast<int>(to - from));
+    from = to;
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, blended);
 }
 
 void RendererCanvas::fill(const SDL_FRect& rect, Color color) {

@@ -62,14 +62,18 @@ class Canvas {
 
 class RendererCanvas : public Canvas {
  public:
-  explicit RendererCanvas(SDL_Renderer* renderer) : renderer_(renderer) {}
+  explicit RendererCanvas(SDL_Renderer* renderer);
   void triangles(SDL_Texture* texture, std::span<const SDL_Vertex> vertices,
                  std::span<const int> indices) override;
   void fill(const SDL_FRect& rect, Color color) override;
   void clip(const SDL_Rect* rect) override;
 
  private:
+  // Draws the opaque triangles of a plain batch unblended, in order with the others.
+  void plain_triangles(std::span<const SDL_Vertex> vertices, std::span<const int> indices);
+
   SDL_Renderer* renderer_;
+  bool software_ = false;  // a renderer that draws with the CPU
 };
 
 // Fills and strokes shapes as triangles, softening every edge by one pixel so that shapes

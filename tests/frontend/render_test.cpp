@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,56 @@ TEST_F(RenderTest, AnOutputOfAnotherShapeIsFilledWithoutBars) {
 
 // A falling ball is drawn between where it was at the step before last (interpolation 0)
 // and where the last step put it (interpolation 1).
+// Gives the renderer every batch whole and blended, as a renderer on a GPU is given it.
+class BlendedCanvas : public art::Canvas {
+ public:
+  explicit BlendedCanvas(SDL_Renderer* renderer) : renderer_(renderer), plain_(renderer) {}
+  void triangles(SDL_Texture* texture, std::span<const SDL_Vertex> vertices,
+                 std::span<const int> indices) override {
+    SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()),
+                       indices.data(), static_cast<int>(indices.size()));
+  }
+  void fill(const SDL_FRect& rect, Color color) override { plain_.fill(rect, color); }
+  void clip(const SDL_Rect* rect) override { plain_.clip(rect); }
+
+ private:
+  SDL_Renderer* renderer_;
+  art::RendererCanvas plain_;
+};
+
+TEST(RenderSoftware, OpaqueTrianglesDrawnUnblendedLeaveThePixelsBlendingLeaves) {
+  SoftwareTarget unblended(160, 120), blended(160, 120);
+  for (const SoftwareTarget* t : {&unblended, &blended}) {
+    SDL_SetRenderDrawBlendMode(t->renderer(), SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(t->renderer(), 0, 0, 0, 0);
+    SDL_RenderClear(t->renderer());
+  }
+  // Opaque insides and soft edges, see-through shapes over them and opaque ones over those.
+  const auto paint = [](art::Painter& p) {
+    p.circle({60, 60}, 40, Color{0.9f, 0.3f, 0.2f, 1});
+    p.circle({90, 60}, 35, Color{0.2f, 0.4f, 0.9f, 0.5f});
+    p.rounded_rect({40, 50}, {120, 80}, 8,
+                   art::Paint::vertical(80, {0, 0.5f, 0, 1}, 50, {1, 1, 0, 1}));
+    p.line({10, 10}, {150, 110}, 6, Color{1, 1, 1, 0.7f});
+    p.triangle({20, 100}, {70, 110}, {30, 70}, Color{0.3f, 0.2f, 0.6f, 1});
+  };
+  {
+    art::Painter painter(unblended.renderer());
+    paint(painter);
+  }
+  {
+    BlendedCanvas canvas(blended.renderer());
+    art::Painter painter(canvas);
+    paint(painter);
+  }
+  SDL_RenderFlush(unblended.renderer());
+  SDL_RenderFlush(blended.renderer());
+  int differ = 0;
+  for (int y = 0; y < 120; ++y)
+    for (int x = 0; x < 160; ++x) differ += unblended.pixel(x, y) != blended.pixel(x, y);
+  EXPECT_EQ(differ, 0);
+}
+
 TEST(RenderInterpolation, AMovingBodyIsDrawnBetweenItsLastTwoSteps) {
   Session s;
   s.load_json(R"({"objects": [
