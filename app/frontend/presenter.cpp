@@ -37,7 +37,7 @@ bool Presenter::draw_shows_same(const Scene& scene, float interpolation, double 
   if (stale_ || !(next_ == shown_)) return false;
   // New parts made into the atlas's textures: the same triangles may not show the same.
   const SpriteAtlas* atlas = scene_renderer_.atlas();
-  return !atlas || atlas->stats().bake_ms == baked_ms_;
+  return !atlas || atlas->bake_ms() == baked_ms_;
 }
 
 bool Presenter::present(const Scene& scene, float interpolation) {
@@ -74,7 +74,7 @@ void Presenter::show(double animation_time) {
   measured_ = true;
   std::swap(shown_, next_);
   shown_time_ = animation_time;
-  if (const SpriteAtlas* atlas = scene_renderer_.atlas()) baked_ms_ = atlas->stats().bake_ms;
+  if (const SpriteAtlas* atlas = scene_renderer_.atlas()) baked_ms_ = atlas->bake_ms();
   stale_ = false;
 }
 

@@ -194,7 +194,7 @@ SpriteAtlas::Stats SpriteAtlas::stats() const {
     if (!made.texture && !made.pieces.empty()) ++s.meshes;
   }
   for (const auto& entry : live_) s.live += entry.second;
-  s.bake_ms = bake_ms_;
+  s.bake_ms = bake_ms();
   return s;
 }
 

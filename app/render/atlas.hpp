@@ -57,6 +57,8 @@ class SpriteAtlas : public ImageHost {
     double bake_ms = 0;  // CPU time spent making parts, in total
   };
   Stats stats() const;
+  // CPU time spent making parts, in total: it changes whenever a part is made.
+  double bake_ms() const { return bake_ms_; }
 
  private:
   struct Key {

@@ -128,7 +128,7 @@ SceneRenderer::~SceneRenderer() {
 }
 
 double SceneRenderer::bake_ms() const {
-  return (atlas_ ? atlas_->stats().bake_ms : 0) + (font_ ? font_->bake_ms() : 0);
+  return (atlas_ ? atlas_->bake_ms() : 0) + (font_ ? font_->bake_ms() : 0);
 }
 
 void SceneRenderer::draw(const Scene& scene, float interpolation) {

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <span>
 #include <stdexcept>
 
 #include "app/cpu_time.hpp"
@@ -80,19 +79,23 @@ struct Font::Atlas {
   int px = 0;
   int width = 0, height = 0;
   SDL_Texture* texture = nullptr;
-  std::vector<char32_t> held;  // the code points baked, in order
-  std::array<std::vector<stbtt_packedchar>, kRanges.size()> glyphs;  // by range, where held
-  SDL_FRect uv{0, 0, 1, 1};  // where the glyph image lies on the texture
-  bool hosted = false;       // the texture is the host's
+  std::vector<char32_t> held;            // the code points baked, in order ('?' always)
+  std::vector<stbtt_packedchar> glyphs;  // theirs, in the same order
+  SDL_FRect uv{0, 0, 1, 1};              // where the glyph image lies on the texture
+  bool hosted = false;                   // the texture is the host's
   float ascent = 0;
   float line_height = 0;
 
-  bool holds(char32_t cp) const { return std::binary_search(held.begin(), held.end(), cp); }
+  const stbtt_packedchar* find(char32_t cp) const {
+    const auto it = std::lower_bound(held.begin(), held.end(), cp);
+    return it != held.end() && *it == cp ? &glyphs[static_cast<std::size_t>(it - held.begin())]
+                                         : nullptr;
+  }
+  bool holds(char32_t cp) const { return find(cp) != nullptr; }
   // The packed glyph of a code point, or of '?' when the font has none.
   const stbtt_packedchar& glyph(char32_t cp) const {
-    const std::size_t r = range_of(cp);
-    if (r < kRanges.size() && holds(cp)) return glyphs[r][cp - kRanges[r].first];
-    return glyphs[0]['?' - kRanges[0].first];
+    const stbtt_packedchar* g = find(cp);
+    return g ? *g : *find(U'?');
   }
   ~Atlas() {
     if (texture && !hosted) SDL_DestroyTexture(texture);
@@ -165,12 +168,12 @@ std::unique_ptr<Font::Atlas> Font::make_atlas(int size, std::vector<char32_t> gl
   atlas->px = size;
   atlas->held = std::move(glyphs);
   std::vector<int> codepoints(atlas->held.begin(), atlas->held.end());
-  std::vector<stbtt_packedchar> packed(codepoints.size());
+  atlas->glyphs.resize(codepoints.size());
   stbtt_pack_range range{};
   range.font_size = static_cast<float>(size);
   range.array_of_unicode_codepoints = codepoints.data();
   range.num_chars = static_cast<int>(codepoints.size());
-  range.chardata_for_range = packed.data();
+  range.chardata_for_range = atlas->glyphs.data();
   const int oversample = size < 40 ? 2 : 1;
   std::vector<unsigned char> alpha;
   for (int side = first_side(info_->font, range.font_size, atlas->held, oversample);; side *= 2) {
@@ -184,16 +187,9 @@ std::unique_ptr<Font::Atlas> Font::make_atlas(int size, std::vector<char32_t> gl
     atlas->width = atlas->height = side;
     if (ok || side >= 4096) break;
   }
-  for (std::size_t r = 0; r < kRanges.size(); ++r)
-    atlas->glyphs[r].resize(static_cast<std::size_t>(kRanges[r].count));
-  for (std::size_t k = 0; k < atlas->held.size(); ++k) {
-    const char32_t cp = atlas->held[k];
-    const std::size_t r = range_of(cp);
-    atlas->glyphs[r][cp - kRanges[r].first] = packed[k];
-  }
   // Only the rows the glyphs were packed into, and a clear one below them.
   int used = 0;
-  for (const stbtt_packedchar& g : packed) used = std::max(used, int{g.y1} + 1);
+  for (const stbtt_packedchar& g : atlas->glyphs) used = std::max(used, int{g.y1} + 1);
   atlas->height = std::min(atlas->height, used);
   std::vector<Uint32> rgba(static_cast<std::size_t>(atlas->width * atlas->height));
   for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = 0x00FFFFFFu | (Uint32{alpha[i]} << 24);
