@@ -22,12 +22,22 @@ function fresh(copy, file) {
   }
 }
 
-export function publish(dir) {
-  // The icons the manifest names (the page's own icon is one of them).
+// The files of the page and the icons its manifest names (the page's own icon is one of
+// them): what the service worker keeps.
+function cached(dir) {
   const manifest = JSON.parse(readFileSync(join(dir, 'manifest.webmanifest'), 'utf8'));
-  const icons = manifest.icons.map((icon) => icon.src);
+  return [...page, ...manifest.icons.map((icon) => icon.src)];
+}
+
+// Every file a web server hands out: those and the service worker. The rest of the folder is
+// the build's own (its cache, compile commands, libraries).
+export function published(dir) {
+  return [...cached(dir), 'sw.js'];
+}
+
+export function publish(dir) {
   const files = {};
-  for (const name of [...page, ...icons])
+  for (const name of cached(dir))
     files[name] = sha256(readFileSync(join(dir, name)));
   const build = { cache: `knockball-${sha256(JSON.stringify(files)).slice(0, 16)}`, files };
   const worker = readFileSync(join(here, 'sw.js'), 'utf8');

@@ -1,88 +1,90 @@
-// A static file server for the browser build, bound to 127.0.0.1 only.
-// node web/serve.mjs DIR [PORT]; the end-to-end tests import serve() instead. A file is sent
-// as its .br or .gz beside it (web/publish.mjs writes them) where the browser takes that
-// encoding; an ETag lets the browser and the service worker revalidate instead of download.
-import { createReadStream, statSync } from 'node:fs';
-import { createServer } from 'node:http';
-import { extname, join, normalize, resolve } from 'node:path';
+// Serves the browser build on this machine (127.0.0.1 only) with fastify's static files:
+// node web/serve.mjs DIR [PORT]; the browser tests import serve() instead. Only the published
+// files are handed out (web/publish.mjs names them), never the rest of the build folder, and
+// only to GET and HEAD. A file goes as its .br or .gz beside it where the browser takes that
+// encoding, with an ETag to revalidate by and byte ranges.
+import fastifyStatic from '@fastify/static';
+import Fastify from 'fastify';
+import { statSync } from 'node:fs';
+import { STATUS_CODES } from 'node:http';
+import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-const types = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript; charset=utf-8',
-  '.wasm': 'application/wasm', // lets the browser compile while it downloads
-  '.data': 'application/octet-stream',
-  '.png': 'image/png',
-  '.webmanifest': 'application/manifest+json',
-};
-const encodings = [
-  ['br', '.br'],
-  ['gzip', '.gz'],
-];
+import { published } from './publish.mjs';
 
-function fileInfo(file) {
+// A request that has not come in whole by then is dropped, so slow clients hold nothing long.
+const requestTimeout = 30000;
+
+// The names a folder publishes, read again when its manifest changes (a new build).
+const listings = new Map();
+function publishedNames(dir) {
+  let stamp;
   try {
-    const info = statSync(file);
-    return info.isFile() ? info : null;
+    stamp = statSync(join(dir, 'manifest.webmanifest')).mtimeMs;
   } catch {
-    return null;
+    return new Set(); // not built yet
   }
+  const known = listings.get(dir);
+  if (known?.stamp === stamp) return known.names;
+  let names;
+  try {
+    names = new Set(published(dir));
+  } catch {
+    names = new Set(); // a manifest half written or damaged: nothing until it is whole
+  }
+  listings.set(dir, { stamp, names });
+  return names;
 }
 
-// The file to send for this request: the compressed copy the browser accepts, or the file.
-function pick(file, accepted) {
-  for (const [encoding, suffix] of encodings) {
-    const info = accepted.has(encoding) ? fileInfo(file + suffix) : null;
-    if (info) return { path: file + suffix, info, encoding };
-  }
-  const info = fileInfo(file);
-  return info ? { path: file, info, encoding: null } : null;
-}
-
-function acceptedEncodings(request) {
-  const header = request.headers['accept-encoding'] ?? '';
-  return new Set(
-    header
-      .split(',')
-      .map((part) => part.trim().split(';'))
-      .filter(([, q]) => !q || Number(q.trim().replace(/^q=/, '')) > 0)
-      .map(([name]) => name.trim()),
-  );
+// The published file a request path names, or nothing. Names are compared as they are
+// published: a path spelt otherwise (encoded, with dots, with a trailing slash) names none.
+function requested(url, dir) {
+  const path = url.split('?', 1)[0];
+  const name = path === '/' ? 'index.html' : path.slice(1);
+  return publishedNames(dir).has(name) ? name : null;
 }
 
 // root: the folder served, or a function that gives it (the tests swap builds under one
-// address).
-export function serve(root, port = 0) {
+// address). Resolves to the listening http.Server.
+export async function serve(root, port = 0) {
   const folder = typeof root === 'function' ? root : () => root;
-  const server = createServer((request, response) => {
-    const base = resolve(folder());
-    const path = decodeURIComponent(new URL(request.url, 'http://localhost').pathname);
-    const file = normalize(join(base, path.endsWith('/') ? path + 'index.html' : path));
-    const sent = file.startsWith(base) ? pick(file, acceptedEncodings(request)) : null;
-    if (!sent) {
-      response.writeHead(404, { 'Content-Type': 'text/plain' }).end('not found\n');
-      return;
-    }
-    const tag = `"${sent.info.size.toString(36)}-${sent.info.mtimeMs.toString(36)}"`;
-    const headers = {
-      'Content-Type': types[extname(file)] ?? 'application/octet-stream',
-      'Cache-Control': 'no-cache',
-      ETag: tag,
-      Vary: 'Accept-Encoding',
-    };
-    if (sent.encoding) headers['Content-Encoding'] = sent.encoding;
-    if (request.headers['if-none-match'] === tag) {
-      response.writeHead(304, headers).end();
-      return;
-    }
-    response.writeHead(200, { ...headers, 'Content-Length': sent.info.size });
-    if (request.method === 'HEAD') response.end();
-    else createReadStream(sent.path).pipe(response);
+  const app = Fastify({ requestTimeout, return503OnClosing: false });
+  await app.register(fastifyStatic, {
+    root: resolve(folder()),
+    serve: false,
+    preCompressed: true,
+    cacheControl: false,
+    setHeaders: (reply) => reply.header('Cache-Control', 'no-cache'),
+    // Checked after its stat and before it is opened: a FIFO would hold a thread until a writer
+    // came, and a device would never end.
+    onFile: (path, stat) => {
+      if (!stat.isFile()) throw Object.assign(new Error('not a regular file'), { statusCode: 404 });
+    },
   });
-  return new Promise((done, fail) => {
-    server.once('error', fail);
-    server.listen(port, '127.0.0.1', () => done(server));
+  // The status alone: a message could name the machine's folders.
+  app.setErrorHandler((error, request, reply) => {
+    const code = error.statusCode >= 400 && error.statusCode < 600 ? error.statusCode : 500;
+    reply.code(code).type('text/plain').send(`${STATUS_CODES[code]}\n`);
   });
+  app.addHook('onRequest', async (request, reply) => {
+    if (request.method === 'GET' || request.method === 'HEAD') return;
+    reply.code(405).header('Allow', 'GET, HEAD').type('text/plain').send('GET or HEAD only\n');
+  });
+  app.setNotFoundHandler((request, reply) => {
+    reply.code(404).type('text/plain').send('not found\n');
+  });
+  app.route({
+    method: ['GET', 'HEAD'],
+    url: '/*',
+    handler(request, reply) {
+      const dir = resolve(folder());
+      const name = requested(request.raw.url, dir);
+      if (!name) return reply.callNotFound();
+      return reply.sendFile(name, dir);
+    },
+  });
+  await app.listen({ port, host: '127.0.0.1' });
+  return app.server;
 }
 
 if (process.argv[1] === fileURLToPath(import.meta.url)) {

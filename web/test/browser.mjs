@@ -1,9 +1,11 @@
-// What the browser tests share: the Chromium on PATH, the built page's address, and the
-// game's state as the page reports it (kb_test_state).
+// What the browser tests share: the Chromium on PATH, the built page's folder and its server,
+// and the game's state as the page reports it (kb_test_state).
 import assert from 'node:assert/strict';
 import { accessSync, constants } from 'node:fs';
 import { delimiter, dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
+
+export { serve } from '../serve.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 export const build = resolve(process.env.KB_WEB_BUILD ?? join(here, '..', '..', 'build-web'));
