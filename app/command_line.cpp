@@ -33,6 +33,13 @@ std::optional<double> read_number(const std::string& text, bool whole) {
   return value;
 }
 
+// A file option's check: a name, not an empty one.
+CLI::Validator file_name() {
+  return CLI::Validator(
+      [](std::string& text) -> std::string { return text.empty() ? "expected a file name" : ""; },
+      "FILE");
+}
+
 }  // namespace
 
 CLI::Validator within(double lo, double hi, bool whole) {
@@ -115,9 +122,11 @@ std::variant<Command, int> parse_command_line(const std::vector<std::string>& ar
       ->check(within(0.01, 86400, false))
       ->excludes(headless);
   cli.add_option("--record-session", c.record_session,
-                 "record the whole session from launch (input, frame lengths, state hashes)");
+                 "record the whole session from launch (input, frame lengths, state hashes)")
+      ->check(file_name());
   cli.add_option("--play-session", c.play_session,
                  "when headless: play a recorded session back and check its state hashes")
+      ->check(file_name())
       ->needs(headless)
       ->excludes(level);
   cli.add_flag("--state-hash", c.state_hash, "when headless: print the state hash at the end")

@@ -1,19 +1,19 @@
 #include "app/headless.hpp"
 
-#include <fstream>
 #include <ostream>
 
 #include "app/message.hpp"
 #include "app/session.hpp"
+#include "platform/files/files.hpp"
 #include "platform/replay/session_recorder.hpp"
 
 namespace kb {
 
 bool RunRecording::begin(Session& session, std::ostream& err) const {
   if (session_file.empty()) return true;
-  auto file = std::make_unique<std::ofstream>(session_file);
+  auto file = std::make_unique<OutputFile>(session_file);
   if (!*file) {
-    message(err) << session_file.string() << ": cannot write the session recording\n";
+    message(err) << file->close().value_or(session_file.string()) << "\n";
     return false;
   }
   session.record(std::move(file));
@@ -24,8 +24,9 @@ bool RunRecording::end(Session& session, std::ostream& out, std::ostream& err) c
   if (state_hash) out << "state hash " << to_hex(hash_state(session.scene()).total) << "\n";
   if (session_file.empty()) return true;
   session.end_recording();
-  if (session.recording()->good()) return true;
-  message(err) << session_file.string() << ": the session recording was not written\n";
+  const auto error = dynamic_cast<OutputFile&>(*session.recording()).close();
+  if (!error) return true;
+  message(err) << *error << "\n";
   return false;
 }
 
@@ -39,14 +40,14 @@ int run_headless(const HeadlessOptions& options, std::ostream& out, std::ostream
     message(err) << e.what() << "\n";
     return 2;
   }
-  if (!options.recording.begin(session, err)) return 2;
+  if (!options.recording.begin(session, err)) return 1;
   session.run(options.frames, options.frame_time);
   std::size_t active = 0;
   for (const auto& o : session.scene().objects())
     if (o->active_in_scene()) ++active;
   out << "frames " << options.frames << ", game time " << session.scene().time().game
       << " s, objects " << session.scene().objects().size() << " (" << active << " active)\n";
-  if (!options.recording.end(session, out, err)) return 2;
+  if (!options.recording.end(session, out, err)) return 1;
   return options.finish ? options.finish(session) : 0;
 }
 
@@ -79,14 +80,16 @@ int play_session_command(const std::filesystem::path& scene, const std::filesyst
                          std::ostream& out, std::ostream& err) {
   Recording recording;
   try {
-    std::ifstream in(file);
-    if (!in) throw std::runtime_error(file.string() + ": cannot open the session recording");
-    recording = read_recording(in, file.string());
+    recording = load_recording(file);
   } catch (const std::runtime_error& e) {
     message(err) << e.what() << "\n";
     return 2;
   }
-  if (!recording.ended)
+  if (recording.cut_line)
+    message(err) << file.string() << ": line " << recording.cut_line
+                 << " is cut short (the game stopped while writing it); playing up to the line "
+                    "before\n";
+  else if (!recording.ended)
     message(err)
         << file.string()
         << ": the recording has no end line (the game stopped before it); playing what it has\n";

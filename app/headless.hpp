@@ -14,9 +14,11 @@ struct RunRecording {
   std::filesystem::path session_file;
   bool state_hash = false;
 
-  // Starts the recording; false, with a message, when the file cannot be written.
+  // Starts the recording; false, with a message naming the file and why, when the file
+  // cannot be made.
   bool begin(Session& session, std::ostream& err) const;
-  // Ends the recording and prints the hash; false, with a message, when writing failed.
+  // Ends the recording and prints the hash; false, with a message naming the file and why,
+  // when writing failed (a full disk).
   bool end(Session& session, std::ostream& out, std::ostream& err) const;
 };
 
@@ -32,7 +34,8 @@ struct HeadlessOptions {
 };
 
 // Loads the scene, runs the frames and prints one summary line. Returns the exit code:
-// 0, 2 when the scene does not load, or what finish returned.
+// 0, 2 when the scene does not load, 1 when the recording cannot be written, or what finish
+// returned.
 int run_headless(const HeadlessOptions& options, std::ostream& out, std::ostream& err);
 
 // Plays a recorded session back with its frame lengths and input, checking every recorded

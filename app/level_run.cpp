@@ -135,7 +135,7 @@ int run_level_command(const LevelRunOptions& options, std::ostream& out, std::os
     message(err) << options.scene.string() << ": no level " << options.level << " in this scene\n";
     return 2;
   }
-  if (!options.recording.begin(session, err)) return 2;
+  if (!options.recording.begin(session, err)) return 1;
   const int max_steps =
       options.stop_at > 0 ? static_cast<int>(options.stop_at * 60) : replay.length() + kRunOnSteps;
   const LevelRunResult r = run_level(
@@ -143,7 +143,7 @@ int run_level_command(const LevelRunOptions& options, std::ostream& out, std::os
   if (options.finish)
     if (const int code = options.finish(session)) return code;
   out << "level " << options.level << ": " << outcome_text(r) << "\n";
-  if (!options.recording.end(session, out, err)) return 2;
+  if (!options.recording.end(session, out, err)) return 1;
   return r.outcome == LevelRunResult::Outcome::Complete ? 0 : 1;
 }
 

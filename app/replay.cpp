@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
 #include "platform/assets/json_text.hpp"
+#include "platform/files/files.hpp"
 
 namespace kb {
 
@@ -70,9 +70,9 @@ void Replay::write(std::ostream& out) const {
 }
 
 void Replay::save(const std::filesystem::path& file) const {
-  std::ofstream out(file);
+  OutputFile out(file);
   write(out);
-  if (!out.flush()) throw std::runtime_error(file.string() + ": cannot write the replay");
+  if (const auto error = out.close()) throw std::runtime_error(*error);
 }
 
 Replay Replay::read(std::istream& in, const std::string& name) {

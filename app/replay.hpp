@@ -35,6 +35,7 @@ class Replay {
   void set_length(int steps);
 
   void write(std::ostream& out) const;
+  // Throws std::runtime_error naming the file and the reason when it cannot be written.
   void save(const std::filesystem::path& file) const;
   // Throws std::runtime_error naming the file and the line on a malformed replay: anything
   // that does not read back as it was written (a line after the end, an axis out of -1..1, a

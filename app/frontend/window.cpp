@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -349,14 +348,8 @@ int play(const WindowOptions& options, std::ostream& err) {
     message(err) << e.what() << "\n";
     return 2;
   }
-  if (!options.record_session.empty()) {
-    auto file = std::make_unique<std::ofstream>(options.record_session);
-    if (!*file) {
-      message(err) << options.record_session.string() << ": cannot write the session recording\n";
-      return 2;
-    }
-    session.record(std::move(file));
-  }
+  const RunRecording recording{options.record_session, false};
+  if (!recording.begin(session, err)) return 1;
   if (options.level > 0 && !enter_level(session, options.level)) {
     message(err) << "the scene has no level " << options.level << "\n";
     return 2;
@@ -383,6 +376,7 @@ int play(const WindowOptions& options, std::ostream& err) {
   } else {
     message(err) << "DejaVu Sans not found (install fonts-dejavu-core); texts are left out\n";
   }
+  int code = 0;
 #ifdef __EMSCRIPTEN__
   // The browser calls the frames after this call has handed control back to the page: the
   // game and its App live as long as the page does.
@@ -397,16 +391,22 @@ int play(const WindowOptions& options, std::ostream& err) {
   if (!options.record.empty()) recorder.emplace(session);
   App(session, w, game->font.get(), game->mixer, recorder ? &*recorder : nullptr, err)
       .run(options.bench_seconds);
-  session.end_recording();
-  if (!options.record_session.empty())
+  if (!recording.end(session, err, err))
+    code = 1;
+  else if (!options.record_session.empty())
     message(err) << "session recorded into " << options.record_session.string() << "\n";
   if (recorder && recorder->level() > 0) {
-    recorder->replay().save(options.record);
-    message(err) << "level " << recorder->level() << " recorded into " << options.record.string()
-                 << "\n";
+    try {
+      recorder->replay().save(options.record);
+      message(err) << "level " << recorder->level() << " recorded into " << options.record.string()
+                   << "\n";
+    } catch (const std::runtime_error& e) {
+      message(err) << e.what() << "\n";
+      code = 1;
+    }
   }
 #endif
-  return 0;
+  return code;
 }
 
 }  // namespace

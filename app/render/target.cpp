@@ -11,6 +11,7 @@
 #include "app/message.hpp"
 #include "app/paths.hpp"
 #include "app/text/font.hpp"
+#include "platform/files/files.hpp"
 
 namespace kb {
 
@@ -37,12 +38,19 @@ Uint32 SoftwareTarget::pixel(int x, int y) const {
   return v;
 }
 
-bool SoftwareTarget::write_png(const std::filesystem::path& file) const {
+std::optional<std::string> SoftwareTarget::write_png(const std::filesystem::path& file) const {
   SDL_RenderFlush(renderer_);
-  const int ok = stbi_write_png(file.string().c_str(), surface_->w, surface_->h, 4,
-                                surface_->pixels, surface_->pitch);
-  if (!ok) SDL_SetError("cannot write %s", file.string().c_str());
-  return ok != 0;
+  // Into a file of ours, not through stb's own: stb does not look at what its writes return.
+  OutputFile out(file);
+  const auto write = [](void* stream, void* data, int size) {
+    static_cast<OutputFile*>(stream)->write(static_cast<const char*>(data), size);
+  };
+  const int encoded = stbi_write_png_to_func(write, &out, surface_->w, surface_->h, 4,
+                                             surface_->pixels, surface_->pitch);
+  const auto error = out.close();
+  if (error) return error;
+  if (!encoded) return file.string() + ": cannot encode the picture as PNG";
+  return std::nullopt;
 }
 
 int write_drawing(int width, int height, const std::filesystem::path& file, std::ostream& err,
@@ -55,8 +63,9 @@ int write_drawing(int width, int height, const std::filesystem::path& file, std:
     else
       message(err) << "DejaVu Sans not found, the picture has no text\n";
     draw(target.renderer(), font.get());
-    if (target.write_png(file)) return 0;
-    message(err) << SDL_GetError() << "\n";
+    const auto error = target.write_png(file);
+    if (!error) return 0;
+    message(err) << *error << "\n";
   } catch (const std::runtime_error& e) {
     message(err) << e.what() << "\n";
   }

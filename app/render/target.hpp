@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <functional>
 #include <iosfwd>
+#include <optional>
+#include <string>
 
 namespace kb {
 
@@ -21,8 +23,8 @@ class SoftwareTarget {
   SDL_Surface* surface() const { return surface_; }
   // Pixel (x, y) as 0xAABBGGRR.
   Uint32 pixel(int x, int y) const;
-  // Writes the surface as a PNG; false (with SDL's error set) when the file cannot be written.
-  bool write_png(const std::filesystem::path& file) const;
+  // Writes the surface as a PNG: nothing, or why it failed in one line naming the file.
+  std::optional<std::string> write_png(const std::filesystem::path& file) const;
 
  private:
   SDL_Surface* surface_ = nullptr;

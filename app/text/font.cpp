@@ -48,7 +48,7 @@ constexpr std::array kSizes{14, 20, 28, 40, 56, 80, 112, 160};
 // cost the most to bake, and large texts (titles, prices) are few.
 constexpr int kFewGlyphsFrom = 40;
 
-std::vector<unsigned char> read_file(const std::filesystem::path& file) {
+std::vector<unsigned char> font_bytes(const std::filesystem::path& file) {
   const std::string text = read_text_file(file, "font");
   return {text.begin(), text.end()};
 }
@@ -103,7 +103,7 @@ struct Font::Atlas {
 };
 
 Font::Font(SDL_Renderer* renderer, const std::filesystem::path& file)
-    : renderer_(renderer), data_(read_file(file)), info_(std::make_unique<Info>()) {
+    : renderer_(renderer), data_(font_bytes(file)), info_(std::make_unique<Info>()) {
   const int offset = stbtt_GetFontOffsetForIndex(data_.data(), 0);
   if (offset < 0 || !stbtt_InitFont(&info_->font, data_.data(), offset))
     throw std::runtime_error(file.string() + ": not a TrueType font");

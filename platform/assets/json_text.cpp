@@ -4,10 +4,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <system_error>
 
 #include "platform/assets/read.hpp"
+#include "platform/files/files.hpp"
 
 namespace kb {
 
@@ -49,23 +48,10 @@ bool nested_too_deep(std::string_view text) {
 }  // namespace
 
 std::string read_text_file(const std::filesystem::path& file, const char* what) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(file, ec))
-    throw LoadError(file.string() + ": is a folder, not a " + what + " file");
-  std::ifstream in(file, std::ios::binary);
-  if (!in)
-    throw LoadError(file.string() + ": cannot open the " + what + ": " + std::strerror(errno));
-  // In one read: a stream copied through its buffer goes a character at a time, which costs
-  // the browser build much of its start on the scene's half megabyte.
-  in.seekg(0, std::ios::end);
-  const auto size = static_cast<std::streamsize>(in.tellg());
-  in.seekg(0, std::ios::beg);
-  if (size < 0) throw LoadError(file.string() + ": cannot read the " + what);
-  std::string text(static_cast<std::size_t>(size), '\0');
-  in.read(text.data(), size);
-  if (in.gcount() != size) throw LoadError(file.string() + ": cannot read the " + what);
-  if (text.empty()) throw LoadError(file.string() + ": the " + what + " file is empty");
-  return text;
+  FileRead read = read_file(file, kMaxContentBytes);
+  if (!read.error.empty()) throw LoadError(file.string() + ": the " + what + " file " + read.error);
+  if (read.bytes.empty()) throw LoadError(file.string() + ": the " + what + " file is empty");
+  return std::move(read.bytes);
 }
 
 json parse_json(std::string_view text, const std::string& file) {

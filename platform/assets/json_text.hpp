@@ -13,8 +13,13 @@ inline constexpr int kMaxJsonNesting = 64;
 // The most characters of a value or a name that a message quotes.
 inline constexpr std::size_t kMaxQuote = 80;
 
-// The whole of a file as text. Throws LoadError naming the file when it is missing, a folder,
-// unreadable or empty; `what` names the kind of file ("scene", "map", "replay").
+// The most bytes a content file (a scene, a prefab, a map, a replay, a font) may hold: the
+// scene, the largest, is half a megabyte.
+inline constexpr std::size_t kMaxContentBytes = std::size_t{16} << 20;
+
+// The whole of a file as text (read_file). Throws LoadError naming the file when it is
+// missing, not a regular file, unreadable, larger than kMaxContentBytes or empty; `what` names
+// the kind of file ("scene", "map", "replay").
 std::string read_text_file(const std::filesystem::path& file, const char* what);
 
 // Parses a content file. Bad syntax, a number out of a double's range (1e999) and nesting

@@ -7,7 +7,11 @@
 #include <cstdlib>
 #include <istream>
 #include <ostream>
+#include <sstream>
 #include <stdexcept>
+
+#include "platform/assets/json_text.hpp"
+#include "platform/files/files.hpp"
 
 namespace kb {
 
@@ -37,6 +41,11 @@ const ActionWord& word_of(InputAction::Kind kind) {
   throw std::logic_error("input action without a word");
 }
 
+bool is_control(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return byte < 0x20 || byte == 0x7F;
+}
+
 // Reads a recording line by line; each fault names the file and the line.
 class Reader {
  public:
@@ -57,7 +66,13 @@ class Reader {
   bool next_line() {
     while (std::getline(in_, line_)) {
       ++number_;
+      if (in_.eof()) {  // no line end: the writer stopped inside this line
+        out_.cut_line = number_;
+        return false;
+      }
       if (!line_.empty() && line_.back() == '\r') line_.pop_back();
+      if (std::any_of(line_.begin(), line_.end(), is_control))
+        fail("a control character in '" + excerpt(line_) + "'");
       if (line_.empty() || line_[0] == '#') continue;
       const auto space = line_.find(' ');
       word_ = line_.substr(0, space);
@@ -74,12 +89,12 @@ class Reader {
     }
     const long version = whole(rest_);
     if (version != kRecordingVersion)
-      fail("session version " + rest_ + " is not known (this game reads version " +
+      fail("session version " + excerpt(rest_) + " is not known (this game reads version " +
            std::to_string(kRecordingVersion) + ")");
   }
 
   void item() {
-    if (out_.ended) fail("'" + word_ + "' after the end line");
+    if (out_.ended) fail("'" + excerpt(word_) + "' after the end line");
     if (word_ == "value") return value();
     if (word_ == "frame") return frame();
     if (word_ == "check") return check();
@@ -88,7 +103,7 @@ class Reader {
     if (word_ == "end") return end();
     for (const ActionWord& w : kActionWords)
       if (word_ == w.word) return action(w);
-    fail("unknown item '" + word_ + "'");
+    fail("unknown item '" + excerpt(word_) + "'");
   }
 
   void value() {
@@ -133,7 +148,7 @@ class Reader {
 
   RecordedCheck& current_check() {
     if (out_.checks.empty() || out_.checks.back().frame != out_.frames.size())
-      fail("'" + word_ + "' outside a check");
+      fail("'" + excerpt(word_) + "' outside a check");
     return out_.checks.back();
   }
 
@@ -155,7 +170,7 @@ class Reader {
 
   void end() {
     if (whole(rest_) != static_cast<long>(out_.frames.size()))
-      fail("the end line counts " + rest_ + " frames, the recording has " +
+      fail("the end line counts " + excerpt(rest_) + " frames, the recording has " +
            std::to_string(out_.frames.size()));
     out_.ended = true;
   }
@@ -165,7 +180,7 @@ class Reader {
     errno = 0;
     const long v = std::strtol(text.c_str(), &stop, 10);
     if (text.empty() || *stop != '\0' || errno == ERANGE)
-      fail("'" + text + "' is not a whole number");
+      fail("'" + excerpt(text) + "' is not a whole number");
     return v;
   }
 
@@ -173,8 +188,9 @@ class Reader {
     char* stop = nullptr;
     errno = 0;
     const float v = std::strtof(text.c_str(), &stop);
-    if (text.empty() || *stop != '\0' || errno == ERANGE || !std::isfinite(v))
-      fail("'" + text + "' is not a finite number");
+    // ERANGE also says a number came out subnormal or zero, which it is: only an overflow fails.
+    if (text.empty() || *stop != '\0' || !std::isfinite(v))
+      fail("'" + excerpt(text) + "' is not a finite number");
     return v;
   }
 
@@ -226,8 +242,32 @@ void write_end(std::ostream& out, std::size_t frames) {
   out << "end " << frames << '\n';
 }
 
+void write_recording(std::ostream& out, const Recording& recording) {
+  write_header(out, recording.start_values);
+  auto check = recording.checks.begin();
+  const auto checks_of = [&](std::size_t frame) {
+    for (; check != recording.checks.end() && check->frame == frame; ++check)
+      write_check(out, *check);
+  };
+  checks_of(0);
+  for (std::size_t i = 0; i < recording.frames.size(); ++i) {
+    for (const InputAction& action : recording.frames[i].input) write_action(out, action);
+    write_frame(out, recording.frames[i].seconds);
+    checks_of(i + 1);
+  }
+  if (recording.ended) write_end(out, recording.frames.size());
+}
+
 Recording read_recording(std::istream& in, const std::string& name) {
   return Reader(in, name).read();
+}
+
+Recording load_recording(const std::filesystem::path& file) {
+  FileRead read = read_file(file, kMaxRecordingBytes);
+  if (!read.error.empty())
+    throw std::runtime_error(file.string() + ": the session recording " + read.error);
+  std::istringstream in(std::move(read.bytes));
+  return read_recording(in, file.string());
 }
 
 }  // namespace kb

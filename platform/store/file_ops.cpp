@@ -11,27 +11,16 @@
 #include <filesystem>
 #include <string_view>
 
+#include "platform/files/files.hpp"
+
 namespace kb {
 
 FileOps::Read FileOps::read_all(const std::string& path, std::string& out) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT ? Read::missing : Read::failed;
-  out.clear();
-  char buffer[4096];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n == 0) break;
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int err = errno;
-      ::close(fd);
-      errno = err;
-      return Read::failed;
-    }
-    out.append(buffer, static_cast<std::size_t>(n));
-  }
-  ::close(fd);
-  return Read::ok;
+  FileRead read = read_file(path, kMaxSaveBytes);
+  if (read.missing) return Read::missing;
+  const bool ok = read.error.empty();
+  out = ok ? std::move(read.bytes) : std::move(read.error);
+  return ok ? Read::ok : Read::refused;
 }
 
 int FileOps::create_new(const std::string& path) {

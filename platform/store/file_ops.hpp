@@ -6,13 +6,18 @@
 
 namespace kb {
 
+// The most bytes a save file may hold: one holds a few hundred.
+inline constexpr std::size_t kMaxSaveBytes = std::size_t{64} << 10;
+
 // The file-system calls the saved-progress file goes through, one virtual per step, so that
 // tests can make any single step fail. Failures return false (or -1) with errno set.
 class FileOps {
  public:
   virtual ~FileOps() = default;
 
-  enum class Read { ok, missing, failed };
+  // The save file's bytes (read_file, at most kMaxSaveBytes): ok, missing, or refused with
+  // `out` saying why after the file's name ("is a FIFO, not a regular file").
+  enum class Read { ok, missing, refused };
   virtual Read read_all(const std::string& path, std::string& out);
 
   // Creates path for writing, failing with EEXIST when it is already there; a descriptor,

@@ -91,13 +91,11 @@ void FileStore::load() {
   switch (ops_.read_all(file, bytes)) {
     case FileOps::Read::missing:
       return;
-    case FileOps::Read::failed: {
+    case FileOps::Read::refused:
       // Not damaged: whatever keeps it from being read may pass, and it may hold progress.
-      const int err = errno;
-      stop_saving("saved progress " + file + " cannot be read (" + std::strerror(err) +
-                  "); it is left as it is and " + kInMemory);
+      stop_saving("saved progress " + file + " " + bytes + "; it is left as it is and " +
+                  kInMemory);
       return;
-    }
     case FileOps::Read::ok:
       break;
   }

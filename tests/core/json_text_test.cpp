@@ -70,11 +70,12 @@ TEST(JsonText, AFileThatIsAFolderMissingOrEmptyIsNamed) {
   const auto dir = std::filesystem::temp_directory_path() / "kb_json_text_test";
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "empty.json").close();
-  EXPECT_EQ(read_error(dir), dir.string() + ": is a folder, not a scene file");
+  EXPECT_EQ(read_error(dir), dir.string() + ": the scene file is a folder, not a regular file");
   EXPECT_EQ(read_error(dir / "empty.json"),
             (dir / "empty.json").string() + ": the scene file is empty");
   EXPECT_EQ(read_error(dir / "none.json"),
-            (dir / "none.json").string() + ": cannot open the scene: No such file or directory");
+            (dir / "none.json").string() +
+                ": the scene file cannot be opened: No such file or directory");
 }
 
 }  // namespace

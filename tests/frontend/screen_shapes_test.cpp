@@ -104,7 +104,8 @@ class ScreenShapes : public ::testing::TestWithParam<Shape> {
     if (const char* dir = std::getenv("KB_SCREENS_DIR")) {
       std::string file = std::string(GetParam().name) + "-" + what + ".png";
       std::replace(file.begin(), file.end(), ' ', '_');
-      target->write_png(std::filesystem::path(dir) / file);
+      if (const auto error = target->write_png(std::filesystem::path(dir) / file))
+        ADD_FAILURE() << *error;
     }
     const int w = static_cast<int>(screen.width), h = static_cast<int>(screen.height);
     EXPECT_FALSE(black_line(*target, 0, 0, 0, 1, h)) << "a bar on the left";

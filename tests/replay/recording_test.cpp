@@ -36,6 +36,8 @@ TEST(RecordingFormat, WhatIsWrittenIsReadBack) {
   write_header(out, {{"SaveData", 6}, {"a key", -3}});
   const InputAction actions[] = {
       {InputAction::Kind::Axes, {}, 0.37f, -1 / 3.0f},
+      // Subnormal: strtof says ERANGE of it, and it is still the number written.
+      {InputAction::Kind::Axes, {}, std::numeric_limits<float>::denorm_min(), -0.0f},
       {InputAction::Kind::Hold, "level2/Canvas/Jump", 0, 0},
       {InputAction::Kind::Fire, "level2/Canvas/Jump", 0, 0},
       {InputAction::Kind::Release, "level2/Canvas/Jump", 0, 0},
@@ -59,8 +61,8 @@ TEST(RecordingFormat, WhatIsWrittenIsReadBack) {
   for (std::size_t i = 0; i < std::size(actions); ++i) {
     EXPECT_EQ(r.frames[0].input[i].kind, actions[i].kind);
     EXPECT_EQ(r.frames[0].input[i].target, actions[i].target);
-    EXPECT_EQ(r.frames[0].input[i].horizontal, actions[i].horizontal);
-    EXPECT_EQ(r.frames[0].input[i].vertical, actions[i].vertical);
+    EXPECT_EQ(bits_of(r.frames[0].input[i].horizontal), bits_of(actions[i].horizontal));
+    EXPECT_EQ(bits_of(r.frames[0].input[i].vertical), bits_of(actions[i].vertical));
   }
   ASSERT_EQ(r.checks.size(), 1u);
   EXPECT_EQ(r.checks[0].frame, 1u);
@@ -70,6 +72,10 @@ TEST(RecordingFormat, WhatIsWrittenIsReadBack) {
   EXPECT_EQ(r.checks[0].changed[0].hash, 42u);
   EXPECT_EQ(r.checks[0].gone, std::vector<std::string>{"Shot#2"});
   EXPECT_TRUE(r.ended);
+
+  std::ostringstream again;
+  write_recording(again, r);
+  EXPECT_EQ(again.str(), out.str());
 }
 
 TEST(RecordingFormat, ACutShortRecordingReadsWhatItHas) {
@@ -77,11 +83,19 @@ TEST(RecordingFormat, ACutShortRecordingReadsWhatItHas) {
   EXPECT_EQ(r.frames.size(), 2u);
   EXPECT_TRUE(r.frames[1].input.empty());
   EXPECT_FALSE(r.ended);
+  EXPECT_EQ(r.cut_line, 0);
+  // Cut inside its last line: read up to the line before, whatever the piece left says.
+  for (const char* cut : {"fram", "frame 0.", "end 1", "value 7 Save"}) {
+    const Recording c = read_text(std::string("knockball-session 1\r\nframe 0.5\r\n") + cut);
+    EXPECT_EQ(c.frames.size(), 1u) << cut;
+    EXPECT_EQ(c.cut_line, 3) << cut;
+    EXPECT_FALSE(c.ended) << cut;
+  }
 }
 
 TEST(RecordingFormat, FaultsNameTheLine) {
   const struct {
-    const char* text;
+    std::string text;
     const char* message;
   } cases[] = {
       {"", "line 1: not a knockball session recording"},
@@ -101,14 +115,21 @@ TEST(RecordingFormat, FaultsNameTheLine) {
       {"knockball-session 1\ncheck 12\n", "expected: check <16 hex digits>"},
       {"knockball-session 1\nframe 0.1\nend 2\n", "counts 2 frames, the recording has 1"},
       {"knockball-session 1\nend 0\nframe 0.1\n", "line 3: 'frame' after the end line"},
+      // What the writer could not write back the same, quoted escaped.
+      {"knockball-session 1\nfire Play\r\r\n", "line 2: a control character in 'fire Play\\x0d'"},
+      {std::string("knockball-session 1\nfire a\0b\n", 29), "in 'fire a\\x00b'"},
+      {"knockball-session 1\n\x1b]0;title\x07\n", "in '\\x1b]0;title\\x07'"},
+      {"knockball-session 1\nframe " + std::string(100'000, '9') + "x\n",
+       "line 2: '99999999999999999999"},
   };
   for (const auto& c : cases) {
     try {
       read_text(c.text);
-      ADD_FAILURE() << "read: " << c.text;
+      ADD_FAILURE() << "read: " << c.text.substr(0, 100);
     } catch (const std::runtime_error& e) {
       EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
       EXPECT_EQ(std::string(e.what()).rfind("s.session: ", 0), 0u) << e.what();
+      EXPECT_LT(std::string(e.what()).size(), 200u) << e.what();
     }
   }
 }

@@ -19,8 +19,8 @@ class BrokenOps : public FileOps {
 
   Read read_all(const std::string& path, std::string& out) override {
     if (!read_error) return FileOps::read_all(path, out);
-    errno = read_error;
-    return Read::failed;
+    out = std::string("cannot be read: ") + std::strerror(read_error);
+    return Read::refused;
   }
   int create_new(const std::string& path) override {
     if (!create_error) return FileOps::create_new(path);
@@ -40,11 +40,11 @@ bool mentions(const std::string& message, const std::string& part) {
 
 const std::string kGood = encode_save({{kSaveData, 9}, {kBallData, 6}});
 
-// A way in which save.dat, holding progress, cannot be read: made for real where it can be,
-// through the file calls where it cannot (an input/output error).
+// A way in which save.dat, holding progress, cannot be read or is refused: made for real
+// where it can be, through the file calls where it cannot (an input/output error).
 struct Unreadable {
   const char* name;
-  int error;  // what reading it fails with
+  std::string said;  // what the message says of it
   std::function<void(const std::filesystem::path& file, BrokenOps&)> make;
   // Makes it readable again, where it still holds kGood.
   std::function<void(const std::filesystem::path& file)> undo;
@@ -74,7 +74,7 @@ TEST_P(UnreadableSave, IsLeftAsItIsAndTheGamePlaysOnInMemorySayingSoOnce) {
   }
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_TRUE(mentions(messages[0], file.string())) << messages[0];
-  EXPECT_TRUE(mentions(messages[0], std::strerror(u.error))) << messages[0];
+  EXPECT_TRUE(mentions(messages[0], u.said)) << messages[0];
   EXPECT_TRUE(mentions(messages[0], "left as it is")) << messages[0];
   EXPECT_EQ(folder_names(), std::vector<std::string>{"save.dat"});
   if (!u.undo) return;
@@ -84,24 +84,43 @@ TEST_P(UnreadableSave, IsLeftAsItIsAndTheGamePlaysOnInMemorySayingSoOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UnreadableSave,
-    ::testing::Values(Unreadable{"FolderInItsPlace",
-                                 EISDIR,
-                                 [](const auto& file, BrokenOps&) {
-                                   std::filesystem::create_directory(file);
-                                 },
-                                 {}},
-                      Unreadable{"NoPermissionToReadIt", EACCES,
-                                 [](const auto& file, BrokenOps&) {
-                                   write_bytes(file, kGood);
-                                   ::chmod(file.c_str(), 0);
-                                 },
-                                 [](const auto& file) { ::chmod(file.c_str(), 0644); }, true},
-                      Unreadable{"InputOutputError", EIO,
-                                 [](const auto& file, BrokenOps& ops) {
-                                   write_bytes(file, kGood);
-                                   ops.read_error = EIO;
-                                 },
-                                 [](const auto&) {}}),
+    ::testing::Values(
+        Unreadable{"FolderInItsPlace",
+                   "is a folder, not a regular file",
+                   [](const auto& file, BrokenOps&) { std::filesystem::create_directory(file); },
+                   {}},
+        Unreadable{"NoPermissionToReadIt", std::strerror(EACCES),
+                   [](const auto& file, BrokenOps&) {
+                     write_bytes(file, kGood);
+                     ::chmod(file.c_str(), 0);
+                   },
+                   [](const auto& file) { ::chmod(file.c_str(), 0644); }, true},
+        Unreadable{"InputOutputError", std::strerror(EIO),
+                   [](const auto& file, BrokenOps& ops) {
+                     write_bytes(file, kGood);
+                     ops.read_error = EIO;
+                   },
+                   [](const auto&) {}},
+        // Opening it must not wait for a writer that never comes.
+        Unreadable{"FifoInItsPlace",
+                   "is a FIFO, not a regular file",
+                   [](const auto& file, BrokenOps&) { ::mkfifo(file.c_str(), 0644); },
+                   {}},
+        // It would never end.
+        Unreadable{"LinkToAnEndlessDevice",
+                   "is a character device, not a regular file",
+                   [](const auto& file, BrokenOps&) {
+                     std::filesystem::create_symlink("/dev/zero", file);
+                   },
+                   {}},
+        // Refused by its size, before any of its 2 GB is read; the progress at its start
+        // is there again once it is cut back.
+        Unreadable{"TwoGigabytesSparse", "is larger than 64 KiB",
+                   [](const auto& file, BrokenOps&) {
+                     write_bytes(file, kGood);
+                     std::filesystem::resize_file(file, std::uintmax_t{2} << 30);
+                   },
+                   [](const auto& file) { std::filesystem::resize_file(file, kGood.size()); }}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // The same header and body under a later version number.
