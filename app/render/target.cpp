@@ -47,8 +47,7 @@ std::optional<std::string> SoftwareTarget::write_png(const std::filesystem::path
   };
   const int encoded = stbi_write_png_to_func(write, &out, surface_->w, surface_->h, 4,
                                              surface_->pixels, surface_->pitch);
-  const auto error = out.close();
-  if (error) return error;
+  if (auto error = out.close()) return error;
   if (!encoded) return file.string() + ": cannot encode the picture as PNG";
   return std::nullopt;
 }
