@@ -80,7 +80,7 @@ class Adverts : public System {
   void attach(InterstitialService& service);
   void detach(InterstitialService& service);
 
-  void real_frame(float real_dt) override;
+  void real_frame(float frame_time) override;
 
  private:
   AdSettings settings_;
