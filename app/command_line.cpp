@@ -210,7 +210,8 @@ std::variant<Command, int> parse_command_line(const std::vector<std::string>& ar
   cli.add_option("--icons", c.icons,
                  "write the game's icons, in every size it ships, into a folder");
   cli.add_option("--level", c.level,
-                 "with --replay: the level to enter (1 to 24); in the window: open it at once")
+                 "with --replay: the level to enter (1 to the scene's last); in the window: open "
+                 "it at once")
       ->check(within(kFirstLevel, kLastLevel, true));
   cli.add_option("--replay", c.replay, "with --level: a recorded input to play in that level");
   cli.add_option("--record", c.record,

@@ -22,7 +22,7 @@
 
 namespace kb {
 
-void register_game_classes(Registry& r) {
+void register_game_classes(Registry& r, const LevelPlan& levels) {
   // ball
   r.add<BallMotion>("BallMv2D");
   r.add<BallSkins>("BallSpriteScript");
@@ -56,8 +56,8 @@ void register_game_classes(Registry& r) {
   r.add<SecondCage>("Level20anim2");
   r.add<FinaleRetry>("Level20Retry");
   // progress
-  r.add<LevelLocks>("SaveSystem");
-  r.add<MainMenu>("MainMenuScript");
+  r.add<LevelLocks>("SaveSystem", levels);
+  r.add<MainMenu>("MainMenuScript", levels);
   r.add<LoadingScreen>("Loading");
   r.add<SoundSwitch>("Sound");
   // ads

@@ -17,24 +17,24 @@ constexpr int kSkinLockInPlay = 11;
 
 }  // namespace
 
-void LevelLocks::reflect(ClassBuilder<LevelLocks>& r) {
+void LevelLocks::reflect(ClassBuilder<LevelLocks>& r, const LevelPlan& plan) {
   r.field("level10ballLock", &LevelLocks::skin_lock);
-  for (int n = kFirstLocked; n <= kLevelCount; ++n)
+  for (int n = kFirstLocked; n <= plan.count; ++n)
     r.field("level" + std::to_string(n), &LevelLocks::locks, slot(n));
-  for (int n = kFirstLocked; n <= kLevelCount; ++n)
+  for (int n = kFirstLocked; n <= plan.count; ++n)
     r.field("control" + std::to_string(n), &LevelLocks::unrecorded, slot(n));
   r.field("m", &LevelLocks::opened);
 }
 
 void LevelLocks::start() {
   opened = scene().service<Store>().read_int(kSaveData);
-  if (opened < kFirstLocked || opened > kLevelCount) return;
+  if (opened < kFirstLocked || opened > plan_.count) return;
   for (int n = kFirstLocked; n <= opened; ++n) set_active(locks[slot(n)], false);
   if (opened == kSkinLockAtStart) set_active(skin_lock, false);
 }
 
 void LevelLocks::update() {
-  for (int n = kFirstLocked; n <= kLevelCount; ++n) {
+  for (int n = kFirstLocked; n <= plan_.count; ++n) {
     // A lock the scene left empty never opens: an empty reference is not an opened level.
     if (!locks[slot(n)] || locks[slot(n)]->active_in_scene() || !unrecorded[slot(n)]) continue;
     opened = n;

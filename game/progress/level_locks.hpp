@@ -11,22 +11,21 @@ namespace kb {
 // `SaveSystem`).
 class LevelLocks : public Script {
  public:
-  GameObject* skin_lock = nullptr;         // the lock of the skin that level 10 opens
-  PerLevel<GameObject*> locks{};           // of levels 2 ... 24
-  PerLevel<bool> unrecorded = all_true();  // a lock whose opening is not yet stored
-  int opened = 0;                          // the highest level stored as open
+  explicit LevelLocks(const LevelPlan& plan = {})
+      : locks(per_level<GameObject*>(plan)), unrecorded(per_level(plan, true)), plan_(plan) {}
+
+  GameObject* skin_lock = nullptr;  // the lock of the skin that level 10 opens
+  PerLevel<GameObject*> locks;      // of levels 2 ... N
+  PerLevel<bool> unrecorded;        // a lock whose opening is not yet stored
+  int opened = 0;                   // the highest level stored as open
 
   void start() override;
   void update() override;
 
-  static void reflect(ClassBuilder<LevelLocks>& r);
+  static void reflect(ClassBuilder<LevelLocks>& r, const LevelPlan& plan);
 
  private:
-  static constexpr PerLevel<bool> all_true() {
-    PerLevel<bool> flags{};
-    flags.fill(true);
-    return flags;
-  }
+  LevelPlan plan_;
 };
 
 }  // namespace kb

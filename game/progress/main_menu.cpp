@@ -17,18 +17,7 @@ constexpr Vec3 kMenuCamera{0, 0, -10};
 constexpr float kSeason2Gravity = 0.5f;
 constexpr float kNormalGravity = 1;
 
-// What sets one level's entry and return apart from the others'.
-struct LevelRow {
-  bool shows_interstitial = false;  // at the entry press
-  bool half_gravity = false;        // the ball falls at half gravity while the level runs
-};
-
-constexpr PerLevel<LevelRow> kLevelRows = [] {
-  PerLevel<LevelRow> rows{};
-  rows[slot(5)].shows_interstitial = true;
-  for (int n = 21; n <= kLevelCount; ++n) rows[slot(n)].half_gravity = true;
-  return rows;
-}();
+constexpr int kInterstitialLevel = 5;  // its entry press shows an interstitial advert
 
 std::string entry_step_name(int n) {
   return "Level" + std::to_string(n) + "manager";
@@ -39,17 +28,17 @@ std::string return_step_name(int n) {
 
 }  // namespace
 
-void MainMenu::reflect(ClassBuilder<MainMenu>& r) {
+void MainMenu::reflect(ClassBuilder<MainMenu>& r, const LevelPlan& plan) {
   r.field("anim", &MainMenu::view_clips)
       .field("anim2", &MainMenu::intro_clips)
       .field("firstAnim", &MainMenu::intro)
       .field("loading", &MainMenu::loading_screen)
       .field("a", &MainMenu::intro_state)
       .field("BallAct", &MainMenu::ball);
-  for (int n = 0; n <= kLevelCount; ++n)
+  for (int n = 0; n <= plan.count; ++n)
     r.field("level" + std::to_string(n), &MainMenu::levels, slot(n));
   r.field("cam", &MainMenu::camera);
-  for (int n = 1; n <= kLevelCount; ++n)
+  for (int n = 1; n <= plan.count; ++n)
     r.field("Level" + std::to_string(n) + "Vec", &MainMenu::level_camera, slot(n));
 
   r.method<&MainMenu::play>("play")
@@ -61,7 +50,7 @@ void MainMenu::reflect(ClassBuilder<MainMenu>& r) {
       .method<&MainMenu::to_season2>("ToSeason2")
       .method<&MainMenu::season2_to_menu>("Season2toMain")
       .method<&MainMenu::reset_camera>("MainMenuManager");
-  for (int n = 1; n <= kLevelCount; ++n) {
+  for (int n = 1; n <= plan.count; ++n) {
     const std::string press = "Level" + std::to_string(n);
     r.method(press, [n](MainMenu& s) { s.enter_press(n); })
         .method(entry_step_name(n), [n](MainMenu& s) { s.enter_step(n); })
@@ -122,7 +111,7 @@ void MainMenu::season2_to_menu() {
 
 void MainMenu::enter_press(int n) {
   invoke(entry_step_name(n), kLevelDelay);
-  if (kLevelRows[slot(n)].shows_interstitial) InterstitialService::show(scene());
+  if (n == kInterstitialLevel) InterstitialService::show(scene());
 }
 
 void MainMenu::enter_step(int n) {
@@ -131,7 +120,7 @@ void MainMenu::enter_step(int n) {
   // Entering straight from the previous level leaves only this one running.
   if (n > 1) set_active(levels[slot(n - 1)], false);
   set_active(levels[slot(n)], true);
-  if (kLevelRows[slot(n)].half_gravity) set_ball_gravity(kSeason2Gravity);
+  if (plan_.in_second_season(n)) set_ball_gravity(kSeason2Gravity);
 }
 
 void MainMenu::return_press(int n) {
@@ -147,7 +136,7 @@ void MainMenu::return_press(int n) {
 void MainMenu::return_step(int n) {
   set_active(levels[0], true);
   set_active(levels[slot(n)], false);
-  if (kLevelRows[slot(n)].half_gravity) set_ball_gravity(kNormalGravity);
+  if (plan_.in_second_season(n)) set_ball_gravity(kNormalGravity);
 }
 
 void MainMenu::reset_camera() {

@@ -10,22 +10,27 @@
 namespace kb {
 
 // The menu: the first-run intro on the very first press of play, the clips that move the view
-// between the menu's screens, and the entry to and return from each of the 24 levels (content:
-// `MainMenuScript`). Presses that change which objects are shown do so through delayed steps.
+// between the menu's screens, and the entry to and return from each level of the content's
+// plan (content: `MainMenuScript`). Presses that change which objects are shown do so through
+// delayed steps.
 class MainMenu : public Script {
  public:
+  explicit MainMenu(const LevelPlan& plan = {})
+      : levels(per_level<GameObject*>(plan)), level_camera(per_level<Vec3>(plan)), plan_(plan) {}
+
   AnimationPlayer* view_clips = nullptr;
   AnimationPlayer* intro_clips = nullptr;
   GameObject* intro = nullptr;
   GameObject* loading_screen = nullptr;
   int intro_state = 1;  // 1: intro not yet shown, 2: shown
   GameObject* ball = nullptr;
-  PerLevel<GameObject*> levels{};  // 0: the menu's own content, then levels 1 ... 24
+  PerLevel<GameObject*> levels;  // 0: the menu's own content, then levels 1 ... N
   Transform* camera = nullptr;
-  PerLevel<Vec3> level_camera{};  // the camera's place in each level
+  PerLevel<Vec3> level_camera;  // the camera's place in each level
 
  private:
   GameObject* hidden_controls = nullptr;  // the "Canvas" the latest return hid
+  LevelPlan plan_;
 
  public:
   void start() override;
@@ -36,7 +41,7 @@ class MainMenu : public Script {
   void to_season2();
   void season2_to_menu();
 
-  static void reflect(ClassBuilder<MainMenu>& r);
+  static void reflect(ClassBuilder<MainMenu>& r, const LevelPlan& plan);
 
  private:
   void start_intro();
