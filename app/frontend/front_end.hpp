@@ -1,3 +1,4 @@
+// app/frontend: the SDL window around a session: focus, pause, presenting its frames.
 #pragma once
 
 #include <SDL.h>

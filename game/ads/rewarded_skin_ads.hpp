@@ -1,3 +1,4 @@
+// game/ads: the scripts that ask for adverts: rewarded ones that open skins, interstitials.
 #pragma once
 
 #include <span>

@@ -1,3 +1,4 @@
+// game/ball: the player's ball: its motion, its skins, the jump and down cues.
 #pragma once
 
 #include "platform/physics/physics.hpp"

@@ -1,3 +1,4 @@
+// game/camera: the cameras that follow the ball, and objects that follow or face others.
 #pragma once
 
 #include "platform/script/reflect.hpp"

@@ -1,3 +1,4 @@
+// platform/ads: rewarded video, interstitials, the local advert network and its settings.
 #pragma once
 
 #include <functional>

@@ -1,3 +1,4 @@
+// platform/loop: the frame, its order of phases, the fixed step and time.
 #pragma once
 
 #include "platform/scene/scene.hpp"

@@ -1,3 +1,4 @@
+// platform/scene: objects, transforms, hierarchy, tags, names, clone, destroy, delayed calls.
 #pragma once
 
 #include <cstdint>
