@@ -1,3 +1,4 @@
+// The script by which the scene asks for an interstitial advert.
 #pragma once
 
 #include "platform/script/reflect.hpp"

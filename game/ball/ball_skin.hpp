@@ -1,3 +1,4 @@
+// The ball's eight skins and the ball-select screen's choice among them.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// The jump and down cues: flashed on each press, kept under the ball.
 #pragma once
 
 #include "platform/script/reflect.hpp"

@@ -1,3 +1,4 @@
+// Objects that follow another at an offset, or turn to face it.
 #pragma once
 
 #include "platform/script/reflect.hpp"

@@ -1,3 +1,4 @@
+// Hazards that act on contact (traps, flames, fire zones), the power wave's stop, box resets.
 #pragma once
 
 #include "platform/script/reflect.hpp"

@@ -1,3 +1,4 @@
+// The freeze shot, which slows the ball for a while.
 #pragma once
 
 #include "game/hazards/straight_shots.hpp"

@@ -1,3 +1,4 @@
+// The homing rocket.
 #pragma once
 
 #include "platform/physics/physics.hpp"

@@ -1,3 +1,4 @@
+// Projectiles that fly straight: the bullet and the finale's bullet.
 #pragma once
 
 #include "platform/script/reflect.hpp"

@@ -1,3 +1,4 @@
+// A turret's knock-out by the ball or the power wave.
 #pragma once
 
 #include "platform/animation/animation.hpp"

@@ -1,3 +1,4 @@
+// The turrets: a countdown that fires their ammunition.
 #pragma once
 
 #include "platform/script/reflect.hpp"

@@ -1,3 +1,4 @@
+// Level 20's finale: its chain of steps, its two cages and its retry.
 #pragma once
 
 #include <array>

@@ -1,3 +1,4 @@
+// A level's completion once every turret is knocked out.
 #pragma once
 
 #include <vector>

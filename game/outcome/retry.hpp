@@ -1,3 +1,4 @@
+// A level's failure and its try-again.
 #pragma once
 
 #include <vector>

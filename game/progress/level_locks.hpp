@@ -1,3 +1,4 @@
+// The level map's locks, tied to the saved progress.
 #pragma once
 
 #include "game/progress/levels.hpp"

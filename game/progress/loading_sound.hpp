@@ -1,3 +1,4 @@
+// The loading screen and the sound switch.
 #pragma once
 
 #include "platform/animation/animation.hpp"

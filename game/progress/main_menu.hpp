@@ -1,3 +1,4 @@
+// The main menu: the intro, the menu's screens, each level's entry and return.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// Recording a session as it runs, and playing one back with its checks.
 #pragma once
 
 #include <iosfwd>

@@ -1,3 +1,4 @@
+// Reflection: each class's fields and methods by name, and the registry of classes.
 #pragma once
 
 #include <array>
