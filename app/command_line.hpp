@@ -1,3 +1,4 @@
+// The game's command line: its run kinds and their options.
 #pragma once
 
 #include <CLI/CLI.hpp>

@@ -1,3 +1,4 @@
+// The presenter: a frame is drawn and presented only when its picture changed.
 #pragma once
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// The sprite atlas: sprites' parts baked once into images or meshes and reused.
 #pragma once
 
 #include <SDL.h>
