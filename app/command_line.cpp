@@ -151,8 +151,8 @@ std::optional<std::pair<int, int>> read_size(const std::string& text, int lo, in
   if (at == std::string::npos) return std::nullopt;
   const std::optional<double> w = read_number(text.substr(0, at), true);
   const std::optional<double> h = read_number(text.substr(at + 1), true);
-  const auto fits = [&](std::optional<double> v) { return v && *v >= lo && *v <= hi; };
-  if (!fits(w) || !fits(h)) return std::nullopt;
+  const auto fits = [&](double v) { return v >= lo && v <= hi; };
+  if (!w || !h || !fits(*w) || !fits(*h)) return std::nullopt;
   return std::pair{static_cast<int>(*w), static_cast<int>(*h)};
 }
 
@@ -262,7 +262,7 @@ std::variant<Command, int> parse_command_line(const std::vector<std::string>& ar
     return 2;
   }
   c.kind = std::get<Command::Kind>(kind);
-  if (!size.empty()) c.size = *read_size(size, kMinSide, kMaxSide);
+  if (!size.empty()) c.size = read_size(size, kMinSide, kMaxSide).value();
   return c;
 }
 
