@@ -262,7 +262,8 @@ std::variant<Command, int> parse_command_line(const std::vector<std::string>& ar
     return 2;
   }
   c.kind = std::get<Command::Kind>(kind);
-  if (!size.empty()) c.size = read_size(size, kMinSide, kMaxSide).value();
+  // Its check has read it already: a size that is given reads.
+  if (const auto read = read_size(size, kMinSide, kMaxSide)) c.size = *read;
   return c;
 }
 
