@@ -24,11 +24,6 @@ Vec2 direction(Command c) {
   }
 }
 
-// Commands that act on the focused button, as opposed to going back or pausing.
-bool on_focus(Command c) {
-  return c != Command::Back && c != Command::Pause;
-}
-
 // The level's own controls (stick, jump, down and menu, on its "Canvas") are played, not
 // chosen: a key or pad reaches them directly.
 bool on_level_controls(const GameObject& object) {
@@ -113,10 +108,8 @@ void FrontEnd::command(Command c) {
 }
 
 void FrontEnd::frame(float seconds) {
-  // While the highlight is hidden (at launch, after a touch or click) the first key or pad
-  // input only shows where the focus is: it neither moves it nor presses.
-  for (Command c : controls_.take_commands())
-    if (ring_shown_ || !on_focus(c)) command(c);
+  // The first key or pad input both shows where the focus is and acts on it.
+  for (Command c : controls_.take_commands()) command(c);
   ring_shown_ = controls_.keys_in_use();
   // The loop's resume starts its step clock afresh, so nothing jumps when it comes back.
   session_.player_input().set_paused(stopped());
@@ -152,6 +145,7 @@ void FrontEnd::refresh_focus() {
   }
   focus_.update(std::move(choices));
   controls_.set_navigating(!focus_.empty() || advert_showing());
+  controls_.set_in_level(pause_.level() != 0);
 }
 
 std::optional<ScreenRect> FrontEnd::focus_rect() const {

@@ -33,6 +33,8 @@ namespace kb {
 namespace {
 
 constexpr float kControlCentimetres = 2.0f;
+// The least a finger can hit surely, in window points (CSS pixels on a page).
+constexpr float kTouchTargetPoints = 44.0f;
 constexpr float kFallbackDpi = 96.0f;
 // A frame bakes sprites for this long at most: the first one shows at once, on a slow phone
 // too, and the atlas fills in over the frames after it.
@@ -219,7 +221,8 @@ class App {
   std::string state() {
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(w_.renderer, &ow, &oh);
-    PageView view{frames_, static_cast<float>(ow), static_cast<float>(oh), {}};
+    PageView view{frames_, static_cast<float>(ow), static_cast<float>(oh),
+                  {},      mixer_.is_open(),       mixer_.muted()};
     for (const Touchable& t : front_.controls().touchables(session_.scene()))
       view.controls.push_back({t.object, t.drawn});
     return page_state(session_, view);
@@ -247,6 +250,7 @@ class App {
     ControlSizing sizing;
     sizing.min_px =
         std::min(kControlCentimetres / 2.54f * dpi * pixel_ratio, static_cast<float>(oh) * 0.3f);
+    sizing.min_target_px = kTouchTargetPoints * pixel_ratio;
     front_.controls().set_sizing(sizing);
     renderer_.set_sizing(sizing);
   }
