@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/art/sprites.hpp"
+#include "app/render/turret_counter.hpp"
 #include "platform/ads/ads.hpp"
 #include "platform/input/stick.hpp"
 #include "platform/physics/physics.hpp"
@@ -18,6 +19,8 @@ namespace {
 constexpr float kTeleport = 2.0f;
 
 const Color kPressedTint{0.78f, 0.78f, 0.82f, 1};
+// The panels' own ink (#2A2140), as their titles use it.
+const Color kCounterText{0.165f, 0.129f, 0.251f, 1};
 
 constexpr long kForgetLabels = 120;  // frames a label's layout is kept while it is not drawn
 
@@ -165,6 +168,7 @@ void SceneRenderer::draw(const Scene& scene, float interpolation, float width, f
     painter.fill_rect({0, 0, width, height}, {0, 0, 0, 1});
   }
   draw_canvases(scene, screen, painter);
+  draw_turret_counter(scene, screen, painter);
   draw_advert(scene, screen, painter);
   if (focus_) {
     const ScreenRect ring = grown(*focus_, std::min(focus_->width, focus_->height) * 0.07f);
@@ -307,6 +311,21 @@ const TextLayout& SceneRenderer::laid_out(const GameObject& object, const TextLa
   l.align = text.align;
   font_->lay_out(text.text, w, h, px, text.color, align_of(text.align), l.layout);
   return l.layout;
+}
+
+void SceneRenderer::draw_turret_counter(const Scene& scene, const Screen& screen,
+                                        art::Painter& painter) {
+  const auto tally = turret_tally(scene);
+  if (!tally) return;
+  const ScreenRect box = turret_counter_rect(screen);
+  painter.set_transform({});
+  painter.set_tint({1, 1, 1, 1});
+  draw_sprite(painter, "panel", fill_rect(box), {{1, 1, 1, 1}, time_});
+  if (!font_) return;
+  const std::string text =
+      "Turrets " + std::to_string(tally->left) + " / " + std::to_string(tally->total);
+  font_->draw(painter, text, {box.x, box.y, box.width, box.height}, box.height * 0.5f, kCounterText,
+              TextAlign::Center);
 }
 
 void SceneRenderer::draw_advert(const Scene& scene, const Screen& screen, art::Painter& painter) {

@@ -63,6 +63,8 @@ class SceneRenderer {
   void draw_stick(const class OnScreenStick& stick, ScreenRect rect, float alpha,
                   art::Painter& painter);
   void draw_advert(const Scene& scene, const Screen& screen, art::Painter& painter);
+  // The HUD's count of the level's turrets still standing (see turret_tally).
+  void draw_turret_counter(const Scene& scene, const Screen& screen, art::Painter& painter);
   void label(art::Painter& painter, const GameObject& object, const TextLabel& text,
              const SDL_FRect& box, float px);
   const TextLayout& laid_out(const GameObject& object, const TextLabel& text, float w, float h,
