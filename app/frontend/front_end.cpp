@@ -35,8 +35,18 @@ bool on_level_controls(const GameObject& object) {
 }  // namespace
 
 FrontEnd::FrontEnd(Session& session, ReplayRecorder* recorder)
-    : session_(session), recorder_(recorder), controls_(session.player_input()), pause_(session) {
-  controls_.set_interceptor([this](GameObject& pressed) { return pause_.take(pressed); });
+    : session_(session),
+      recorder_(recorder),
+      controls_(session.player_input()),
+      pause_(session),
+      quit_(session) {
+  controls_.set_interceptor(
+      [this](GameObject& pressed) { return pause_.take(pressed) || quit_.take(pressed); });
+}
+
+const GameObject* FrontEnd::modal() const {
+  if (pause_.is_open()) return pause_.root();
+  return quit_.is_open() ? quit_.root() : nullptr;
 }
 
 void FrontEnd::handle(const SDL_Event& e) {
@@ -57,12 +67,16 @@ bool FrontEnd::go_back() {
     session_.player_input().close_advert();
   } else if (pause_.is_open()) {
     pause_.resume();
+  } else if (quit_.is_open()) {
+    quit_.close();
   } else if (controls_.covered(session_.scene())) {
     // Loading: the gesture is taken and does nothing, as every other input.
   } else if (pause_.level() != 0) {
     pause_.open();
   } else if (GameObject* back = focus_.named("Back")) {
     controls_.press(*back);
+  } else if (ask_quit_) {
+    quit_.open();
   } else {
     return false;
   }
@@ -113,7 +127,7 @@ void FrontEnd::frame(float seconds) {
   ring_shown_ = controls_.keys_in_use();
   // The loop's resume starts its step clock afresh, so nothing jumps when it comes back.
   session_.player_input().set_paused(stopped());
-  controls_.set_modal(pause_.is_open() ? pause_.root() : nullptr);
+  controls_.set_modal(modal());
   controls_.apply();
   if (recorder_) {
     const Input& input = session_.input();
@@ -130,7 +144,7 @@ void FrontEnd::frame(float seconds) {
 // The buttons a key can choose: on the screen, not the level's own controls, each the one a
 // tap at its centre would press, and each doing something.
 void FrontEnd::refresh_focus() {
-  controls_.set_modal(pause_.is_open() ? pause_.root() : nullptr);
+  controls_.set_modal(modal());
   const float w = controls_.output_width(), h = controls_.output_height();
   const auto all = controls_.touchables(session_.scene());
   std::vector<Touchable> choices;
@@ -138,7 +152,7 @@ void FrontEnd::refresh_focus() {
     const Button* b = t.object->get<Button>();
     const float cx = t.drawn.x + t.drawn.width / 2, cy = t.drawn.y + t.drawn.height / 2;
     if (!b || on_level_controls(*t.object) || cx < 0 || cy < 0 || cx > w || cy > h) continue;
-    if (b->targets.empty() && !pause_.owns(*t.object)) continue;
+    if (b->targets.empty() && !pause_.owns(*t.object) && !quit_.owns(*t.object)) continue;
     const auto top = std::find_if(all.begin(), all.end(),
                                   [&](const Touchable& u) { return u.area.contains(cx, cy); });
     if (top != all.end() && top->object == t.object) choices.push_back(t);

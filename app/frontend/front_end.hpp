@@ -7,6 +7,7 @@
 #include "app/controls/controls.hpp"
 #include "app/frontend/focus.hpp"
 #include "app/frontend/pause.hpp"
+#include "app/frontend/quit.hpp"
 #include "app/recorder.hpp"
 #include "app/session.hpp"
 
@@ -30,8 +31,12 @@ class FrontEnd {
   // there in a level opens the pause panel, which stays open when the game comes back.
   void set_background(bool background);
   // The system's back gesture: the same as Escape. False when there is nothing to go back
-  // from (the main menu), so that the page may leave.
+  // from (the main menu, where the page may leave), unless quitting is asked first.
   bool back();
+  // On the desktop: Escape on the main menu asks whether to quit.
+  void ask_before_quitting() { ask_quit_ = true; }
+  // The player answered Quit.
+  bool quit_chosen() const { return quit_.chosen(); }
   // One frame: commands from keys and pads, the axes, the game's frame, what follows it.
   void frame(float seconds);
 
@@ -48,12 +53,16 @@ class FrontEnd {
   void confirm();
   bool advert_showing() const;
   void refresh_focus();
+  // The panel whose buttons alone answer now, or null.
+  const GameObject* modal() const;
 
   Session& session_;
   ReplayRecorder* recorder_;
   Controls controls_;
   Focus focus_;
   PausePanel pause_;
+  QuitQuestion quit_;
+  bool ask_quit_ = false;
   bool background_ = false;
   bool ring_shown_ = false;  // keys or a pad are in use: the focus is highlighted
 };

@@ -146,6 +146,9 @@ class App {
         front_(session, recorder),
         err_(err) {
     renderer_.set_bake_budget(kFrameBakeMs);
+#ifndef __EMSCRIPTEN__
+    front_.ask_before_quitting();  // a page's back gesture leaves it instead
+#endif
   }
 
   void run(double bench_seconds) {
@@ -190,6 +193,7 @@ class App {
     front_.controls().fade(static_cast<float>(dt));
     renderer_.set_controls_shown(front_.controls().controls_shown());
     front_.frame(static_cast<float>(std::min(dt, 1.0)));
+    if (front_.quit_chosen()) running_ = false;
     for (int i = front_.controls().take_clicks(); i > 0; --i)
       session_.scene().service<AudioListener>().play("click");
     // The game is silent in the background, behind an advert and while paused.

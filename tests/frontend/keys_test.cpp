@@ -241,6 +241,28 @@ TEST_F(KeysOnly, FromAFirstRunThroughLevelOneToTheBallSelectScreen) {
   EXPECT_NEAR(object("Main Camera").transform().position().y, 0, 0.01);
 }
 
+// On the desktop, Escape on the main menu asks whether to quit, Keep playing first; Escape or
+// Keep playing goes back to the menu, Quit quits. A page's back gesture there leaves the page.
+TEST_F(KeysOnly, EscapeOnTheMainMenuAsksWhetherToQuit) {
+  start(2);
+  EXPECT_FALSE(front->back());
+  front->ask_before_quitting();
+  tap(SDLK_ESCAPE);
+  ASSERT_TRUE(object("Quit").active_self());
+  EXPECT_EQ(focused(), "QuitNo");
+  tap(SDLK_ESCAPE);
+  EXPECT_FALSE(object("Quit").active_self());
+  EXPECT_EQ(focused(), "Play");
+  tap(SDLK_ESCAPE);
+  tap(SDLK_RETURN);  // Keep playing
+  EXPECT_FALSE(object("Quit").active_self());
+  EXPECT_FALSE(front->quit_chosen());
+  tap(SDLK_ESCAPE);
+  focus_on(SDLK_RIGHT, "QuitYes");
+  tap(SDLK_RETURN);
+  EXPECT_TRUE(front->quit_chosen());
+}
+
 // On a small phone held sideways (740x360 points) no two touch areas overlap, each is 44 points
 // across at least (the advert's close button too), and a tap anywhere on the jump circle,
 // its rim beside the down button too, jumps as high as one at its centre.
