@@ -83,6 +83,10 @@ class Controls {
   // Presses a button as a tap on it would.
   void press(GameObject& object);
   const Screen& screen() const { return screen_; }
+  // A point of the window (as the mouse gives it) in output pixels.
+  SDL_FPoint to_output(int x, int y) const {
+    return {static_cast<float>(x) * point_scale_x_, static_cast<float>(y) * point_scale_y_};
+  }
   float output_width() const { return screen_.width; }
   float output_height() const { return screen_.height; }
 

@@ -10,7 +10,7 @@ namespace kb {
 namespace {
 
 // The buttons that go on, in the order a screen offers them first.
-constexpr const char* kFirstChoices[] = {"QuitNo", "PauseContinue", "Next", "Retry", "Play"};
+constexpr const char* kFirstChoices[] = {"PauseContinue", "Next", "Retry", "Play"};
 constexpr std::string_view kTile = "Tile";  // LevelNTile on the level maps
 
 Vec2 centre(const ScreenRect& r) {

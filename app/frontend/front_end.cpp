@@ -35,21 +35,22 @@ bool on_level_controls(const GameObject& object) {
 }  // namespace
 
 FrontEnd::FrontEnd(Session& session, ReplayRecorder* recorder)
-    : session_(session),
-      recorder_(recorder),
-      controls_(session.player_input()),
-      pause_(session),
-      quit_(session) {
-  controls_.set_interceptor(
-      [this](GameObject& pressed) { return pause_.take(pressed) || quit_.take(pressed); });
-}
-
-const GameObject* FrontEnd::modal() const {
-  if (pause_.is_open()) return pause_.root();
-  return quit_.is_open() ? quit_.root() : nullptr;
+    : session_(session), recorder_(recorder), controls_(session.player_input()), pause_(session) {
+  controls_.set_interceptor([this](GameObject& pressed) { return pause_.take(pressed); });
 }
 
 void FrontEnd::handle(const SDL_Event& e) {
+  // The question over the menu takes every touch and click; keys come to it as commands.
+  if (quit_.is_open() && (e.type == SDL_FINGERDOWN || e.type == SDL_MOUSEBUTTONDOWN)) {
+    if (e.type == SDL_FINGERDOWN) {
+      quit_.press_at(e.tfinger.x * controls_.output_width(),
+                     e.tfinger.y * controls_.output_height(), controls_.screen());
+    } else if (e.button.which != SDL_TOUCH_MOUSEID) {
+      const SDL_FPoint p = controls_.to_output(e.button.x, e.button.y);
+      quit_.press_at(p.x, p.y, controls_.screen());
+    }
+    return;
+  }
   controls_.handle(e, session_.scene());
 }
 
@@ -101,6 +102,12 @@ void FrontEnd::confirm() {
 }
 
 void FrontEnd::command(Command c) {
+  if (quit_.is_open()) {
+    if (c == Command::Confirm) quit_.confirm();
+    if (c == Command::Back) quit_.close();
+    quit_.move(direction(c));
+    return;
+  }
   switch (c) {
     case Command::Confirm:
       confirm();
@@ -127,7 +134,7 @@ void FrontEnd::frame(float seconds) {
   ring_shown_ = controls_.keys_in_use();
   // The loop's resume starts its step clock afresh, so nothing jumps when it comes back.
   session_.player_input().set_paused(stopped());
-  controls_.set_modal(modal());
+  controls_.set_modal(pause_.is_open() ? pause_.root() : nullptr);
   controls_.apply();
   if (recorder_) {
     const Input& input = session_.input();
@@ -144,7 +151,7 @@ void FrontEnd::frame(float seconds) {
 // The buttons a key can choose: on the screen, not the level's own controls, each the one a
 // tap at its centre would press, and each doing something.
 void FrontEnd::refresh_focus() {
-  controls_.set_modal(modal());
+  controls_.set_modal(pause_.is_open() ? pause_.root() : nullptr);
   const float w = controls_.output_width(), h = controls_.output_height();
   const auto all = controls_.touchables(session_.scene());
   std::vector<Touchable> choices;
@@ -152,7 +159,7 @@ void FrontEnd::refresh_focus() {
     const Button* b = t.object->get<Button>();
     const float cx = t.drawn.x + t.drawn.width / 2, cy = t.drawn.y + t.drawn.height / 2;
     if (!b || on_level_controls(*t.object) || cx < 0 || cy < 0 || cx > w || cy > h) continue;
-    if (b->targets.empty() && !pause_.owns(*t.object) && !quit_.owns(*t.object)) continue;
+    if (b->targets.empty() && !pause_.owns(*t.object)) continue;
     const auto top = std::find_if(all.begin(), all.end(),
                                   [&](const Touchable& u) { return u.area.contains(cx, cy); });
     if (top != all.end() && top->object == t.object) choices.push_back(t);
@@ -164,6 +171,7 @@ void FrontEnd::refresh_focus() {
 
 std::optional<ScreenRect> FrontEnd::focus_rect() const {
   if (!ring_shown_) return std::nullopt;
+  if (quit_.is_open()) return quit_.chosen_rect(controls_.screen());
   if (Adverts* ads = session_.scene().find_service<Adverts>(); ads && ads->showing()) {
     if (ads->network().seconds_left() > 0) return std::nullopt;
     return advert_close_rect(controls_.screen());

@@ -36,7 +36,9 @@ class FrontEnd {
   // On the desktop: Escape on the main menu asks whether to quit.
   void ask_before_quitting() { ask_quit_ = true; }
   // The player answered Quit.
-  bool quit_chosen() const { return quit_.chosen(); }
+  bool quit_chosen() const { return quit_.quit(); }
+  // The question whether to quit shows.
+  bool quit_asked() const { return quit_.is_open(); }
   // One frame: commands from keys and pads, the axes, the game's frame, what follows it.
   void frame(float seconds);
 
@@ -53,8 +55,6 @@ class FrontEnd {
   void confirm();
   bool advert_showing() const;
   void refresh_focus();
-  // The panel whose buttons alone answer now, or null.
-  const GameObject* modal() const;
 
   Session& session_;
   ReplayRecorder* recorder_;

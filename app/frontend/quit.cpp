@@ -3,29 +3,34 @@
 namespace kb {
 
 void QuitQuestion::open() {
-  if (root_) root_->set_active(true);
+  open_ = true;
+  on_quit_ = false;
 }
 
-void QuitQuestion::close() {
-  if (root_) root_->set_active(false);
+void QuitQuestion::move(Vec2 direction) {
+  if (direction.x != 0) on_quit_ = direction.x > 0;
 }
 
-bool QuitQuestion::owns(const GameObject& object) const {
-  for (const GameObject* o = &object; o; o = o->parent())
-    if (o == root_) return true;
-  return false;
-}
-
-bool QuitQuestion::take(const GameObject& pressed) {
-  if (!is_open()) return false;
-  if (pressed.name() == "QuitYes") {
-    chosen_ = true;
-  } else if (pressed.name() == "QuitNo") {
-    close();
+void QuitQuestion::confirm() {
+  if (on_quit_) {
+    quit_ = true;
   } else {
-    return false;
+    close();
   }
-  return true;
+}
+
+void QuitQuestion::press_at(float x, float y, const Screen& screen) {
+  const QuitLayout layout = quit_layout(screen);
+  if (layout.quit.contains(x, y)) {
+    quit_ = true;
+  } else if (layout.keep_playing.contains(x, y)) {
+    close();
+  }
+}
+
+ScreenRect QuitQuestion::chosen_rect(const Screen& screen) const {
+  const QuitLayout layout = quit_layout(screen);
+  return on_quit_ ? layout.quit : layout.keep_playing;
 }
 
 }  // namespace kb

@@ -1,29 +1,32 @@
 #pragma once
 
-#include "app/session.hpp"
+#include "app/render/view.hpp"
+#include "platform/scene/math.hpp"
 
 namespace kb {
 
-// The question whether to quit: the scene's "Quit" canvas (Keep playing, Quit), which Escape
-// or the back key opens on the main menu of the desktop game. While it is open only its
-// buttons answer; Escape again keeps playing.
+// The question "Quit Knockball?" that Escape or the back key asks on the main menu of the
+// desktop game: Keep playing (chosen first) or Quit, drawn over the game by the renderer (see
+// quit_layout) and answered by keys, a pad, a click or a touch. Nothing of it is in the scene.
 class QuitQuestion {
  public:
-  explicit QuitQuestion(Session& session) : root_(session.object("Quit")) {}
-
-  bool is_open() const { return root_ && root_->active_self(); }
-  const GameObject* root() const { return root_; }
-  bool owns(const GameObject& object) const;
+  bool is_open() const { return open_; }
   void open();
-  void close();
-  // Takes over a press of one of the question's buttons; false for any other button.
-  bool take(const GameObject& pressed);
-  // The player chose Quit.
-  bool chosen() const { return chosen_; }
+  void close() { open_ = false; }
+  // Left or right moves the choice to the other button.
+  void move(Vec2 direction);
+  void confirm();
+  // A click or touch at a point of the screen: a button answers; elsewhere nothing happens.
+  void press_at(float x, float y, const Screen& screen);
+  // Where the focus ring goes: the chosen button.
+  ScreenRect chosen_rect(const Screen& screen) const;
+  // The player answered Quit.
+  bool quit() const { return quit_; }
 
  private:
-  GameObject* root_ = nullptr;
-  bool chosen_ = false;
+  bool open_ = false;
+  bool on_quit_ = false;  // the chosen button: Quit, else Keep playing
+  bool quit_ = false;
 };
 
 }  // namespace kb

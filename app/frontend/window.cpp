@@ -202,6 +202,7 @@ class App {
     presented_ = false;
     if (!hidden_) {
       renderer_.set_focus(front_.focus_rect());
+      renderer_.set_quit_question(front_.quit_asked());
       presented_ = presenter_.present(session_.scene(), session_.loop().interpolation());
 #ifdef __EMSCRIPTEN__
       if (frames_ == 0) web::mark_first_frame(renderer_.bake_ms());

@@ -241,25 +241,29 @@ TEST_F(KeysOnly, FromAFirstRunThroughLevelOneToTheBallSelectScreen) {
   EXPECT_NEAR(object("Main Camera").transform().position().y, 0, 0.01);
 }
 
-// On the desktop, Escape on the main menu asks whether to quit, Keep playing first; Escape or
-// Keep playing goes back to the menu, Quit quits. A page's back gesture there leaves the page.
+// On the desktop, Escape on the main menu asks whether to quit, Keep playing first: Enter or
+// Escape there keeps playing (pressing nothing under it), a click or tap on Quit quits. A
+// page's back gesture there leaves the page instead.
 TEST_F(KeysOnly, EscapeOnTheMainMenuAsksWhetherToQuit) {
   start(2);
   EXPECT_FALSE(front->back());
   front->ask_before_quitting();
+  const QuitLayout layout = quit_layout(Screen{});
   tap(SDLK_ESCAPE);
-  ASSERT_TRUE(object("Quit").active_self());
-  EXPECT_EQ(focused(), "QuitNo");
-  tap(SDLK_ESCAPE);
-  EXPECT_FALSE(object("Quit").active_self());
-  EXPECT_EQ(focused(), "Play");
-  tap(SDLK_ESCAPE);
-  tap(SDLK_RETURN);  // Keep playing
-  EXPECT_FALSE(object("Quit").active_self());
-  EXPECT_FALSE(front->quit_chosen());
-  tap(SDLK_ESCAPE);
-  focus_on(SDLK_RIGHT, "QuitYes");
+  ASSERT_TRUE(front->quit_asked());
+  EXPECT_EQ(front->focus_rect()->x, layout.keep_playing.x);
   tap(SDLK_RETURN);
+  EXPECT_FALSE(front->quit_asked());
+  seconds(1.5f);
+  EXPECT_NEAR(camera_x(), 0, 0.01);  // Play under it was not pressed
+  tap(SDLK_ESCAPE);
+  tap(SDLK_ESCAPE);
+  EXPECT_FALSE(front->quit_asked());
+  tap(SDLK_ESCAPE);
+  tap(SDLK_RIGHT);
+  EXPECT_EQ(front->focus_rect()->x, layout.quit.x);
+  EXPECT_FALSE(front->quit_chosen());
+  touch(layout.quit.x + layout.quit.width / 2, layout.quit.y + layout.quit.height / 2);
   EXPECT_TRUE(front->quit_chosen());
 }
 
