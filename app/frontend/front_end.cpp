@@ -128,7 +128,7 @@ void FrontEnd::command(Command c) {
   }
 }
 
-void FrontEnd::frame(float seconds) {
+void FrontEnd::frame(float frame_time) {
   // The first key or pad input both shows where the focus is and acts on it.
   for (Command c : controls_.take_commands()) command(c);
   ring_shown_ = controls_.keys_in_use();
@@ -141,7 +141,7 @@ void FrontEnd::frame(float seconds) {
     recorder_->before_frame(input.axis("Horizontal"), input.axis("Vertical"),
                             controls_.take_presses());
   }
-  session_.frame(seconds);
+  session_.frame(frame_time);
   if (recorder_) recorder_->after_frame();
   controls_.prune(session_.scene());
   pause_.after_frame();

@@ -1,3 +1,4 @@
+// The question whether to quit, asked on the desktop's main menu.
 #pragma once
 
 #include "app/render/view.hpp"

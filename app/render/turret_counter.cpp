@@ -7,8 +7,8 @@ namespace kb {
 std::optional<TurretTally> turret_tally(const Scene& scene) {
   for (const auto& o : scene.objects()) {
     if (!o->active_in_scene()) continue;
-    const LevelComplate* level = o->get<LevelComplate>();
-    if (!level || !level->canvas || !level->canvas->active_in_scene()) continue;
+    const LevelCompletion* level = o->get<LevelCompletion>();
+    if (!level || !level->controls || !level->controls->active_in_scene()) continue;
     TurretTally tally;
     for (const GameObject* turret : level->guns) {
       if (!turret) continue;

@@ -1,3 +1,4 @@
+// The HUD's turret counter: how many of the level's turrets still stand, and where it shows.
 #pragma once
 
 #include <optional>
