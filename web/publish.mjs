@@ -1,5 +1,6 @@
 // Finishes a browser build for serving: writes sw.js, the service worker with the SHA-256 of
-// every file of the build and a cache name made of them, then a .gz and a .br beside each
+// every file of the build, a cache name made of them and the files it keeps only later (the
+// icons but the tab's: an installed app's), then a .gz and a .br beside each
 // file that compresses. node web/publish.mjs DIR; the end-to-end test imports publish().
 import { createHash } from 'node:crypto';
 import { readFileSync, statSync, writeFileSync } from 'node:fs';
@@ -39,7 +40,11 @@ export function publish(dir) {
   const files = {};
   for (const name of cached(dir))
     files[name] = sha256(readFileSync(join(dir, name)));
-  const build = { cache: `knockball-${sha256(JSON.stringify(files)).slice(0, 16)}`, files };
+  // The tab's icon, which the page shows from the start.
+  const html = readFileSync(join(dir, 'index.html'), 'utf8');
+  const tab = [...html.matchAll(/<link rel="icon" href="([^"]+)"/g)].map((m) => m[1]);
+  const later = icons.filter((name) => !tab.includes(name));
+  const build = { cache: `knockball-${sha256(JSON.stringify(files)).slice(0, 16)}`, files, later };
   const worker = readFileSync(join(here, 'sw.js'), 'utf8');
   writeFileSync(join(dir, 'sw.js'), `const BUILD = ${JSON.stringify(build, null, 1)};\n${worker}`);
   for (const name of compressed) {

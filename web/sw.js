@@ -3,7 +3,9 @@
 // installs beside the old one, only once every file it downloaded matches its hash, and takes
 // over when no page of the old build is open any more (the next launch); the old cache goes
 // then. So a page never gets files of two builds. The saved progress (IndexedDB) is not
-// touched. web/publish.mjs writes BUILD in front of this file.
+// touched. The files of BUILD.later (the installed app's icons) are left out of the install,
+// which a first visit waits for, and kept when the page asks (web/offline.js: once installed,
+// or once the player is idle). web/publish.mjs writes BUILD in front of this file.
 /* global BUILD */
 const scope = new URL(self.registration.scope);
 
@@ -35,7 +37,8 @@ self.addEventListener('install', (event) => {
     (async () => {
       const cache = await caches.open(BUILD.cache);
       try {
-        await Promise.all(Object.keys(BUILD.files).map((name) => download(cache, name)));
+        const now = Object.keys(BUILD.files).filter((name) => !BUILD.later.includes(name));
+        await Promise.all(now.map((name) => download(cache, name)));
       } catch (error) {
         console.warn(`knockball: build ${BUILD.cache} not installed: ${error.message}`);
         await caches.delete(BUILD.cache); // a half build is never kept
@@ -53,6 +56,18 @@ self.addEventListener('activate', (event) => {
       await self.clients.claim();
     })(),
   );
+});
+
+// The files left for later, those not kept yet; a failed one is asked for again next time.
+async function keepLater() {
+  const cache = await caches.open(BUILD.cache);
+  for (const name of BUILD.later)
+    if (!(await cache.match(new URL(name, scope))))
+      await download(cache, name).catch((error) => console.warn(`knockball: ${error.message}`));
+}
+
+self.addEventListener('message', (event) => {
+  if (event.data === 'keep-later') event.waitUntil(keepLater());
 });
 
 self.addEventListener('fetch', (event) => {

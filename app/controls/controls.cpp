@@ -109,7 +109,14 @@ float axis_of(float stick, float keys, float pad) {
 std::vector<Touchable> Controls::touchables(const Scene& scene) const {
   auto found = touchables_of(scene, sizing_, screen_);
   std::erase_if(found, [&](const Touchable& t) { return !reachable(*t.object); });
+  for (std::size_t i = 0; i < found.size(); ++i)
+    for (std::size_t j = i + 1; j < found.size(); ++j)
+      separate_areas(found[i].drawn, found[i].area, found[j].drawn, found[j].area);
   return found;
+}
+
+ScreenRect Controls::advert_close_area() const {
+  return sizing_.at_least_target(advert_close_rect(screen_));
 }
 
 bool Controls::covered(const Scene& scene) const {
@@ -205,7 +212,7 @@ void Controls::handle(const SDL_Event& e, Scene& scene) {
 
 void Controls::pointer_down(SDL_FingerID id, float x, float y, Scene& scene) {
   if (Adverts* ads = scene.find_service<Adverts>(); ads && ads->showing()) {
-    if (advert_close_rect(screen_).contains(x, y) && input_.close_advert()) ++clicks_;
+    if (advert_close_area().contains(x, y) && input_.close_advert()) ++clicks_;
     return;
   }
   // What is drawn under the finger wins (the top-most); else the nearest whose area reaches it.
@@ -322,7 +329,11 @@ void Controls::key(SDL_Keycode k, bool down, Scene& scene) {
       steer(Command::Right, nullptr);
       break;
     case SDLK_SPACE:
-      steer(Command::Confirm, "Jump");
+      if (!in_level_) {
+        steer(Command::Confirm, "Jump");
+      } else if (!repeat) {
+        hold_control("Jump", down, scene);
+      }
       break;
     case SDLK_RETURN:
     case SDLK_KP_ENTER:

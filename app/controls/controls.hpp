@@ -26,10 +26,10 @@ class Mixer;
 // over it (slide off to cancel). Arrows or WASD and a pad's left stick and d-pad always steer.
 // While playing, Space, W or Up and pad A press "Jump", S or Down and pad X press "Down".
 // While navigating (a screen with buttons to choose from), arrows, WASD, the d-pad and the
-// stick move the focus and Enter, Space and pad A confirm. Escape, Backspace, the system's back
-// key and pad B or Back go back; P and pad Start pause.
-// What a finger can press: a button or the stick, where it is drawn and where a touch counts
-// (output pixels, y down).
+// stick move the focus and Enter, Space and pad A confirm; in a level Space only ever jumps,
+// so that a jump as a panel comes up presses none of its buttons. Escape, Backspace, the system's
+// back key and pad B or Back go back; P and pad Start pause. What a finger can press: a button or
+// the stick, where it is drawn and where a touch counts (output pixels, y down).
 struct Touchable {
   GameObject* object = nullptr;
   ScreenRect drawn;
@@ -56,6 +56,9 @@ class Controls {
   void prune(const Scene& scene);
   // Everything a finger can press now, the one that wins a touch first.
   std::vector<Touchable> touchables(const Scene& scene) const;
+  // Where a touch closes the advert: its close button, and around it to the least a finger
+  // needs.
+  ScreenRect advert_close_area() const;
   // Whether a picture covers the whole screen (loading, a panel's dimming): nothing under it
   // answers a finger, a click or a key.
   bool covered(const Scene& scene) const;
@@ -73,6 +76,7 @@ class Controls {
   std::vector<Command> take_commands();
 
   void set_navigating(bool navigating) { navigating_ = navigating; }
+  void set_in_level(bool in_level) { in_level_ = in_level; }
   // While set, only buttons under this object (a panel over the game) can be pressed.
   void set_modal(const GameObject* root) { modal_ = root; }
   // Asked before a button fires: true when the front end takes the press over itself.
@@ -80,6 +84,10 @@ class Controls {
   // Presses a button as a tap on it would.
   void press(GameObject& object);
   const Screen& screen() const { return screen_; }
+  // A point of the window (as the mouse gives it) in output pixels.
+  SDL_FPoint to_output(int x, int y) const {
+    return {static_cast<float>(x) * point_scale_x_, static_cast<float>(y) * point_scale_y_};
+  }
   float output_width() const { return screen_.width; }
   float output_height() const { return screen_.height; }
 
@@ -121,6 +129,7 @@ class Controls {
   std::vector<std::string> presses_;
   std::vector<Command> commands_;
   bool navigating_ = false;
+  bool in_level_ = false;
   const GameObject* modal_ = nullptr;
   std::function<bool(GameObject&)> intercept_;
 };

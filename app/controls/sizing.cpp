@@ -44,7 +44,51 @@ float ControlSizing::distance(const GameObject& object, ScreenRect r, float x, f
 
 ScreenRect ControlSizing::hit_area(const GameObject& object, ScreenRect drawn_rect) const {
   const float margin = is_control(object) ? hit_margin : button_margin;
-  return grown(drawn_rect, std::min(drawn_rect.width, drawn_rect.height) * margin);
+  return at_least_target(grown(drawn_rect, std::min(drawn_rect.width, drawn_rect.height) * margin));
+}
+
+ScreenRect ControlSizing::at_least_target(ScreenRect r) const {
+  return centred(r, std::max(r.width, min_target_px), std::max(r.height, min_target_px));
+}
+
+namespace {
+
+bool overlap(const ScreenRect& a, const ScreenRect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// The span [low, high) of a rectangle along one axis, to cut.
+struct Span {
+  float& at;
+  float& size;
+};
+
+// Cuts the first span's high end and the second's low end at `mid`.
+void cut(Span first, Span second, float mid) {
+  first.size = std::min(first.at + first.size, mid) - first.at;
+  const float from = std::max(second.at, mid);
+  second.size -= from - second.at;
+  second.at = from;
+}
+
+}  // namespace
+
+void separate_areas(ScreenRect da, ScreenRect& a, ScreenRect db, ScreenRect& b) {
+  if (!overlap(a, b)) return;
+  const float gap_x = std::max(db.x - (da.x + da.width), da.x - (db.x + db.width));
+  const float gap_y = std::max(db.y - (da.y + da.height), da.y - (db.y + db.height));
+  if (gap_x < 0 && gap_y < 0) return;  // drawn over each other: the nearer shape decides
+  if (gap_x >= gap_y) {
+    const bool a_first = da.x < db.x;
+    const float mid = a_first ? (da.x + da.width + db.x) / 2 : (db.x + db.width + da.x) / 2;
+    Span sa{a.x, a.width}, sb{b.x, b.width};
+    a_first ? cut(sa, sb, mid) : cut(sb, sa, mid);
+  } else {
+    const bool a_first = da.y < db.y;
+    const float mid = a_first ? (da.y + da.height + db.y) / 2 : (db.y + db.height + da.y) / 2;
+    Span sa{a.y, a.height}, sb{b.y, b.height};
+    a_first ? cut(sa, sb, mid) : cut(sb, sa, mid);
+  }
 }
 
 ScreenRect grown(ScreenRect r, float by) {

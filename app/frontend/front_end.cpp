@@ -24,11 +24,6 @@ Vec2 direction(Command c) {
   }
 }
 
-// Commands that act on the focused button, as opposed to going back or pausing.
-bool on_focus(Command c) {
-  return c != Command::Back && c != Command::Pause;
-}
-
 // The level's own controls (stick, jump, down and menu, on its "Canvas") are played, not
 // chosen: a key or pad reaches them directly.
 bool on_level_controls(const GameObject& object) {
@@ -45,6 +40,17 @@ FrontEnd::FrontEnd(Session& session, ReplayRecorder* recorder)
 }
 
 void FrontEnd::handle(const SDL_Event& e) {
+  // The question over the menu takes every touch and click; keys come to it as commands.
+  if (quit_.is_open() && (e.type == SDL_FINGERDOWN || e.type == SDL_MOUSEBUTTONDOWN)) {
+    if (e.type == SDL_FINGERDOWN) {
+      quit_.press_at(e.tfinger.x * controls_.output_width(),
+                     e.tfinger.y * controls_.output_height(), controls_.screen());
+    } else if (e.button.which != SDL_TOUCH_MOUSEID) {
+      const SDL_FPoint p = controls_.to_output(e.button.x, e.button.y);
+      quit_.press_at(p.x, p.y, controls_.screen());
+    }
+    return;
+  }
   controls_.handle(e, session_.scene());
 }
 
@@ -62,12 +68,16 @@ bool FrontEnd::go_back() {
     session_.player_input().close_advert();
   } else if (pause_.is_open()) {
     pause_.resume();
+  } else if (quit_.is_open()) {
+    quit_.close();
   } else if (controls_.covered(session_.scene())) {
     // Loading: the gesture is taken and does nothing, as every other input.
   } else if (pause_.level() != 0) {
     pause_.open();
   } else if (GameObject* back = focus_.named("Back")) {
     controls_.press(*back);
+  } else if (ask_quit_) {
+    quit_.open();
   } else {
     return false;
   }
@@ -92,6 +102,12 @@ void FrontEnd::confirm() {
 }
 
 void FrontEnd::command(Command c) {
+  if (quit_.is_open()) {
+    if (c == Command::Confirm) quit_.confirm();
+    if (c == Command::Back) quit_.close();
+    quit_.move(direction(c));
+    return;
+  }
   switch (c) {
     case Command::Confirm:
       confirm();
@@ -113,10 +129,8 @@ void FrontEnd::command(Command c) {
 }
 
 void FrontEnd::frame(float frame_time) {
-  // While the highlight is hidden (at launch, after a touch or click) the first key or pad
-  // input only shows where the focus is: it neither moves it nor presses.
-  for (Command c : controls_.take_commands())
-    if (ring_shown_ || !on_focus(c)) command(c);
+  // The first key or pad input both shows where the focus is and acts on it.
+  for (Command c : controls_.take_commands()) command(c);
   ring_shown_ = controls_.keys_in_use();
   // The loop's resume starts its step clock afresh, so nothing jumps when it comes back.
   session_.player_input().set_paused(stopped());
@@ -152,10 +166,12 @@ void FrontEnd::refresh_focus() {
   }
   focus_.update(std::move(choices));
   controls_.set_navigating(!focus_.empty() || advert_showing());
+  controls_.set_in_level(pause_.level() != 0);
 }
 
 std::optional<ScreenRect> FrontEnd::focus_rect() const {
   if (!ring_shown_) return std::nullopt;
+  if (quit_.is_open()) return quit_.chosen_rect(controls_.screen());
   if (Adverts* ads = session_.scene().find_service<Adverts>(); ads && ads->showing()) {
     if (ads->network().seconds_left() > 0) return std::nullopt;
     return advert_close_rect(controls_.screen());

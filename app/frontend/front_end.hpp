@@ -8,6 +8,7 @@
 #include "app/controls/controls.hpp"
 #include "app/frontend/focus.hpp"
 #include "app/frontend/pause.hpp"
+#include "app/frontend/quit.hpp"
 #include "app/recorder.hpp"
 #include "app/session.hpp"
 
@@ -31,8 +32,14 @@ class FrontEnd {
   // there in a level opens the pause panel, which stays open when the game comes back.
   void set_background(bool background);
   // The system's back gesture: the same as Escape. False when there is nothing to go back
-  // from (the main menu), so that the page may leave.
+  // from (the main menu, where the page may leave), unless quitting is asked first.
   bool back();
+  // On the desktop: Escape on the main menu asks whether to quit.
+  void ask_before_quitting() { ask_quit_ = true; }
+  // The player answered Quit.
+  bool quit_chosen() const { return quit_.quit(); }
+  // The question whether to quit shows.
+  bool quit_asked() const { return quit_.is_open(); }
   // One frame: commands from keys and pads, the axes, the game's frame, what follows it.
   void frame(float frame_time);
 
@@ -55,6 +62,8 @@ class FrontEnd {
   Controls controls_;
   Focus focus_;
   PausePanel pause_;
+  QuitQuestion quit_;
+  bool ask_quit_ = false;
   bool background_ = false;
   bool ring_shown_ = false;  // keys or a pad are in use: the focus is highlighted
 };

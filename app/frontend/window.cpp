@@ -32,6 +32,8 @@ namespace kb {
 namespace {
 
 constexpr float kControlCentimetres = 2.0f;
+// The least a finger can hit surely, in window points (CSS pixels on a page).
+constexpr float kTouchTargetPoints = 44.0f;
 constexpr float kFallbackDpi = 96.0f;
 // A frame bakes sprites for this long at most: the first one shows at once, on a slow phone
 // too, and the atlas fills in over the frames after it.
@@ -143,6 +145,9 @@ class App {
         front_(session, recorder),
         err_(err) {
     renderer_.set_bake_budget(kFrameBakeMs);
+#ifndef __EMSCRIPTEN__
+    front_.ask_before_quitting();  // a page's back gesture leaves it instead
+#endif
   }
 
   void run(double bench_seconds) {
@@ -188,6 +193,7 @@ class App {
     front_.controls().fade(frame_time);
     renderer_.set_controls_shown(front_.controls().controls_shown());
     front_.frame(frame_time);
+    if (front_.quit_chosen()) running_ = false;
     for (int i = front_.controls().take_clicks(); i > 0; --i)
       session_.scene().service<AudioListener>().play("click");
     // The game is silent in the background, behind an advert and while paused.
@@ -196,6 +202,7 @@ class App {
     presented_ = false;
     if (!hidden_) {
       renderer_.set_focus(front_.focus_rect());
+      renderer_.set_quit_question(front_.quit_asked());
       presented_ = presenter_.present(session_.scene(), session_.loop().interpolation());
 #ifdef __EMSCRIPTEN__
       if (frames_ == 0) web::mark_first_frame(renderer_.bake_ms());
@@ -219,7 +226,8 @@ class App {
   std::string state() {
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(w_.renderer, &ow, &oh);
-    PageView view{frames_, static_cast<float>(ow), static_cast<float>(oh), {}};
+    PageView view{frames_, static_cast<float>(ow), static_cast<float>(oh),
+                  {},      mixer_.is_open(),       mixer_.muted()};
     for (const Touchable& t : front_.controls().touchables(session_.scene()))
       view.controls.push_back({t.object, t.drawn});
     return page_state(session_, view);
@@ -247,6 +255,7 @@ class App {
     ControlSizing sizing;
     sizing.min_px =
         std::min(kControlCentimetres / 2.54f * dpi * pixel_ratio, static_cast<float>(oh) * 0.3f);
+    sizing.min_target_px = kTouchTargetPoints * pixel_ratio;
     front_.controls().set_sizing(sizing);
     renderer_.set_sizing(sizing);
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/art/sprites.hpp"
+#include "app/render/turret_counter.hpp"
 #include "platform/ads/ads.hpp"
 #include "platform/input/stick.hpp"
 #include "platform/physics/physics.hpp"
@@ -18,6 +19,9 @@ namespace {
 constexpr float kTeleport = 2.0f;
 
 const Color kPressedTint{0.78f, 0.78f, 0.82f, 1};
+// The panels' own ink (#2A2140), as their titles use it, and the dimming under a panel.
+const Color kPanelInk{0.165f, 0.129f, 0.251f, 1};
+const Color kQuitDim{0.043f, 0.063f, 0.125f, 0.72f};
 
 constexpr long kForgetLabels = 120;  // frames a label's layout is kept while it is not drawn
 
@@ -165,7 +169,9 @@ void SceneRenderer::draw(const Scene& scene, float interpolation, float width, f
     painter.fill_rect({0, 0, width, height}, {0, 0, 0, 1});
   }
   draw_canvases(scene, screen, painter);
+  draw_turret_counter(scene, screen, painter);
   draw_advert(scene, screen, painter);
+  if (quit_question_) draw_quit_question(screen, painter);
   if (focus_) {
     const ScreenRect ring = grown(*focus_, std::min(focus_->width, focus_->height) * 0.07f);
     draw_sprite(painter, "focus", fill_rect(ring), {{1, 1, 1, 1}, time_});
@@ -307,6 +313,42 @@ const TextLayout& SceneRenderer::laid_out(const GameObject& object, const TextLa
   l.align = text.align;
   font_->lay_out(text.text, w, h, px, text.color, align_of(text.align), l.layout);
   return l.layout;
+}
+
+void SceneRenderer::draw_quit_question(const Screen& screen, art::Painter& painter) {
+  const QuitLayout layout = quit_layout(screen);
+  const float s = screen.scale();
+  painter.set_transform({});
+  painter.set_tint({1, 1, 1, 1});
+  draw_sprite(painter, "rect", fill_rect({0, 0, screen.width, screen.height}), {kQuitDim, time_});
+  draw_sprite(painter, "panel", fill_rect(layout.panel), {{1, 1, 1, 1}, time_});
+  draw_sprite(painter, "button_play", fill_rect(layout.keep_playing), {{1, 1, 1, 1}, time_});
+  draw_sprite(painter, "button_close", fill_rect(layout.quit), {{1, 1, 1, 1}, time_});
+  if (!font_) return;
+  const ScreenRect& p = layout.panel;
+  font_->draw(painter, "Quit Knockball?", {p.x, p.y + 40 * s, p.width, 90 * s}, 60 * s, kPanelInk,
+              TextAlign::Center);
+  for (const auto& [button, caption] :
+       {std::pair{layout.keep_playing, "Keep playing"}, std::pair{layout.quit, "Quit"}})
+    font_->draw(
+        painter, caption,
+        {button.x - 25 * s, button.y + button.height + 10 * s, button.width + 50 * s, 40 * s},
+        28 * s, kPanelInk, TextAlign::Center);
+}
+
+void SceneRenderer::draw_turret_counter(const Scene& scene, const Screen& screen,
+                                        art::Painter& painter) {
+  const auto tally = turret_tally(scene);
+  if (!tally) return;
+  const ScreenRect box = turret_counter_rect(screen);
+  painter.set_transform({});
+  painter.set_tint({1, 1, 1, 1});
+  draw_sprite(painter, "panel", fill_rect(box), {{1, 1, 1, 1}, time_});
+  if (!font_) return;
+  const std::string text =
+      "Turrets " + std::to_string(tally->left) + " / " + std::to_string(tally->total);
+  font_->draw(painter, text, {box.x, box.y, box.width, box.height}, box.height * 0.5f, kPanelInk,
+              TextAlign::Center);
 }
 
 void SceneRenderer::draw_advert(const Scene& scene, const Screen& screen, art::Painter& painter) {

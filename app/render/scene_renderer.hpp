@@ -38,6 +38,8 @@ class SceneRenderer {
   const ControlSizing& sizing() const { return sizing_; }
   // The button that keys and pads act on, highlighted over everything (output pixels).
   void set_focus(std::optional<ScreenRect> focus) { focus_ = focus; }
+  // Whether the question whether to quit shows over everything (see quit_layout).
+  void set_quit_question(bool shown) { quit_question_ = shown; }
   // The time that flames, rays and pulses are drawn at (seconds of real time); none: the
   // scene's own, as it goes on.
   void set_animation_time(std::optional<double> time) { animation_time_ = time; }
@@ -64,6 +66,9 @@ class SceneRenderer {
   void draw_stick(const class OnScreenStick& stick, ScreenRect rect, float alpha,
                   art::Painter& painter);
   void draw_advert(const Scene& scene, const Screen& screen, art::Painter& painter);
+  // The HUD's count of the level's turrets still standing (see turret_tally).
+  void draw_quit_question(const Screen& screen, art::Painter& painter);
+  void draw_turret_counter(const Scene& scene, const Screen& screen, art::Painter& painter);
   void label(art::Painter& painter, const GameObject& object, const TextLabel& text,
              const SDL_FRect& box, float px);
   const TextLayout& laid_out(const GameObject& object, const TextLabel& text, float w, float h,
@@ -78,6 +83,7 @@ class SceneRenderer {
   std::optional<ScreenRect> focus_;
   Screen screen_;
   float controls_shown_ = 1;
+  bool quit_question_ = false;
   std::unique_ptr<SpriteAtlas> atlas_;
   std::unique_ptr<art::Painter> painter_;  // with the atlas, kept from frame to frame
   float atlas_height_ = 0;                 // the output height the atlas was made for

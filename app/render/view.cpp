@@ -37,6 +37,17 @@ bool under_canvas(const GameObject& object) {
   return false;
 }
 
+QuitLayout quit_layout(const Screen& screen) {
+  const ScreenRect safe = screen.safe();
+  const float s = screen.scale();
+  const float cx = safe.x + safe.width / 2, cy = safe.y + safe.height / 2;
+  const float button = 120 * s;
+  const auto at = [&](float x) {
+    return ScreenRect{cx + x * s - button / 2, cy + 10 * s - button / 2, button, button};
+  };
+  return {{cx - 310 * s, cy - 190 * s, 620 * s, 380 * s}, at(-120), at(120)};
+}
+
 ScreenRect advert_close_rect(const Screen& screen) {
   const ScreenRect safe = screen.safe();
   const float s = ScreenCanvas::kReferenceHeight * screen.scale() * 0.11f;

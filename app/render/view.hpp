@@ -36,4 +36,11 @@ bool under_canvas(const GameObject& object);
 // right corner of the safe area.
 ScreenRect advert_close_rect(const Screen& screen);
 
+// The question whether to quit, drawn over the main menu: its panel and its two buttons, in the
+// middle of the safe area.
+struct QuitLayout {
+  ScreenRect panel, keep_playing, quit;
+};
+QuitLayout quit_layout(const Screen& screen);
+
 }  // namespace kb

@@ -24,6 +24,8 @@ class Mixer {
   // Opens the default output; on failure prints one warning line and stays silent.
   bool open(std::ostream& warn);
   bool is_open() const { return device_ != 0; }
+  // Whether the output ramps to silence (see set_muted).
+  bool muted() const { return gain_ == 0; }
 
   // Starts the sounds the scene played this frame, and keeps the music of the active
   // SoundSources named "music_..." looping at the master volume.

@@ -64,6 +64,7 @@ std::string page_state(Session& session, const PageView& view) {
                         {"Vertical", session.input().axis("Vertical")}}},
                       {"active", active_roots(scene)},
                       {"controls", controls(view)},
+                      {"sound", {{"open", view.sound_open}, {"muted", view.sound_muted}}},
                       {"saved", saved(scene)}};
   return state.dump();
 }

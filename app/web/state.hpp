@@ -21,12 +21,14 @@ struct PageView {
   float width = 0;  // window size in pixels
   float height = 0;
   std::vector<PageControl> controls;  // what a finger can press, the one that wins first
+  bool sound_open = false;            // the sound device is open
+  bool sound_muted = false;           // and silenced (paused, hidden, behind an advert)
 };
 
 // The game's state as one JSON object: the frame, whether the game is paused, the ball (the
 // active object tagged "Ball": position, or null), the input axes, the active top-level
 // objects by name, the controls on the screen (name, kind "button" or "stick", rectangle in
-// 0..1 of the window) and the saved values.
+// 0..1 of the window), the sound device (open, muted) and the saved values.
 std::string page_state(Session& session, const PageView& view);
 
 }  // namespace kb

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -21,7 +22,8 @@ const std::filesystem::path kContent = std::filesystem::path(KB_SOURCE_DIR) / "c
 // frame after another, exactly as the window passes them on.
 struct Player {
   // A fresh game, or one whose player has seen the intro and opened levels up to `open`, as a
-  // keyboard player has it: their first key has shown the focus.
+  // keyboard player has it: their first key (Up, which moves nothing on the main menu) has
+  // shown the focus.
   void start(int open = 0, bool record = false) {
     launch(open, record);
     tap(SDLK_UP);
@@ -88,16 +90,33 @@ struct Player {
     for (int i = 0; i < 8 && focused() != name; ++i) tap(arrow);
     ASSERT_EQ(focused(), name);
   }
-  // A finger's tap at a point of the 1280x720 screen.
+  // A finger's tap at a point of the screen (1280x720 unless given another).
   void touch(float x, float y) {
     for (Uint32 type : {SDL_FINGERDOWN, SDL_FINGERUP}) {
       SDL_Event e{};
       e.type = type;
-      e.tfinger.x = x / 1280;
-      e.tfinger.y = y / 720;
+      e.tfinger.x = x / screen.width;
+      e.tfinger.y = y / screen.height;
       front->handle(e);
     }
     frames(1);
+  }
+  // A phone's screen of that many points, one pixel to a point, sized as the window sizes it.
+  void phone_screen(float width, float height) {
+    screen = Screen{width, height};
+    front->controls().set_geometry(screen, width, height);
+    ControlSizing sizing;
+    sizing.min_px = 2.0f / 2.54f * 96;
+    sizing.min_target_px = 44;
+    front->controls().set_sizing(sizing);
+  }
+  const Touchable& touchable(const char* name) {
+    static std::vector<Touchable> all;
+    all = front->controls().touchables(session.scene());
+    const auto it = std::find_if(all.begin(), all.end(),
+                                 [&](const Touchable& t) { return t.object->name() == name; });
+    EXPECT_NE(it, all.end()) << name;
+    return *it;
   }
   bool panel_open() const { return front->pause().is_open(); }
   Vec3 position(const char* name) { return object(name).transform().position(); }
@@ -111,6 +130,7 @@ struct Player {
     return out;
   }
 
+  Screen screen;
   int loading_steps = 0;        // the level's steps under the overlay, in the last until_loaded
   bool record_session = false;  // the whole session, from the start, as the page records it
   Session session;
@@ -120,24 +140,19 @@ struct Player {
 
 class KeysOnly : public ::testing::Test, public Player {};
 
-// The highlight waits for a key: a touch phone's player never sees it. The key that shows it
-// presses nothing and moves nothing; a touch hides it again.
-TEST_F(KeysOnly, TheFocusShowsFromTheFirstKeyWhichOnlyShowsIt) {
+// The highlight waits for a key: a touch phone's player never sees it. The first key both
+// shows it and acts (Enter on a fresh start presses Play); a touch hides it again.
+TEST_F(KeysOnly, TheFirstKeyShowsTheFocusAndActs) {
   launch(2);
   EXPECT_FALSE(front->focus_rect().has_value());
-  for (SDL_Keycode k : {SDLK_RIGHT, SDLK_RETURN}) {
-    tap(k);
-    ASSERT_TRUE(front->focus_rect().has_value());
-    EXPECT_EQ(focused(), "Play");
-    EXPECT_EQ(front->controls().take_clicks(), 0);
-    touch(640, 40);  // over nothing
-    EXPECT_FALSE(front->focus_rect().has_value());
-  }
+  ASSERT_EQ(focused(), "Play");
   tap(SDLK_RETURN);
-  tap(SDLK_RETURN);
+  EXPECT_TRUE(front->focus_rect().has_value());
   EXPECT_EQ(front->controls().take_clicks(), 1);
   seconds(1.5f);
   EXPECT_NEAR(camera_x(), -32, 0.01);  // on the map
+  touch(640, 40);                      // over nothing
+  EXPECT_FALSE(front->focus_rect().has_value());
 }
 
 TEST_F(KeysOnly, FromAFirstRunThroughLevelOneToTheBallSelectScreen) {
@@ -176,7 +191,10 @@ TEST_F(KeysOnly, FromAFirstRunThroughLevelOneToTheBallSelectScreen) {
   EXPECT_EQ(focused(), "Next");
   tap(SDLK_RIGHT);
   ASSERT_EQ(focused(), "Menu");
-  tap(SDLK_SPACE);
+  tap(SDLK_SPACE);  // in a level Space only jumps: no panel's button
+  EXPECT_EQ(focused(), "Menu");
+  EXPECT_TRUE(object("level1").active_self());
+  tap(SDLK_RETURN);
   // The way back shows an interstitial advert: Enter closes it once it may be closed.
   for (int i = 0; i < 10 * 60 && !(advert_showing() && front->focus_rect()); ++i) frames(1);
   ASSERT_TRUE(advert_showing());
@@ -221,6 +239,74 @@ TEST_F(KeysOnly, FromAFirstRunThroughLevelOneToTheBallSelectScreen) {
   EXPECT_TRUE(front->back());  // the system's back gesture, as Escape
   seconds(1.5f);
   EXPECT_NEAR(object("Main Camera").transform().position().y, 0, 0.01);
+}
+
+// On the desktop, Escape on the main menu asks whether to quit, Keep playing first: Enter or
+// Escape there keeps playing (pressing nothing under it), a click or tap on Quit quits. A
+// page's back gesture there leaves the page instead.
+TEST_F(KeysOnly, EscapeOnTheMainMenuAsksWhetherToQuit) {
+  start(2);
+  EXPECT_FALSE(front->back());
+  front->ask_before_quitting();
+  const QuitLayout layout = quit_layout(Screen{});
+  tap(SDLK_ESCAPE);
+  ASSERT_TRUE(front->quit_asked());
+  EXPECT_EQ(front->focus_rect()->x, layout.keep_playing.x);
+  tap(SDLK_RETURN);
+  EXPECT_FALSE(front->quit_asked());
+  seconds(1.5f);
+  EXPECT_NEAR(camera_x(), 0, 0.01);  // Play under it was not pressed
+  tap(SDLK_ESCAPE);
+  tap(SDLK_ESCAPE);
+  EXPECT_FALSE(front->quit_asked());
+  tap(SDLK_ESCAPE);
+  tap(SDLK_RIGHT);
+  EXPECT_EQ(front->focus_rect()->x, layout.quit.x);
+  EXPECT_FALSE(front->quit_chosen());
+  touch(layout.quit.x + layout.quit.width / 2, layout.quit.y + layout.quit.height / 2);
+  EXPECT_TRUE(front->quit_chosen());
+}
+
+// On a small phone held sideways (740x360 points) no two touch areas overlap, each is 44 points
+// across at least (the advert's close button too), and a tap anywhere on the jump circle,
+// its rim beside the down button too, jumps as high as one at its centre.
+TEST(Touch, AreasApartAndAFullJumpFromAnywhereOnTheJumpCircle) {
+  Player p;
+  p.start(1);
+  p.enter_level(1);
+  p.phone_screen(740, 360);
+  const auto all = p.front->controls().touchables(p.session.scene());
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const ScreenRect& a = all[i].area;
+    EXPECT_GE(std::min(a.width, a.height), 44) << all[i].object->name();
+    for (std::size_t j = i + 1; j < all.size(); ++j) {
+      const ScreenRect& b = all[j].area;
+      EXPECT_FALSE(a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+                   b.y < a.y + a.height)
+          << all[i].object->name() << " and " << all[j].object->name();
+    }
+  }
+  const ScreenRect close = p.front->controls().advert_close_area();
+  EXPECT_GE(std::min(close.width, close.height), 44);
+
+  const ScreenRect jump = p.touchable("Jump").drawn;
+  const float cx = jump.x + jump.width / 2, cy = jump.y + jump.height / 2;
+  const float r = jump.width / 2 * 0.97f;
+  const GameObject& ball = *p.session.scene().find_with_tag("Ball");
+  const auto rise_after_tap = [&](float x, float y) {
+    p.seconds(2);  // landed
+    const float from = ball.transform().position().y;
+    float top = from;
+    p.touch(x, y);
+    for (int i = 0; i < 90; ++i, p.frames(1)) top = std::max(top, ball.transform().position().y);
+    return top - from;
+  };
+  const float full = rise_after_tap(cx, cy);
+  EXPECT_GT(full, 1);
+  for (int i = 0; i < 8; ++i) {
+    const float a = static_cast<float>(i) * 3.14159265f / 4;
+    EXPECT_NEAR(rise_after_tap(cx + r * std::cos(a), cy + r * std::sin(a)), full, 0.05f) << i;
+  }
 }
 
 // While the loading overlay shows, it takes every touch, click and key: the map's tiles under
@@ -400,7 +486,9 @@ TEST(Pause, ItsSoundSwitchIsTheMenus) {
   EXPECT_EQ(p.session.scene().service<AudioListener>().volume(), 0);
   EXPECT_EQ(p.focused(), "PauseSoundOff");
   EXPECT_TRUE(p.object("SoundOff").active_self());
-  p.tap(SDLK_SPACE);
+  p.tap(SDLK_SPACE);  // a play key: it presses no button of the panel
+  EXPECT_EQ(p.session.scene().service<AudioListener>().volume(), 0);
+  p.tap(SDLK_RETURN);
   EXPECT_EQ(p.session.scene().service<AudioListener>().volume(), 1);
 }
 

@@ -118,6 +118,39 @@ test('the manifest is valid and Chromium finds the page installable', async () =
   await cdp.detach();
 });
 
+// What a first visit downloads, by the server's log: the page's files, and the installed
+// app's icons only when the page asks for them (installed, or the player idle).
+test('a first visit downloads what its first frame needs; the icons come later', async () => {
+  const own = await serve(build);
+  const asked = [];
+  own.on('request', (request) => asked.push(new URL(request.url, 'http://x').pathname.slice(1)));
+  const context = await browser.newContext(phoneContext);
+  try {
+    const p = await context.newPage();
+    await p.goto(`http://127.0.0.1:${own.address().port}/`);
+    await started(p);
+    await waitFor(async () => (await worker(p, 'active')) === 'activated', 'the worker active');
+    await p.waitForTimeout(3000);
+    const manifest = JSON.parse(readFileSync(join(build, 'manifest.webmanifest'), 'utf8'));
+    const later = manifest.icons.map((i) => i.src).filter((src) => !src.endsWith('-48.png'));
+    const early = asked.filter((name) => later.includes(name));
+    const bytes = later.reduce((sum, name) => sum + readFileSync(join(build, name)).length, 0);
+    figure(`a first visit leaves the installed app's ${later.length} icons (${bytes} bytes) for later`);
+    assert.deepEqual(early, [], `downloaded in the first seconds: ${asked.join(', ')}`);
+    await p.evaluate(() => Module.kbOffline.keepLater()); // as the page's install or idle does
+    const cached = () =>
+      p.evaluate(async (names) => {
+        const cache = await caches.open((await caches.keys())[0]);
+        const found = await Promise.all(names.map((n) => cache.match(n)));
+        return found.every(Boolean);
+      }, later);
+    await waitFor(cached, 'the icons kept once asked for');
+  } finally {
+    await context.close();
+    own.close();
+  }
+});
+
 test('a new build takes over on the next launch and the progress stays', async () => {
   const progress = await playIntro(page).then((s) => s.saved);
   await savedToDisk(page);
