@@ -64,6 +64,8 @@ class Session {
   Input& input() { return scene_->service<Input>(); }
   // Where every front end's input goes in.
   PlayerInput& player_input() { return player_input_; }
+  // The store that saves into the save folder; null when the values live in memory only.
+  const FileStore* file_store() const { return file_store_; }
   // The live object with this name (active or not), or null.
   GameObject* object(const std::string& name) const;
 
@@ -76,6 +78,7 @@ class Session {
   std::unique_ptr<class SessionRecorder> recorder_;
   std::filesystem::path ads_settings_;
   LoadOptions load_options_;
+  FileStore* file_store_ = nullptr;
 };
 
 }  // namespace kb
