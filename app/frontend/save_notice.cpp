@@ -33,7 +33,8 @@ SaveNotice::SaveNotice(Session& session)
       label_(child(child(root_, "SaveNoticePanel"), "SaveNoticeText")),
       play_here_(child(child(root_, "SaveNoticePanel"), "SaveNoticePlayHere")) {}
 
-void SaveNotice::offer_play_here(std::function<void()> ask) {
+void SaveNotice::in_tabs(std::function<void()> ask) {
+  tabs_ = true;
   ask_ = std::move(ask);
 }
 
@@ -54,9 +55,9 @@ std::string SaveNotice::steady_text(const SaveStatus& status) const {
     case State::failing:
       return failing_text(status.error);
     case State::elsewhere:
-      return ask_ ? "Knockball is open in another tab"
-                  : "Knockball is open in another window: what you play here is saved once "
-                    "that one closes";
+      return tabs_ ? "Knockball is open in another tab"
+                   : "Knockball is open in another window: what you play here is saved once "
+                     "that one closes";
     case State::handed_over:
       return "Knockball is now played in another tab";
     case State::saved:

@@ -15,8 +15,9 @@ class SaveNotice {
  public:
   explicit SaveNotice(Session& session);
 
-  // The game runs in a page: its other games are tabs, and Play here runs `ask`.
-  void offer_play_here(std::function<void()> ask);
+  // The game runs in a page: its other games are tabs, and Play here runs `ask` (none: the
+  // browser cannot ask another tab).
+  void in_tabs(std::function<void()> ask);
   bool owns(const GameObject& object) const;
   // Takes over a press of Play here; false for any other button.
   bool take(GameObject& pressed);
@@ -33,6 +34,7 @@ class SaveNotice {
   GameObject* root_ = nullptr;
   GameObject* label_ = nullptr;
   GameObject* play_here_ = nullptr;
+  bool tabs_ = false;
   std::function<void()> ask_;
   SaveStatus::State last_ = SaveStatus::State::saved;
   std::string passing_;  // a text shown for a few seconds

@@ -155,6 +155,7 @@ class App {
     web::on_back([this] { return front_.back(); });
     web::expose_level_entry([this](int level) { return enter_level(session_, level); });
     if (web::recording_asked()) front_.pause().offer_session_save(web::download_recording);
+    front_.save_notice().in_tabs(web::save_folder_request());
     web::run_frames([this] { return frame(); });
 #else
     FramePacer pacer(w_.window, w_.renderer);
@@ -219,7 +220,8 @@ class App {
   std::string state() {
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(w_.renderer, &ow, &oh);
-    PageView view{frames_, static_cast<float>(ow), static_cast<float>(oh), {}};
+    PageView view{
+        frames_, static_cast<float>(ow), static_cast<float>(oh), {}, front_.save_notice().text()};
     for (const Touchable& t : front_.controls().touchables(session_.scene()))
       view.controls.push_back({t.object, t.drawn});
     return page_state(session_, view);
