@@ -59,7 +59,7 @@ std::string SaveNotice::steady_text(const SaveStatus& status) const {
                    : "Knockball is open in another window: what you play here is saved once "
                      "that one closes";
     case State::handed_over:
-      return "Knockball is now played in another tab";
+      return "Knockball moved to another tab";
     case State::saved:
     case State::memory_only:
       break;

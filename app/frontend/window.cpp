@@ -220,8 +220,7 @@ class App {
   std::string state() {
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(w_.renderer, &ow, &oh);
-    PageView view{
-        frames_, static_cast<float>(ow), static_cast<float>(oh), {}, front_.save_notice().text()};
+    PageView view{frames_, static_cast<float>(ow), static_cast<float>(oh), {}};
     for (const Touchable& t : front_.controls().touchables(session_.scene()))
       view.controls.push_back({t.object, t.drawn});
     return page_state(session_, view);
