@@ -61,13 +61,19 @@ function kbPlayOnMemory(why) {
 }
 
 // Waits in the lock's queue, holds the lock once given it, until the page goes or hands it on.
-function kbQueueForSaveLock(granted) {
-  navigator.locks.request('knockball-save', function () {
-    return new Promise(function (release) {
-      Module.kbSave.release = release;
-      granted();
+// refused() runs where the browser will not give the lock at all.
+function kbQueueForSaveLock(granted, refused) {
+  navigator.locks
+    .request('knockball-save', function () {
+      return new Promise(function (release) {
+        Module.kbSave.release = release;
+        granted();
+      });
+    })
+    .catch(function (error) {
+      console.warn('knockball: the save folder cannot be locked (' + error + ')');
+      if (refused) refused();
     });
-  });
 }
 
 // The folder came free while the game played: what the other page saved is read in before
@@ -95,7 +101,7 @@ function kbHandOverSave() {
     if (state.busy || state.again) { state.afterSync = finish; return; }
     FS.syncfs(false, function () {
       release();
-      kbQueueForSaveLock(kbSaveLockGranted);
+      kbQueueForSaveLock(kbSaveLockGranted, null);
     });
   };
   finish();
@@ -116,12 +122,15 @@ function kbTakeSaveLock() {
     Module.kbSave.taken = true;
     removeRunDependency('kb-save-lock');
   }, KB_LOCK_WAIT_MS);
-  kbQueueForSaveLock(function () {
-    if (!starting) { kbSaveLockGranted(); return; }
+  var go = function () {
+    if (!starting) return false;
     starting = false;
     clearTimeout(timer);
     removeRunDependency('kb-save-lock');
-  });
+    return true;
+  };
+  // Without the lock this page saves as a page of a browser with no locks would.
+  kbQueueForSaveLock(function () { if (!go()) kbSaveLockGranted(); }, go);
 }
 
 Module.preRun = (Module.preRun || []).concat(function () {
