@@ -136,7 +136,7 @@ void FrontEnd::frame(float frame_time) {
   if (recorder_) recorder_->after_frame();
   controls_.prune(session_.scene());
   pause_.after_frame();
-  save_notice_.after_frame(seconds);
+  save_notice_.after_frame(frame_time);
   refresh_focus();
 }
 

@@ -67,7 +67,7 @@ std::string SaveNotice::steady_text(const SaveStatus& status) const {
   return "";
 }
 
-void SaveNotice::after_frame(float seconds) {
+void SaveNotice::after_frame(float frame_time) {
   const FileStore* store = session_.file_store();
   if (!root_ || !label_ || !store) return;
   const SaveStatus status = store->status();
@@ -81,7 +81,7 @@ void SaveNotice::after_frame(float seconds) {
     }
     last_ = status.state;
   }
-  passing_left_ -= seconds;
+  passing_left_ -= frame_time;
   const std::string steady = steady_text(status);
   const bool offer =
       ask_ && (status.state == State::elsewhere || status.state == State::handed_over);

@@ -1,3 +1,4 @@
+// The notice at the top of the screen that says where the saved progress stands.
 #pragma once
 
 #include <functional>
@@ -21,8 +22,8 @@ class SaveNotice {
   bool owns(const GameObject& object) const;
   // Takes over a press of Play here; false for any other button.
   bool take(GameObject& pressed);
-  // After each frame, with its real seconds: follows the store.
-  void after_frame(float seconds);
+  // After each frame, with its length in seconds: follows the store.
+  void after_frame(float frame_time);
   // What the notice says now; empty while it is hidden.
   const std::string& text() const { return text_; }
 
