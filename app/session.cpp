@@ -5,6 +5,7 @@
 
 #include "app/camera.hpp"
 #include "app/message.hpp"
+#include "game/progress/save_keys.hpp"
 #include "game/registry.hpp"
 #include "platform/ads/ads.hpp"
 #include "platform/ads/interstitial.hpp"
@@ -71,9 +72,10 @@ Session::Session(const SessionOptions& options)
   } else if (options.save_dir.empty()) {
     scene_->emplace_service_as<Store, MemoryStore>();
   } else {
-    scene_->emplace_service_as<Store, FileStore>(
+    file_store_ = &scene_->emplace_service_as<Store, FileStore>(
         options.save_dir / "save.dat", options.store_log ? options.store_log : say_on_stderr,
-        options.store_ops ? *options.store_ops : posix_file_ops());
+        options.store_ops ? *options.store_ops : posix_file_ops(),
+        std::set<std::string>(kRisingKeys.begin(), kRisingKeys.end()));
   }
   scene_->emplace_service<AnimationSystem>();
   scene_->emplace_service<AudioListener>();

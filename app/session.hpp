@@ -73,6 +73,8 @@ class Session {
   Input& input() { return scene_->service<Input>(); }
   // Where every front end's input goes in.
   PlayerInput& player_input() { return player_input_; }
+  // The store that saves into the save folder; null when the values live in memory only.
+  const FileStore* file_store() const { return file_store_; }
   // The live object with this name (active or not), or null.
   GameObject* object(const std::string& name) const;
 
@@ -87,6 +89,7 @@ class Session {
   LoadOptions load_options_;
   SessionOptions options_;
   LevelPlan levels_;
+  FileStore* file_store_ = nullptr;
 
   void load_doc(const nlohmann::json& doc, const std::string& file,
                 const std::filesystem::path& base_dir);

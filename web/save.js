@@ -1,18 +1,23 @@
 // Saved progress in the browser: the save folder lives in IndexedDB. It is read in before the
 // game starts, and written back after every commit of the store (the game calls
-// Module.kbSyncSave). Without IndexedDB (some private modes), or when it does not answer
-// within a few seconds, the game plays on a folder in memory and the page says so.
+// Module.kbSyncSave and asks Module.kbSaveFlushed how that write went). Without IndexedDB
+// (some private modes), or when it does not answer within a few seconds, the game plays on a
+// folder in memory and the page says so.
 //
 // One page of the game at a time saves: each page holds its own copy of the folder, and a
-// second tab would write its older progress over the first one's. The first page takes the
-// browser's lock on the folder and keeps it while it is open; a page that cannot have it
-// tells the game (Module.kbSave.taken), which then plays without saving.
+// second tab would write its older progress over the first one's. A page saves while it holds
+// the browser's lock on the folder. A page that cannot have it tells the game
+// (Module.kbSave.taken), which keeps its progress in memory, and stays in the lock's queue:
+// once the holder goes, or hands the lock over when this page asks (Module.kbAskForSave, the
+// game's Play here), this page reads what the other one saved and the game takes over.
 var KB_SAVE_DIR = '/save';
 var KB_MEMORY_DIR = '/save-in-memory';
 var KB_SAVE_WAIT_MS = 3000;
+var KB_LOCK_WAIT_MS = 2000;
 
 Module.kbSave = {
   busy: false, again: false, syncs: 0, error: '', said: {}, taken: false, memoryOnly: false,
+  release: null, afterSync: null, canHandOver: false,
 };
 
 Module.kbSyncSave = function () {
@@ -23,14 +28,26 @@ Module.kbSyncSave = function () {
   FS.syncfs(false, function (error) {
     state.busy = false;
     state.syncs++;
-    if (error) state.error = String(error);
+    state.error = error ? String(error.name || '') + ' ' + String(error) : '';
     // Each kind of failure is said once, not at every commit that meets it again.
     if (error && !state.said[state.error]) {
       state.said[state.error] = true;
       console.warn('knockball: saved progress kept in memory only (' + error + ')');
     }
-    if (state.again) { state.again = false; Module.kbSyncSave(); }
+    if (state.again) { state.again = false; Module.kbSyncSave(); return; }
+    var next = state.afterSync;
+    state.afterSync = null;
+    if (next) next();
   });
+};
+
+// How the last copy to IndexedDB went: 0 done, 1 under way, 2 failed for want of room,
+// 3 failed otherwise.
+Module.kbSaveFlushed = function () {
+  var state = Module.kbSave;
+  if (state.busy || state.again) return 1;
+  if (!state.error) return 0;
+  return /quota/i.test(state.error) ? 2 : 3;
 };
 
 // The game saves into a folder of its own in memory: a late answer from IndexedDB, filling the
@@ -41,6 +58,79 @@ function kbPlayOnMemory(why) {
   ENV.KNOCKBALL_SAVE_DIR = KB_MEMORY_DIR;
   console.warn('knockball: ' + why + ': progress lasts until the page closes');
   if (Module.kbNotice) Module.kbNotice('This browser cannot keep your progress: it lasts until the page closes.');
+}
+
+// Waits in the lock's queue, holds the lock once given it, until the page goes or hands it on.
+// refused() runs where the browser will not give the lock at all.
+function kbQueueForSaveLock(granted, refused) {
+  navigator.locks
+    .request('knockball-save', function () {
+      return new Promise(function (release) {
+        Module.kbSave.release = release;
+        granted();
+      });
+    })
+    .catch(function (error) {
+      console.warn('knockball: the save folder cannot be locked (' + error + ')');
+      if (refused) refused();
+    });
+}
+
+// The folder came free while the game played: what the other page saved is read in before
+// the game may take the folder over.
+function kbSaveLockGranted() {
+  FS.syncfs(true, function (error) {
+    if (error) {
+      console.warn('knockball: the saved progress could not be read again (' + error + ')');
+      setTimeout(kbSaveLockGranted, 1000);
+      return;
+    }
+    Module.kbSave.taken = false;
+  });
+}
+
+// Another page asked for the folder: the game stops writing at once (taken), the last write
+// reaches IndexedDB, and the lock goes to the page that asked; this one queues up again.
+function kbHandOverSave() {
+  var state = Module.kbSave;
+  var release = state.release;
+  if (!release || state.taken) return;
+  state.taken = true;
+  state.release = null;
+  var finish = function () {
+    if (state.busy || state.again) { state.afterSync = finish; return; }
+    FS.syncfs(false, function () {
+      release();
+      kbQueueForSaveLock(kbSaveLockGranted, null);
+    });
+  };
+  finish();
+}
+
+function kbTakeSaveLock() {
+  var channel = typeof BroadcastChannel === 'function' ? new BroadcastChannel('knockball-save') : null;
+  Module.kbSave.canHandOver = !!channel;
+  if (channel) {
+    channel.onmessage = function (event) { if (event.data === 'hand-over') kbHandOverSave(); };
+    Module.kbAskForSave = function () { channel.postMessage('hand-over'); };
+  }
+  addRunDependency('kb-save-lock');
+  // A page being reloaded lets the lock go a moment after its successor has asked for it.
+  var starting = true;
+  var timer = setTimeout(function () {
+    starting = false;
+    Module.kbSave.taken = true;
+    removeRunDependency('kb-save-lock');
+  }, KB_LOCK_WAIT_MS);
+  var go = function () {
+    if (!starting) return false;
+    starting = false;
+    clearTimeout(timer);
+    removeRunDependency('kb-save-lock');
+    return true;
+  };
+  // Without the lock this page saves as a page of a browser with no locks would.
+  kbQueueForSaveLock(function () { if (!go()) kbSaveLockGranted(); }, go);
 }
 
 Module.preRun = (Module.preRun || []).concat(function () {
@@ -56,22 +146,7 @@ Module.preRun = (Module.preRun || []).concat(function () {
     kbPlayOnMemory('IndexedDB cannot be used (' + error + ')');
     return;
   }
-  if (navigator.locks) {
-    addRunDependency('kb-save-lock');
-    // A page being reloaded lets the lock go a moment after its successor has asked for it.
-    var waiting = new AbortController();
-    var timer = setTimeout(function () { waiting.abort(); }, 2000);
-    navigator.locks
-      .request('knockball-save', { signal: waiting.signal }, function () {
-        clearTimeout(timer);
-        removeRunDependency('kb-save-lock');
-        return new Promise(function () {}); // held until the page goes
-      })
-      .catch(function () {
-        Module.kbSave.taken = true;
-        removeRunDependency('kb-save-lock');
-      });
-  }
+  if (navigator.locks) kbTakeSaveLock();
   addRunDependency('kb-save');
   var reading = true;
   var done = function (why) {

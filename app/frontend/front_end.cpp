@@ -35,8 +35,13 @@ bool on_level_controls(const GameObject& object) {
 }  // namespace
 
 FrontEnd::FrontEnd(Session& session, ReplayRecorder* recorder)
-    : session_(session), recorder_(recorder), controls_(session.player_input()), pause_(session) {
-  controls_.set_interceptor([this](GameObject& pressed) { return pause_.take(pressed); });
+    : session_(session),
+      recorder_(recorder),
+      controls_(session.player_input()),
+      pause_(session),
+      save_notice_(session) {
+  controls_.set_interceptor(
+      [this](GameObject& pressed) { return pause_.take(pressed) || save_notice_.take(pressed); });
 }
 
 void FrontEnd::handle(const SDL_Event& e) {
@@ -145,6 +150,7 @@ void FrontEnd::frame(float frame_time) {
   if (recorder_) recorder_->after_frame();
   controls_.prune(session_.scene());
   pause_.after_frame();
+  save_notice_.after_frame(frame_time);
   refresh_focus();
 }
 
@@ -159,7 +165,7 @@ void FrontEnd::refresh_focus() {
     const Button* b = t.object->get<Button>();
     const float cx = t.drawn.x + t.drawn.width / 2, cy = t.drawn.y + t.drawn.height / 2;
     if (!b || on_level_controls(*t.object) || cx < 0 || cy < 0 || cx > w || cy > h) continue;
-    if (b->targets.empty() && !pause_.owns(*t.object)) continue;
+    if (b->targets.empty() && !pause_.owns(*t.object) && !save_notice_.owns(*t.object)) continue;
     const auto top = std::find_if(all.begin(), all.end(),
                                   [&](const Touchable& u) { return u.area.contains(cx, cy); });
     if (top != all.end() && top->object == t.object) choices.push_back(t);

@@ -9,14 +9,16 @@
 #include "app/frontend/focus.hpp"
 #include "app/frontend/pause.hpp"
 #include "app/frontend/quit.hpp"
+#include "app/frontend/save_notice.hpp"
 #include "app/recorder.hpp"
 #include "app/session.hpp"
 
 namespace kb {
 
 // The player's side of a running game, apart from the window: the devices turned into input,
-// the focus that keys and pads move, the pause panel and the recording. The window feeds it
-// its events and frame times and draws what it shows; a test can feed it events alone.
+// the focus that keys and pads move, the pause panel, the save notice and the recording. The
+// window feeds it its events and frame times and draws what it shows; a test can feed it
+// events alone.
 class FrontEnd {
  public:
   FrontEnd(Session& session, ReplayRecorder* recorder);
@@ -26,6 +28,7 @@ class FrontEnd {
   Controls& controls() { return controls_; }
   const PausePanel& pause() const { return pause_; }
   PausePanel& pause() { return pause_; }
+  SaveNotice& save_notice() { return save_notice_; }
 
   void handle(const SDL_Event& event);
   // The game went to the background (focus lost, window or page hidden) or came back. Going
@@ -64,6 +67,7 @@ class FrontEnd {
   PausePanel pause_;
   QuitQuestion quit_;
   bool ask_quit_ = false;
+  SaveNotice save_notice_;
   bool background_ = false;
   bool ring_shown_ = false;  // keys or a pad are in use: the focus is highlighted
 };

@@ -159,6 +159,7 @@ class App {
     web::on_back([this] { return front_.back(); });
     web::expose_level_entry([this](int level) { return enter_level(session_, level); });
     if (web::recording_asked()) front_.pause().offer_session_save(web::download_recording);
+    front_.save_notice().in_tabs(web::save_folder_request());
     web::run_frames([this] { return frame(); });
 #else
     FramePacer pacer(w_.window, w_.renderer);

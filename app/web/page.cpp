@@ -22,6 +22,17 @@ EM_JS(void, sync_save_folder, (), {
 // Whether another page of the game holds the save folder (web/save.js).
 EM_JS(int, save_folder_taken, (), { return Module.kbSave && Module.kbSave.taken ? 1 : 0; });
 
+// How the last copy of the save folder to IndexedDB went (web/save.js): 0 done, 1 under way,
+// 2 failed for want of room, 3 failed otherwise.
+EM_JS(int, save_folder_flushed, (), { return Module.kbSaveFlushed ? Module.kbSaveFlushed() : 0; });
+
+// Whether the page can ask another tab for the save folder, and the asking.
+EM_JS(int, save_folder_can_be_asked, (),
+      { return Module.kbSave && Module.kbSave.canHandOver ? 1 : 0; });
+EM_JS(void, ask_for_save_folder, (), {
+  if (Module.kbAskForSave) Module.kbAskForSave();
+});
+
 EM_JS(void, performance_mark, (double bake_ms),
       { performance.mark('kb-first-frame', {detail : {bake_ms : bake_ms}}); });
 
@@ -89,6 +100,21 @@ class SaveFolderOps : public FileOps {
     if (!save_folder_taken()) return FileOps::try_lock(path);
     errno = EWOULDBLOCK;
     return -1;
+  }
+  bool still_locked(int) override { return !save_folder_taken(); }
+  Flushed flushed() override {
+    switch (save_folder_flushed()) {
+      case 0:
+        return Flushed::done;
+      case 1:
+        return Flushed::pending;
+      case 2:
+        errno = ENOSPC;
+        return Flushed::failed;
+      default:
+        errno = EIO;
+        return Flushed::failed;
+    }
   }
 };
 
@@ -169,6 +195,11 @@ void run_frames(std::function<bool()> frame) {
 FileOps& save_file_ops() {
   static SaveFolderOps ops;
   return ops;
+}
+
+std::function<void()> save_folder_request() {
+  if (!save_folder_can_be_asked()) return {};
+  return [] { ask_for_save_folder(); };
 }
 
 void read_safe_area(Screen& screen) {

@@ -20,6 +20,9 @@ namespace kb::web {
 // File operations for the store whose folder flush, the last step of each commit, also writes
 // the save folder back to IndexedDB, and whose folder lock is the page's lock in the browser.
 FileOps& save_file_ops();
+// What Play here does: asks the tab that holds the save folder to hand it over; empty where
+// the browser cannot pass the request on.
+std::function<void()> save_folder_request();
 
 // Sets the screen's safe-area insets from the page's env(safe-area-inset-*), in output pixels
 // (the screen's width and height are the canvas's output size).

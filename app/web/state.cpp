@@ -5,6 +5,7 @@
 #include "game/progress/save_keys.hpp"
 #include "platform/input/input.hpp"
 #include "platform/store/store.hpp"
+#include "platform/ui/ui.hpp"
 
 namespace kb {
 
@@ -52,6 +53,14 @@ json saved(const Scene& scene) {
   return values;
 }
 
+// What the save notice says while it shows (the front end's "SaveNotice"), or null.
+json notice(const Scene& scene) {
+  const GameObject* text = scene.find_with_name("SaveNoticeText");
+  const TextLabel* label = text ? text->get<TextLabel>() : nullptr;
+  if (!label) return nullptr;
+  return label->text;
+}
+
 }  // namespace
 
 std::string page_state(Session& session, const PageView& view) {
@@ -65,7 +74,8 @@ std::string page_state(Session& session, const PageView& view) {
                       {"active", active_roots(scene)},
                       {"controls", controls(view)},
                       {"sound", {{"open", view.sound_open}, {"muted", view.sound_muted}}},
-                      {"saved", saved(scene)}};
+                      {"saved", saved(scene)},
+                      {"notice", notice(scene)}};
   return state.dump();
 }
 

@@ -28,7 +28,8 @@ struct PageView {
 // The game's state as one JSON object: the frame, whether the game is paused, the ball (the
 // active object tagged "Ball": position, or null), the input axes, the active top-level
 // objects by name, the controls on the screen (name, kind "button" or "stick", rectangle in
-// 0..1 of the window), the sound device (open, muted) and the saved values.
+// 0..1 of the window), the sound device (open, muted), the saved values and what the save notice
+// says (null while hidden).
 std::string page_state(Session& session, const PageView& view);
 
 }  // namespace kb

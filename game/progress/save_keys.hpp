@@ -17,4 +17,9 @@ inline constexpr const char* kFirstAnim = "FirstAnim";  // first-run intro: 1 no
 inline constexpr std::array<const char*, 7> kSaveKeys = {kSaveData, kBallData, kAdsData1, kAdsData2,
                                                          kAdsData3, kAdsData4, kFirstAnim};
 
+// The keys whose values only ever go up (progress, unlocks, the intro seen): where two games
+// played on one save folder, the higher of their values is the one to keep.
+inline constexpr std::array<const char*, 6> kRisingKeys = {kSaveData, kAdsData1, kAdsData2,
+                                                           kAdsData3, kAdsData4, kFirstAnim};
+
 }  // namespace kb

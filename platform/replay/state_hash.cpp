@@ -79,15 +79,23 @@ class Places {
   static constexpr std::int32_t kTemplateBit = 1 << 30;
 
   void number(const std::vector<std::unique_ptr<GameObject>>& list, std::int32_t base) {
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      const GameObject* o = list[i].get();
-      const auto place = base + static_cast<std::int32_t>(i);
+    std::int32_t place = base;
+    for (const auto& object : list) {
+      const GameObject* o = object.get();
+      if (overlay(*o)) continue;
       objects_[o] = place;
       transforms_[&o->transform()] = place;
       const auto& components = o->components();
       for (std::size_t k = 0; k < components.size(); ++k)
         components_[components[k].get()] = {place, static_cast<std::int32_t>(k)};
+      ++place;
     }
+  }
+
+  static bool overlay(const GameObject& o) {
+    const GameObject* root = &o;
+    while (root->parent()) root = root->parent();
+    return root->compare_tag(kOverlayTag);
   }
 
   std::unordered_map<const GameObject*, std::int32_t> objects_;
@@ -173,7 +181,7 @@ const GameObject& root_of(const GameObject& o) {
 }
 
 bool outside_state(const GameObject& root) {
-  return root.compare_tag(kFrontEndTag);
+  return root.compare_tag(kFrontEndTag) || root.compare_tag(kOverlayTag);
 }
 
 std::uint64_t hash_delayed_calls(const Scene& scene, const Places& places) {

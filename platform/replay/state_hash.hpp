@@ -21,6 +21,10 @@ class Scene;
 // The state is also cut into parts, so that a difference can be named: one per top-level
 // object (with its children), then "time" (game and real), "delayed calls" and "stored values".
 inline constexpr const char* kFrontEndTag = "FrontEnd";
+// What the front end lays over the game while it plays (the save notice) is left out the same
+// way, and its objects take no place among the scene's either: a reference hashes as the place
+// of the object it points at, which stays what it was without them.
+inline constexpr const char* kOverlayTag = "FrontEndOverlay";
 
 struct StatePart {
   std::string name;  // the top-level object's name, "#N" added to the Nth of a repeated name

@@ -1,7 +1,9 @@
 #include "platform/store/file_ops.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -65,6 +67,22 @@ bool FileOps::sync_dir(const std::string& dir) {
 
 void FileOps::remove(const std::string& path) {
   ::unlink(path.c_str());
+}
+
+bool FileOps::make_dir(const std::string& path) {
+  return ::mkdir(path.c_str(), 0755) == 0;
+}
+
+bool FileOps::list_dir(const std::string& dir, std::vector<std::string>& names) {
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return false;
+  names.clear();
+  while (const dirent* e = ::readdir(d)) {
+    const std::string_view name = e->d_name;
+    if (name != "." && name != "..") names.emplace_back(name);
+  }
+  ::closedir(d);
+  return true;
 }
 
 int FileOps::try_lock(const std::string& path) {
@@ -133,6 +151,27 @@ std::optional<FileError> replace_file(FileOps& ops, const std::string& path,
   if (!ops.sync_dir(dir.empty() ? "." : dir))
     return step_failed("flush folder", "flushing the folder " + dir);
   return std::nullopt;
+}
+
+std::optional<FileError> make_folders(FileOps& ops, const std::filesystem::path& dir,
+                                      std::vector<std::string>& made) {
+  const auto make = [&]() -> std::optional<bool> {
+    if (ops.make_dir(dir.string())) {
+      made.push_back(dir.string());
+      return true;
+    }
+    if (errno == EEXIST) return true;
+    if (errno == ENOENT) return false;
+    return std::nullopt;
+  };
+  std::optional<bool> done = make();
+  const std::filesystem::path parent = dir.parent_path();
+  if (done && !*done && !parent.empty() && parent != dir) {
+    if (auto error = make_folders(ops, parent, made)) return error;
+    done = make();
+  }
+  if (done && *done) return std::nullopt;
+  return step_failed("create folder", "creating the folder " + dir.string());
 }
 
 bool is_temp_of(const std::string& name, const std::string& file) {

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kb {
 
@@ -30,11 +32,23 @@ class FileOps {
   virtual bool rename(const std::string& from, const std::string& to);
   virtual bool sync_dir(const std::string& dir);
   virtual void remove(const std::string& path);
+  // Makes one folder; false with errno (EEXIST when something of that name is there).
+  virtual bool make_dir(const std::string& path);
+  // The names in a folder; false with errno when it cannot be listed.
+  virtual bool list_dir(const std::string& dir, std::vector<std::string>& names);
 
   // Takes an advisory lock on path (created if absent) that lasts until the descriptor
   // returned is closed, or until the process ends however it ends. -1 with EWOULDBLOCK when
   // someone else holds it. Two descriptors of one process exclude each other too.
   virtual int try_lock(const std::string& path);
+  // Whether the lock that try_lock gave is still the caller's: a page lets another tab of
+  // the game have it when that one asks.
+  virtual bool still_locked(int /*fd*/) { return true; }
+
+  // Where the writes stand that go on after the calls have returned (a page copies its
+  // folder to the browser's storage after each flush of it). failed sets errno.
+  enum class Flushed { done, pending, failed };
+  virtual Flushed flushed() { return Flushed::done; }
 };
 
 FileOps& posix_file_ops();
@@ -53,6 +67,11 @@ struct FileError {
 // flushed so the rename itself is durable. Returns what failed, or nothing on success.
 std::optional<FileError> replace_file(FileOps& ops, const std::string& path,
                                       const std::string& bytes);
+
+// Makes dir and every missing folder above it, and adds each folder it made to `made`, top
+// first. Returns what failed, or nothing when dir is there.
+std::optional<FileError> make_folders(FileOps& ops, const std::filesystem::path& dir,
+                                      std::vector<std::string>& made);
 
 // Whether name is one of the temporary files replace_file makes for the file named file.
 bool is_temp_of(const std::string& name, const std::string& file);

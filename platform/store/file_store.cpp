@@ -1,9 +1,8 @@
 #include "platform/store/file_store.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <iostream>
-#include <system_error>
 
 namespace kb {
 
@@ -12,6 +11,7 @@ static_assert(sizeof(int) == sizeof(std::int32_t), "stored values are 32-bit int
 namespace {
 
 const std::string kInMemory = "progress is kept in memory for this run";
+const std::string kSavedLater = "progress is kept in memory and saved once it can be";
 
 std::filesystem::path folder_of(const std::filesystem::path& file) {
   return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
@@ -19,15 +19,18 @@ std::filesystem::path folder_of(const std::filesystem::path& file) {
 
 }  // namespace
 
-FileStore::FileStore(std::filesystem::path file, StoreLog log, FileOps& ops)
-    : file_(std::move(file)), log_(std::move(log)), ops_(ops) {
-  if (!prepare_folder()) return;
-  take_lock();
-  load();
-  if (persistent_) remove_stale_temps();
+FileStore::FileStore(std::filesystem::path file, StoreLog log, FileOps& ops,
+                     std::set<std::string> rising)
+    : file_(std::move(file)), log_(std::move(log)), ops_(ops), rising_(std::move(rising)) {
+  if (make_folder() && take_lock()) mode_ = Mode::holding;
+  if (folder_made_) own_ = load();
+  merge();
+  if (persistent()) remove_stale_temps();
 }
 
 FileStore::~FileStore() {
+  // A game that waited for the folder has a last chance at it as it ends.
+  if (mode_ == Mode::waiting) take_over();
   if (changed_ || unsaved_) commit();
   if (lock_ >= 0) ops_.close(lock_);
 }
@@ -38,10 +41,21 @@ int FileStore::read_int(const std::string& key, int default_value) const {
 }
 
 void FileStore::write_int(const std::string& key, int value) {
+  own_[key] = value;
+  auto adopted = adopted_.find(key);
+  if (adopted != adopted_.end() && rising_.count(key)) value = std::max(value, adopted->second);
   auto [it, added] = values_.try_emplace(key, value);
   if (!added && it->second == value) return;
   it->second = value;
   changed_ = true;
+}
+
+void FileStore::merge() {
+  values_ = adopted_;
+  for (const auto& [key, value] : own_) {
+    auto [it, added] = values_.try_emplace(key, value);
+    if (!added) it->second = rising_.count(key) ? std::max(it->second, value) : value;
+  }
 }
 
 void FileStore::end_frame() {
@@ -50,90 +64,201 @@ void FileStore::end_frame() {
   commit();
 }
 
-bool FileStore::commit() {
-  if (!persistent_) return false;
-  auto error = replace_file(ops_, file_.string(), encode_save(values_));
-  unsaved_ = error.has_value();
-  // Kept in memory; the next change (or the end of the run) tries again.
-  if (error && reported_.emplace(error->step, error->error).second)
-    say("could not save progress to " + file_.string() + ": " + error->message +
-        "; it is kept in memory and saved again with the next change");
-  return !error;
+void FileStore::real_frame(float real_dt) {
+  if (confirming_) confirm_flush();
+  if (mode_ == Mode::holding && !ops_.still_locked(lock_)) let_go();
+  waited_ += real_dt;
+  if (mode_ == Mode::waiting && waited_ >= kLockPollSeconds) {
+    waited_ = 0;
+    take_over();
+  } else if (mode_ == Mode::holding && unsaved_ && waited_ >= kRetrySeconds) {
+    commit();
+  }
 }
 
-bool FileStore::prepare_folder() {
-  std::error_code ec;
-  std::filesystem::create_directories(folder_of(file_), ec);
-  if (!ec) return true;
-  stop_saving("cannot create the save folder " + folder_of(file_).string() + " (" + ec.message() +
-              "); " + kInMemory);
-  return false;
+bool FileStore::commit() {
+  if (mode_ == Mode::holding && !ops_.still_locked(lock_)) let_go();
+  if (mode_ != Mode::holding) return false;
+  waited_ = 0;
+  std::optional<FileError> error;
+  // A folder this store made is flushed in its parent before anything in it counts as saved.
+  while (!error && !folders_to_flush_.empty()) {
+    const std::string& parent = folders_to_flush_.front();
+    if (ops_.sync_dir(parent)) {
+      folders_to_flush_.erase(folders_to_flush_.begin());
+    } else {
+      error = FileError{"flush folder", errno,
+                        "flushing the folder " + parent + " failed: " + std::strerror(errno)};
+    }
+  }
+  if (!error) error = replace_file(ops_, file_.string(), encode_save(values_));
+  unsaved_ = error.has_value();
+  if (error) {
+    failed(*error);
+    return false;
+  }
+  confirm_flush();
+  return !unsaved_;
+}
+
+void FileStore::confirm_flush() {
+  switch (ops_.flushed()) {
+    case FileOps::Flushed::done:
+      confirming_ = false;
+      failure_.reset();
+      return;
+    case FileOps::Flushed::pending:
+      confirming_ = true;
+      return;
+    case FileOps::Flushed::failed:
+      break;
+  }
+  const int err = errno;
+  confirming_ = false;
+  unsaved_ = true;
+  failed({"copy", err,
+          "copying the save folder to storage failed: " + std::string(std::strerror(err))});
+}
+
+// Kept in memory; a commit is tried again with the next change, every few seconds and at
+// the end of the run.
+void FileStore::failed(const FileError& error) {
+  failure_ = error;
+  if (reported_.emplace(error.step, error.error).second)
+    say("could not save progress to " + file_.string() + ": " + error.message +
+        "; it is kept in memory and saved again as soon as it can be");
+}
+
+SaveStatus FileStore::status() const {
+  using State = SaveStatus::State;
+  switch (mode_) {
+    case Mode::memory_only:
+      return {State::memory_only, 0};
+    case Mode::waiting:
+      if (handed_over_) return {State::handed_over, 0};
+      if (wait_error_ == EWOULDBLOCK) return {State::elsewhere, 0};
+      return {State::failing, wait_error_};
+    case Mode::holding:
+      break;
+  }
+  return failure_ ? SaveStatus{State::failing, failure_->error} : SaveStatus{};
+}
+
+bool FileStore::make_folder() {
+  if (folder_made_) return true;
+  std::vector<std::string> made;
+  if (auto error = make_folders(ops_, folder_of(file_), made)) {
+    if (std::exchange(wait_error_, error->error) != error->error)
+      say("cannot create the save folder " + folder_of(file_).string() + " (" +
+          std::strerror(error->error) + "); " + kSavedLater);
+    return false;
+  }
+  folder_made_ = true;
+  for (const std::string& folder : made) folders_to_flush_.push_back(folder_of(folder).string());
+  return true;
 }
 
 // One game at a time writes a save folder: a second one would replace the first one's
 // progress with its own older values.
-void FileStore::take_lock() {
+bool FileStore::take_lock() {
   const std::string lock_file = file_.string() + ".lock";
   lock_ = ops_.try_lock(lock_file);
-  if (lock_ >= 0) return;
+  if (lock_ >= 0) return true;
   const int err = errno;
+  if (std::exchange(wait_error_, err) == err) return false;
   if (err == EWOULDBLOCK)
-    stop_saving("another game is using the save folder " + folder_of(file_).string() +
-                " (it holds " + lock_file + "); this one plays on without saving its progress");
+    say("another game is using the save folder " + folder_of(file_).string() + " (it holds " +
+        lock_file + "); this one keeps its progress in memory and saves it once that one has gone");
   else
-    stop_saving("cannot lock the save folder with " + lock_file + " (" + std::strerror(err) +
-                "); " + kInMemory);
+    say("cannot lock the save folder with " + lock_file + " (" + std::strerror(err) + "); " +
+        kSavedLater);
+  return false;
 }
 
-void FileStore::load() {
+// The folder is free (the game that held it has gone, or handed it over): what that game
+// saved meets this one's progress, and the two are saved together.
+void FileStore::take_over() {
+  if (!make_folder() || !take_lock()) return;
+  mode_ = Mode::holding;
+  wait_error_ = 0;
+  adopted_ = load();
+  merge();
+  if (!persistent()) return;
+  if (std::exchange(handed_over_, false))
+    say("this game has the save folder " + folder_of(file_).string() + " back and saves there");
+  else
+    say("this game now saves its progress to " + file_.string());
+  remove_stale_temps();
+  commit();
+}
+
+void FileStore::let_go() {
+  ops_.close(lock_);
+  lock_ = -1;
+  mode_ = Mode::waiting;
+  handed_over_ = true;
+  wait_error_ = EWOULDBLOCK;
+  confirming_ = false;
+  say("another game has taken over the save folder " + folder_of(file_).string() +
+      "; this one keeps its progress in memory and saves it once it has the folder back");
+}
+
+SaveValues FileStore::load() {
   const std::string file = file_.string();
   std::string bytes;
   switch (ops_.read_all(file, bytes)) {
     case FileOps::Read::missing:
-      return;
+      return {};
     case FileOps::Read::refused:
       // Not damaged: whatever keeps it from being read may pass, and it may hold progress.
       stop_saving("saved progress " + file + " " + bytes + "; it is left as it is and " +
                   kInMemory);
-      return;
+      return {};
     case FileOps::Read::ok:
       break;
   }
   DecodedSave decoded = decode_save(bytes);
-  if (decoded.error.empty()) {
-    values_ = std::move(decoded.values);
-  } else if (decoded.newer) {
-    values_ = std::move(decoded.values);
-    stop_saving("saved progress " + file + " was " + decoded.error + "; it is left as it is, " +
-                (values_.empty() ? "its values cannot be read here" : "its values are used") +
-                " and " + kInMemory);
-  } else if (persistent_) {
+  if (decoded.error.empty()) return std::move(decoded.values);
+  if (decoded.newer) {
+    stop_saving(
+        "saved progress " + file + " was " + decoded.error + "; it is left as it is, " +
+        (decoded.values.empty() ? "its values cannot be read here" : "its values are used") +
+        " and " + kInMemory);
+    return std::move(decoded.values);
+  }
+  if (persistent()) {
     set_aside(decoded.error);
   } else {
     say("saved progress " + file + " is damaged (" + decoded.error +
         "); this game leaves it as it is and starts with no saved progress");
   }
+  return {};
 }
 
 // Temporary files of commits that a crash cut short; nobody else writes here while this
 // store holds the lock.
 void FileStore::remove_stale_temps() {
   const std::string name = file_.filename().string();
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(folder_of(file_), ec), end; !ec && it != end;
-       it.increment(ec))
-    if (is_temp_of(it->path().filename().string(), name)) ops_.remove(it->path().string());
+  std::vector<std::string> names;
+  if (!ops_.list_dir(folder_of(file_).string(), names)) return;
+  for (const std::string& other : names)
+    if (is_temp_of(other, name)) ops_.remove((folder_of(file_) / other).string());
 }
 
 // Moves a damaged file out of the way under the first free name file.corrupt-N, so that
 // whoever wants it can still look at it; it is never overwritten.
 void FileStore::set_aside(const std::string& reason) {
   const std::string file = file_.string();
+  std::vector<std::string> names;
+  bool moved = ops_.list_dir(folder_of(file_).string(), names);
   std::string aside;
-  std::error_code ec;
-  for (int n = 1; aside.empty() || std::filesystem::exists(aside, ec); ++n)
+  if (moved) {
+    const std::string base = file_.filename().string() + ".corrupt-";
+    int n = 1;
+    while (std::find(names.begin(), names.end(), base + std::to_string(n)) != names.end()) ++n;
     aside = file + ".corrupt-" + std::to_string(n);
-  const bool moved = ops_.rename(file, aside);
+    moved = ops_.rename(file, aside);
+  }
   const int err = errno;
   if (moved) {
     say("saved progress " + file + " is damaged (" + reason + "); moved it to " + aside +
@@ -147,7 +272,7 @@ void FileStore::set_aside(const std::string& reason) {
 
 // Says why, once, and writes nothing for the rest of the run.
 void FileStore::stop_saving(const std::string& message) {
-  persistent_ = false;
+  mode_ = Mode::memory_only;
   say(message);
 }
 

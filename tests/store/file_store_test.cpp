@@ -139,6 +139,46 @@ TEST_F(FileStoreTest, FolderThatCannotBeCreatedKeepsTheGameInMemoryWithOneWarnin
   EXPECT_NE(messages[0].find((dir / "a-file" / "saves").string()), std::string::npos);
 }
 
+// A disk that fills up and frees again: a write gets part of its bytes out, then ENOSPC.
+class FullDisk : public FileOps {
+ public:
+  bool full = true;
+  bool write_all(int fd, const char* data, std::size_t size) override {
+    if (!full) return FileOps::write_all(fd, data, size);
+    FileOps::write_all(fd, data, size / 2);
+    errno = ENOSPC;
+    return false;
+  }
+};
+
+// The failure is said once and shown as failing; the store tries again every few seconds,
+// and once the disk has room everything played meanwhile is saved.
+TEST_F(FileStoreTest, AFullDiskIsTriedAgainUntilTheProgressPlayedMeanwhileIsSaved) {
+  FullDisk disk;
+  FileStore store(file, log(), disk);
+  store.write_int(kSaveData, 2);
+  store.end_frame();
+  EXPECT_EQ(store.status().state, SaveStatus::State::failing);
+  EXPECT_EQ(store.status().error, ENOSPC);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find(file.string()), std::string::npos) << messages[0];
+  store.write_int(kSaveData, 3);
+  store.end_frame();
+  store.real_frame(FileStore::kRetrySeconds);
+  EXPECT_EQ(store.status().state, SaveStatus::State::failing);
+  EXPECT_EQ(messages.size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(file));
+
+  disk.full = false;
+  store.write_int(kBallData, 4);  // changed in memory only: the next try saves it
+  store.real_frame(FileStore::kRetrySeconds / 2);
+  EXPECT_EQ(store.status().state, SaveStatus::State::failing);
+  store.real_frame(FileStore::kRetrySeconds / 2);
+  EXPECT_EQ(store.status().state, SaveStatus::State::saved);
+  EXPECT_EQ(saved(), (SaveValues{{kSaveData, 3}, {kBallData, 4}}));
+  EXPECT_EQ(folder_names(), std::vector<std::string>{"save.dat"});
+}
+
 TEST_F(FileStoreTest, SessionWithASaveFolderCommitsAtTheEndOfEachFrame) {
   SessionOptions options;
   options.save_dir = dir;

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <set>
 
 #include "game/progress/save_keys.hpp"
 #include "tests/store/store_fixture.hpp"
@@ -28,56 +29,96 @@ struct Pipe {
 };
 
 // The first game keeps the folder for as long as it runs; the second plays with the progress
-// it found and writes nothing, so the first one's later progress is not replaced by its own.
-TEST_F(TwoGames, TheSecondOnOneFolderPlaysWithoutSavingAndSaysSoOnce) {
+// it found and keeps what it plays in memory, so that the first one's later progress is not
+// replaced by its own. Once the first has gone the second takes the folder over: the higher
+// of the two for every value that only rises, its own skin.
+TEST_F(TwoGames, TheSecondTakesTheFolderOverOnceTheFirstHasGoneAndKeepsTheHigherProgress) {
+  const std::set<std::string> rising(kRisingKeys.begin(), kRisingKeys.end());
   Pipe to_parent, to_child;
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     int code = 0;
     {
-      FileStore first(file, [&](const std::string&) { code = 3; });
+      FileStore first(
+          file, [&](const std::string&) { code = 3; }, posix_file_ops(), rising);
       first.write_int(kSaveData, 5);
+      first.write_int(kBallData, 1);
       first.end_frame();
       if (!to_parent.send() || !to_child.wait()) code = 4;
       first.write_int(kSaveData, 6);
+      first.write_int(kBallData, 2);
       first.end_frame();
-      if (!to_parent.send() || !to_child.wait()) code = 4;
     }
     ::_exit(code);
   }
   ASSERT_TRUE(to_parent.wait());
-  {
-    FileStore second(file, log());
-    EXPECT_FALSE(second.persistent());
-    EXPECT_EQ(second.read_int(kSaveData), 5);
-    second.write_int(kSaveData, 2);
-    second.write_int(kBallData, 3);
-    second.end_frame();
-    ASSERT_TRUE(to_child.send());
-    ASSERT_TRUE(to_parent.wait());
-    EXPECT_EQ(saved(), (SaveValues{{kSaveData, 6}}));
-    second.write_int(kSaveData, 3);
-    second.end_frame();
-  }
+  FileStore second(file, log(), posix_file_ops(), rising);
+  EXPECT_FALSE(second.persistent());
+  EXPECT_EQ(second.status().state, SaveStatus::State::elsewhere);
+  EXPECT_EQ(second.read_int(kSaveData), 5);
+  second.write_int(kSaveData, 3);  // the two games' progress rises each its own way
+  second.write_int(kFirstAnim, 2);
+  second.write_int(kBallData, 7);
+  second.end_frame();
+  second.real_frame(FileStore::kLockPollSeconds);
+  EXPECT_EQ(saved(), (SaveValues{{kSaveData, 5}, {kBallData, 1}}));
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].find("another game is using the save folder " + dir.string()),
             std::string::npos)
       << messages[0];
-  EXPECT_EQ(saved(), (SaveValues{{kSaveData, 6}}));
 
-  // Once the first has gone, the next game has the folder.
   ASSERT_TRUE(to_child.send());
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  FileStore next(file, log());
-  EXPECT_TRUE(next.persistent());
-  EXPECT_EQ(next.read_int(kSaveData), 6);
-  next.write_int(kSaveData, 7);
-  next.end_frame();
+  second.real_frame(FileStore::kLockPollSeconds);
+  EXPECT_TRUE(second.persistent());
+  EXPECT_EQ(second.status().state, SaveStatus::State::saved);
+  const SaveValues merged = {{kSaveData, 6}, {kBallData, 7}, {kFirstAnim, 2}};
+  EXPECT_EQ(saved(), merged);
+  // A later write of the second game's own lower progress keeps the first one's.
+  second.write_int(kSaveData, 4);
+  second.end_frame();
+  EXPECT_EQ(saved(), merged);
+  second.write_int(kSaveData, 7);
+  second.end_frame();
   EXPECT_EQ(saved(kSaveData), 7);
-  EXPECT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages.size(), 2u);
+}
+
+// A page's lock goes to another tab that asks for it: the game that held it stops writing
+// at once and takes the folder back, merged, once it is free again.
+class HandedOver : public FileOps {
+ public:
+  bool given = false;
+  bool still_locked(int) override { return !given; }
+};
+
+TEST_F(TwoGames, AGameThatHandsTheFolderOverStopsWritingAndTakesItBackLater) {
+  const std::set<std::string> rising(kRisingKeys.begin(), kRisingKeys.end());
+  HandedOver first_ops;
+  FileStore first(file, log(), first_ops, rising);
+  first.write_int(kSaveData, 3);
+  first.end_frame();
+  first_ops.given = true;
+  first.real_frame(0);
+  EXPECT_EQ(first.status().state, SaveStatus::State::handed_over);
+  {
+    FileStore second(file, log(), posix_file_ops(), rising);
+    EXPECT_TRUE(second.persistent());
+    second.write_int(kSaveData, 8);
+    second.end_frame();
+    first.write_int(kAdsData4, 7);
+    first.end_frame();
+    EXPECT_EQ(saved(), (SaveValues{{kSaveData, 8}}));
+    first_ops.given = false;
+    first.real_frame(FileStore::kLockPollSeconds);
+    EXPECT_EQ(first.status().state, SaveStatus::State::handed_over);  // the second holds it
+  }
+  first.real_frame(FileStore::kLockPollSeconds);
+  EXPECT_EQ(first.status().state, SaveStatus::State::saved);
+  EXPECT_EQ(saved(), (SaveValues{{kSaveData, 8}, {kAdsData4, 7}}));
 }
 
 // Nobody else commits while a store holds the folder, so temporary files found then are
