@@ -89,6 +89,9 @@ std::variant<Command, int> parse_command_line(const std::vector<std::string>& ar
                                "write every sprite with its name into a PNG");
   auto* icons = cli.add_option("--icons", c.icons,
                                "write the game's icons, in every size it ships, into a folder");
+  auto* compact =
+      cli.add_option("--compact-scene", c.compact,
+                     "write the scene's compact form, which the page loads, into a file");
   auto* level = cli.add_option("--level", c.level,
                                "with --replay: the level to enter (1 to 24); in the window: open "
                                "it at once")
@@ -132,6 +135,7 @@ std::variant<Command, int> parse_command_line(const std::vector<std::string>& ar
   check->excludes(headless)->excludes(sheet);
   sheet->excludes(headless);
   icons->excludes(headless)->excludes(check)->excludes(sheet);
+  compact->excludes(headless)->excludes(check)->excludes(sheet)->excludes(icons)->excludes(record);
   if (const std::optional<int> code = parse_or_exit(cli, args, out, err)) return *code;
   if (*headless && *level && !*replay) {
     message(err) << "--level requires --replay when headless\n";
@@ -141,6 +145,8 @@ std::variant<Command, int> parse_command_line(const std::vector<std::string>& ar
     c.kind = Command::Kind::SpriteSheet;
   else if (*icons)
     c.kind = Command::Kind::Icons;
+  else if (*compact)
+    c.kind = Command::Kind::Compact;
   else if (*check)
     c.kind = Command::Kind::CheckContent;
   else if (*headless && *level)

@@ -9,6 +9,7 @@
 #include "platform/ads/ads.hpp"
 #include "platform/ads/interstitial.hpp"
 #include "platform/animation/animation.hpp"
+#include "platform/assets/compact.hpp"
 #include "platform/assets/json_text.hpp"
 #include "platform/assets/tiled.hpp"
 #include "platform/audio/audio.hpp"
@@ -83,7 +84,10 @@ void Session::load(const std::filesystem::path& scene_file) {
   const auto beside = scene_file.parent_path() / "ads.json";
   if (ads_settings_.empty() && std::filesystem::exists(beside))
     scene_->service<Adverts>().configure(read_ad_settings(beside));
-  load_scene(*scene_, scene_file, load_options_);
+  if (is_compact_scene_file(scene_file))
+    load_compact_scene(*scene_, read_text_file(scene_file, "scene"), scene_file.string());
+  else
+    load_scene(*scene_, scene_file, load_options_);
 }
 
 void Session::load_json(const std::string& json_text, const std::string& name) {

@@ -42,6 +42,7 @@ class Session {
   explicit Session(const SessionOptions& options = {});
   ~Session();
 
+  // A scene's content files, or its compact form (a .compact file, platform/assets/compact.hpp).
   void load(const std::filesystem::path& scene_file);
   void load_json(const std::string& json_text, const std::string& name = "fixture.json");
 

@@ -235,6 +235,9 @@ class Scene {
   GameObject* find_with_name(const std::string& name) const;
   GameObject* find_template(const std::string& name) const;
   void add_template_root(GameObject& root, const std::string& name);
+  const std::unordered_map<std::string, GameObject*>& template_roots() const {
+    return template_roots_;
+  }
 
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
   const std::vector<std::unique_ptr<GameObject>>& templates() const { return templates_; }
