@@ -22,6 +22,8 @@ EM_JS(void, sync_save_folder, (), {
 // Whether another page of the game holds the save folder (web/save.js).
 EM_JS(int, save_folder_taken, (), { return Module.kbSave && Module.kbSave.taken ? 1 : 0; });
 
+EM_JS(void, performance_mark_step, (const char* step), { performance.mark(UTF8ToString(step)); });
+
 EM_JS(void, performance_mark, (double bake_ms),
       { performance.mark('kb-first-frame', {detail : {bake_ms : bake_ms}}); });
 
@@ -181,6 +183,10 @@ void read_safe_area(Screen& screen) {
 
 bool rotate_hint_showing() {
   return page_layout().rotate_hint;
+}
+
+void mark_start(const char* step) {
+  performance_mark_step(step);
 }
 
 void mark_first_frame(double bake_ms) {
