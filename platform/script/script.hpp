@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/scene/scene.hpp"
@@ -41,7 +42,9 @@ class Script : public Component {
   Transform& transform() const { return object().transform(); }
 
  private:
+  friend class Scene;
   bool started_ = false;
+  std::uint64_t scene_order_ = 0;  // its place among the scene's scripts, given when tracked
 };
 
 }  // namespace kb
