@@ -24,9 +24,8 @@ void ViewFraming::reflect(ClassBuilder<ViewFraming>& c) {
 }
 
 float view_half_height(const Scene& scene, const Camera& camera) {
-  for (const auto& o : scene.objects())
-    if (o->active_in_scene())
-      if (const ViewFraming* f = o->get<ViewFraming>()) return f->half_height;
+  for (const GameObject* o : scene.active_objects())
+    if (const ViewFraming* f = o->get<ViewFraming>()) return f->half_height;
   return camera.half_height;
 }
 
