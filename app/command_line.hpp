@@ -1,3 +1,4 @@
+// The game's command line: its run kinds and their options.
 #pragma once
 
 #include <CLI/CLI.hpp>
@@ -10,16 +11,29 @@
 #include <vector>
 
 #include "app/headless.hpp"
+#include "platform/assets/levels.hpp"
 
 namespace kb {
 
-// The levels a level run or the solver can enter.
+// The levels a level run or the solver can enter: those of the scene's list (which a run
+// checks once the scene is loaded).
 inline constexpr int kFirstLevel = 1;
-inline constexpr int kLastLevel = 24;
+inline constexpr int kLastLevel = kMaxLevels;
 
 // What the command line asks for.
 struct Command {
-  enum class Kind { Window, Headless, Level, CheckContent, SpriteSheet, Icons, Compact };
+  // The kinds of run, each with the options that choose it and the ones it takes: one table,
+  // command_line.cpp's kRunKinds, which the help prints.
+  enum class Kind {
+    Window,
+    Headless,
+    Level,
+    PlaySession,
+    CheckContent,
+    SpriteSheet,
+    Icons,
+    Compact
+  };
   Kind kind = Kind::Window;
   HeadlessOptions headless;  // scene, save folder; frames and frame time when headless
   int level = 0;

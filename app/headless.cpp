@@ -61,7 +61,7 @@ int write_compact_command(const std::filesystem::path& scene, const std::filesys
     return 2;
   }
   std::ofstream out(file, std::ios::binary);
-  out << write_compact_scene(session.scene());
+  out << write_compact_scene(session.scene(), session.levels());
   if (out.flush()) return 0;
   message(err) << file.string() << ": cannot write the compact scene\n";
   return 2;

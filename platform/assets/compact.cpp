@@ -14,8 +14,15 @@ namespace kb {
 
 namespace {
 
-// The first bytes of every compact form; the number changes whenever the layout does.
+// The first bytes of every compact form; the number changes whenever the layout does. The level
+// plan follows.
 constexpr std::string_view kMagic = "knockball-compact 1\n";
+
+std::string_view after_magic(std::string_view bytes, const std::string& file_name) {
+  if (bytes.substr(0, kMagic.size()) != kMagic)
+    throw LoadError(file_name + ": not a compact scene of this version of the game");
+  return bytes.substr(kMagic.size());
+}
 
 // Templates first, then live objects, each in scene order: a parent always comes before its
 // children.
@@ -127,7 +134,9 @@ class CompactSceneWriter {
   explicit CompactSceneWriter(const Scene& scene)
       : scene_(scene), all_(objects_in_order(scene)), out_(places(all_)) {}
 
-  std::string write() {
+  std::string write(const LevelPlan& plan) {
+    out_.u32(static_cast<std::uint32_t>(plan.count));
+    out_.u32(static_cast<std::uint32_t>(plan.second_season));
     std::vector<const ClassInfo*> classes;
     std::unordered_map<const ClassInfo*, std::uint32_t> class_index;
     for (const GameObject* o : all_)
@@ -202,6 +211,8 @@ class CompactSceneReader {
       : scene_(scene), in_(bytes, file) {}
 
   void read() {
+    in_.u32();  // the level plan, which the classes were made for
+    in_.u32();
     classes();
     const std::uint32_t templates = in_.count();
     const std::uint32_t objects = in_.count();
@@ -271,14 +282,24 @@ class CompactSceneReader {
 
 }  // namespace
 
-std::string write_compact_scene(const Scene& scene) {
-  return CompactSceneWriter(scene).write();
+std::string write_compact_scene(const Scene& scene, const LevelPlan& plan) {
+  return CompactSceneWriter(scene).write(plan);
+}
+
+LevelPlan compact_scene_plan(std::string_view bytes, const std::string& file_name) {
+  CompactReader in(after_magic(bytes, file_name), file_name);
+  LevelPlan plan;
+  plan.count = static_cast<int>(in.u32());
+  plan.second_season = static_cast<int>(in.u32());
+  if (plan.count < 0 || plan.count > kMaxLevels || plan.second_season < 0 ||
+      plan.second_season > plan.count)
+    in.fail("a level plan of " + std::to_string(plan.count) + " levels, the second season from " +
+            std::to_string(plan.second_season));
+  return plan;
 }
 
 void load_compact_scene(Scene& scene, std::string_view bytes, const std::string& file_name) {
-  if (bytes.substr(0, kMagic.size()) != kMagic)
-    throw LoadError(file_name + ": not a compact scene of this version of the game");
-  CompactSceneReader(scene, bytes.substr(kMagic.size()), file_name).read();
+  CompactSceneReader(scene, after_magic(bytes, file_name), file_name).read();
 }
 
 bool is_compact_scene_file(const std::filesystem::path& file) {

@@ -1,9 +1,11 @@
+// The scene's compact form: written from a loaded scene at build time, loaded in its place.
 #pragma once
 
 #include <filesystem>
 #include <string>
 #include <string_view>
 
+#include "platform/assets/levels.hpp"
 #include "platform/scene/scene.hpp"
 
 namespace kb {
@@ -13,7 +15,11 @@ namespace kb {
 // field, and what a component reads beyond its fields (clips, shapes, button targets). Loading
 // it builds the same scene as loading the content files did, without parsing a file or reading
 // a map: the page starts from it.
-std::string write_compact_scene(const Scene& scene);
+// The level plan the scene's classes were made for goes with it.
+std::string write_compact_scene(const Scene& scene, const LevelPlan& plan);
+
+// The level plan of a compact form: the classes to make before loading it.
+LevelPlan compact_scene_plan(std::string_view bytes, const std::string& file_name);
 
 // Builds the objects of a compact form into the scene and makes them live, as load_scene does.
 // A form that is damaged, or was made by a game whose classes differ, throws LoadError naming

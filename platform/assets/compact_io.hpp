@@ -1,3 +1,4 @@
+// The bytes of a compact scene: a writer and a reader of numbers, strings and objects.
 #pragma once
 
 #include <cstddef>
@@ -9,9 +10,9 @@
 
 #include "platform/scene/math.hpp"
 
-// The bytes of a scene's compact form (platform/assets/compact.hpp): numbers with their exact
-// bits, strings, and objects by their place in the form. Components whose content is more than
-// their fields write and read the rest through these.
+// Numbers keep their exact bits, objects go by their place in the form (platform/assets/
+// compact.hpp). Components whose content is more than their fields write and read the rest
+// through these.
 
 namespace kb {
 

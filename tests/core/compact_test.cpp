@@ -36,9 +36,10 @@ std::filesystem::path write_form(const std::string& bytes) {
 // same bytes; the game it builds hashes the same at launch and plays levels the same.
 TEST(CompactScene, BuildsTheSameGameAsTheContentFiles) {
   Game json(kContent / "scene.json");
-  const std::string form = write_compact_scene(json.session.scene());
+  const std::string form = write_compact_scene(json.session.scene(), json.session.levels());
   Game compact(write_form(form));
-  EXPECT_EQ(write_compact_scene(compact.session.scene()), form);
+  EXPECT_EQ(compact.session.levels(), json.session.levels());
+  EXPECT_EQ(write_compact_scene(compact.session.scene(), compact.session.levels()), form);
   EXPECT_EQ(hash_state(compact.session.scene()).total, hash_state(json.session.scene()).total);
   for (const int level : {17, 20}) {
     char name[32];
@@ -59,7 +60,7 @@ TEST(CompactScene, ADamagedFormIsRefusedNamingTheFile) {
   Session with_probe(test::probe_options());
   with_probe.load_json(R"({"objects": [{"name": "a", "components": [{"class": "Probe"}]},
                                         {"name": "b", "children": [{"name": "c"}]}]})");
-  const std::string form = write_compact_scene(with_probe.scene());
+  const std::string form = write_compact_scene(with_probe.scene(), with_probe.levels());
   std::vector<std::string> damaged = {"", "knockball-compact 0\n", form + "x"};
   for (std::size_t cut = 1; cut < form.size(); cut += 7) damaged.push_back(form.substr(0, cut));
   for (const std::string& bytes : damaged) {

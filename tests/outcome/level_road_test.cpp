@@ -41,7 +41,7 @@ class LevelRoadTest : public ::testing::TestWithParam<int> {
   }
   int stored() { return session.scene().service<Store>().read_int("SaveData", -1); }
 
-  Session session;
+  Session session{test::the_games_levels()};
 };
 
 TEST_P(LevelRoadTest, ARetryRestoresTheTurretsOnlyWhenTheListsMatch) {
@@ -53,7 +53,7 @@ TEST_P(LevelRoadTest, ARetryRestoresTheTurretsOnlyWhenTheListsMatch) {
 
   get("ball").set_active(false);
   session.run(1);
-  call(*get("level").get<Retry>(), "tryagain");
+  call(*get("level").get<LevelRetry>(), "tryagain");
   advance(session, 2);
   session.run(1);  // completion re-arms on a frame that sees the first turret back
   EXPECT_TRUE(get("canvas").active_self());
