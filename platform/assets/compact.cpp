@@ -14,6 +14,9 @@ namespace kb {
 
 namespace {
 
+// The scale the loader allows an object (platform/assets/loader.cpp).
+constexpr Range kScale{-1e4, 1e4};
+
 // The first bytes of every compact form; the number changes whenever the layout does. The level
 // plan follows.
 constexpr std::string_view kMagic = "knockball-compact 1\n";
@@ -84,24 +87,40 @@ void write_field(const Component& component, const FieldInfo& field, CompactWrit
   }
 }
 
+// A number of a field within the range its content may give it, as the loader holds it to.
+float in_range(float value, const FieldInfo& field, const CompactReader& in) {
+  if (!field.range.contains(value))
+    in.fail("field '" + field.name + "': " + number_text(value) + " is outside " +
+            number_text(field.range.min) + " to " + number_text(field.range.max));
+  return value;
+}
+
 void read_field(Component& component, const FieldInfo& field, CompactReader& in) {
   void* address = field.address(component);
   switch (field.kind) {
     case FieldKind::Float:
-      *static_cast<float*>(address) = in.f32();
+      *static_cast<float*>(address) = in_range(in.f32(), field, in);
       break;
-    case FieldKind::Int:
-      *static_cast<int*>(address) = static_cast<int>(in.u32());
+    case FieldKind::Int: {
+      const int value = static_cast<int>(in.u32());
+      in_range(static_cast<float>(value), field, in);
+      *static_cast<int*>(address) = value;
       break;
+    }
     case FieldKind::Bool:
       *static_cast<bool*>(address) = in.boolean();
       break;
-    case FieldKind::Vec2:
-      *static_cast<Vec2*>(address) = in.vec2();
+    case FieldKind::Vec2: {
+      const Vec2 v = in.vec2();
+      *static_cast<Vec2*>(address) = {in_range(v.x, field, in), in_range(v.y, field, in)};
       break;
-    case FieldKind::Vec3:
-      *static_cast<Vec3*>(address) = in.vec3();
+    }
+    case FieldKind::Vec3: {
+      const Vec3 v = in.vec3();
+      *static_cast<Vec3*>(address) = {in_range(v.x, field, in), in_range(v.y, field, in),
+                                      in_range(v.z, field, in)};
       break;
+    }
     case FieldKind::String:
       *static_cast<std::string*>(address) = in.string();
       break;
@@ -252,15 +271,22 @@ class CompactSceneReader {
     o.set_tag(tag);
     o.set_active(active);
     Transform& t = o.transform();
-    t.set_local_position(in_.vec3());
-    t.set_local_rotation(in_.f32());
-    t.set_local_scale(in_.vec3());
+    t.set_local_position(placement(in_.vec3(), Range{}));
+    t.set_local_rotation(placement(Vec3{in_.f32(), 0, 0}, Range{}).x);
+    t.set_local_scale(placement(in_.vec3(), kScale));
     for (std::uint32_t n = in_.count(); n > 0; --n) {
       const std::uint32_t index = in_.u32();
       if (index >= classes_.size()) in_.fail("a component of an unknown class");
       components_.emplace_back(&o.add(classes_[index]->create()), classes_[index]);
     }
     all_.push_back(&o);
+  }
+
+  // An object's placement within what the loader holds content files to.
+  Vec3 placement(Vec3 v, Range range) const {
+    if (!range.contains(v.x) || !range.contains(v.y) || !range.contains(v.z))
+      in_.fail("a placement out of range");
+    return v;
   }
 
   void template_roots() {

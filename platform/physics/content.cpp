@@ -88,6 +88,12 @@ void read_collider(Collider& c, CompactReader& in) {
   c.shape = static_cast<Collider::Shape>(in.choice(std::size(kShapes), "collider shape"));
   c.points.resize(in.count(8));
   for (Vec2& p : c.points) p = in.vec2();
+  // What load_collider() holds a content file to, since Box2D asserts on less.
+  for (const Vec2 p : c.points)
+    if (!kExtent.contains(p.x) || !kExtent.contains(p.y)) in.fail("a corner out of range");
+  if (c.shape == Collider::Shape::Polygon ? c.points.size() < 3 || c.points.size() > 8
+                                          : !c.points.empty())
+    in.fail("a collider with " + std::to_string(c.points.size()) + " corners");
 }
 
 }  // namespace

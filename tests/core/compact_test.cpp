@@ -59,9 +59,17 @@ TEST(CompactScene, BuildsTheSameGameAsTheContentFiles) {
 TEST(CompactScene, ADamagedFormIsRefusedNamingTheFile) {
   Session with_probe(test::probe_options());
   with_probe.load_json(R"({"objects": [{"name": "a", "components": [{"class": "Probe"}]},
-                                        {"name": "b", "children": [{"name": "c"}]}]})");
+                                        {"name": "b", "children": [{"name": "c"}]},
+                                        {"name": "d", "components": [{"class": "Collider",
+                                          "shape": "circle", "radius": 0.625}]}]})");
   const std::string form = write_compact_scene(with_probe.scene(), with_probe.levels());
-  std::vector<std::string> damaged = {"", "knockball-compact 0\n", form + "x"};
+  // A radius of 0, which the loader refuses and Box2D asserts on, in place of 0.625.
+  std::string zero_radius = form;
+  const float radius = 0.625f;
+  const std::size_t at = zero_radius.find(std::string(reinterpret_cast<const char*>(&radius), 4));
+  ASSERT_NE(at, std::string::npos);
+  zero_radius.replace(at, 4, std::string(4, '\0'));
+  std::vector<std::string> damaged = {"", "knockball-compact 0\n", form + "x", zero_radius};
   for (std::size_t cut = 1; cut < form.size(); cut += 7) damaged.push_back(form.substr(0, cut));
   for (const std::string& bytes : damaged) {
     Session session(test::probe_options());
