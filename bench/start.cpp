@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@ struct Run {
 // Runs the program with these arguments to its end; its output is kept.
 Run run(const std::vector<std::string>& args) {
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   int pipe_fds[2];
@@ -75,13 +77,15 @@ int main() {
   }
   std::printf("desktop_cold_start %.1f ms\n", median(ms));
   std::printf("desktop_cold_start_peak_rss %.1f MB\n", median(peak));
+  const std::string replay = std::string(KB_SOURCE_DIR) + "/content/replays/level17.replay";
+  const std::string complete = "level 17: complete in ";
   std::vector<double> speed;
   for (int i = 0; i < 5; ++i) {
-    const Run r = run({KB_KNOCKBALL, "--headless", "--level", "17", "--replay",
-                       KB_SOURCE_DIR "/content/replays/level17.replay"});
-    double seconds = 0;
-    if (std::sscanf(r.out.c_str(), "level 17: complete in %lf s", &seconds) != 1)
-      throw std::runtime_error("level 17's replay did not complete: " + r.out);
+    const Run r = run({KB_KNOCKBALL, "--headless", "--level", "17", "--replay", replay});
+    char* end = nullptr;
+    const double seconds =
+        r.out.rfind(complete, 0) == 0 ? std::strtod(r.out.c_str() + complete.size(), &end) : 0;
+    if (!(seconds > 0)) throw std::runtime_error("level 17's replay did not complete: " + r.out);
     speed.push_back(seconds * 1000 / r.ms);
   }
   std::printf("desktop_replay_level17 %.0f x_real_time\n", median(speed));
