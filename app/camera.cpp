@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/assets/compact_io.hpp"
 #include "platform/assets/read.hpp"
 
 namespace kb {
@@ -13,7 +14,9 @@ void Camera::reflect(ClassBuilder<Camera>& c) {
             if (spec.contains("background"))
               cam.background = json_color(spec["background"], ctx, "background");
           },
-          {"background"});
+          {"background"})
+      .compact([](const Camera& cam, CompactWriter& out) { out.color(cam.background); },
+               [](Camera& cam, CompactReader& in) { cam.background = in.color(); });
 }
 
 void ViewFraming::reflect(ClassBuilder<ViewFraming>& c) {
@@ -21,9 +24,8 @@ void ViewFraming::reflect(ClassBuilder<ViewFraming>& c) {
 }
 
 float view_half_height(const Scene& scene, const Camera& camera) {
-  for (const auto& o : scene.objects())
-    if (o->active_in_scene())
-      if (const ViewFraming* f = o->get<ViewFraming>()) return f->half_height;
+  for (const GameObject* o : scene.active_objects())
+    if (const ViewFraming* f = o->get<ViewFraming>()) return f->half_height;
   return camera.half_height;
 }
 

@@ -24,7 +24,16 @@ inline constexpr int kLastLevel = kMaxLevels;
 struct Command {
   // The kinds of run, each with the options that choose it and the ones it takes: one table,
   // command_line.cpp's kRunKinds, which the help prints.
-  enum class Kind { Window, Headless, Level, PlaySession, CheckContent, SpriteSheet, Icons };
+  enum class Kind {
+    Window,
+    Headless,
+    Level,
+    PlaySession,
+    CheckContent,
+    SpriteSheet,
+    Icons,
+    Compact
+  };
   Kind kind = Kind::Window;
   HeadlessOptions headless;  // scene, save folder; frames and frame time when headless
   int level = 0;
@@ -33,6 +42,7 @@ struct Command {
   std::filesystem::path screenshot;
   std::filesystem::path sprite_sheet;
   std::filesystem::path icons;
+  std::filesystem::path compact;         // where the scene's compact form goes
   std::filesystem::path record_session;  // the whole session from launch, window or headless
   std::filesystem::path play_session;    // headless: a recorded session to play back and check
   bool state_hash = false;               // headless: print the state hash at the end

@@ -4,6 +4,7 @@
 
 #include "app/message.hpp"
 #include "app/session.hpp"
+#include "platform/assets/compact.hpp"
 #include "platform/files/files.hpp"
 #include "platform/replay/session_recorder.hpp"
 
@@ -49,6 +50,22 @@ int run_headless(const HeadlessOptions& options, std::ostream& out, std::ostream
       << " s, objects " << session.scene().objects().size() << " (" << active << " active)\n";
   if (!options.recording.end(session, out, err)) return 1;
   return options.finish ? options.finish(session) : 0;
+}
+
+int write_compact_command(const std::filesystem::path& scene, const std::filesystem::path& file,
+                          std::ostream& err) {
+  Session session;
+  try {
+    session.load(scene);
+  } catch (const LoadError& e) {
+    message(err) << e.what() << "\n";
+    return 2;
+  }
+  std::ofstream out(file, std::ios::binary);
+  out << write_compact_scene(session.scene(), session.levels());
+  if (out.flush()) return 0;
+  message(err) << file.string() << ": cannot write the compact scene\n";
+  return 2;
 }
 
 namespace {

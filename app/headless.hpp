@@ -47,4 +47,9 @@ int play_session_command(const std::filesystem::path& scene, const std::filesyst
                          bool state_hash, const std::function<int(class Session&)>& finish,
                          std::ostream& out, std::ostream& err);
 
+// Loads the scene and writes its compact form into `file`, which the page loads in its place.
+// Returns 0, or 2 when the scene does not load or the file cannot be written.
+int write_compact_command(const std::filesystem::path& scene, const std::filesystem::path& file,
+                          std::ostream& err);
+
 }  // namespace kb

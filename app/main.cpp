@@ -23,6 +23,8 @@ int main(int argc, char** argv) {
   const char* env_save_dir = std::getenv("KNOCKBALL_SAVE_DIR");
   if (options.save_dir.empty() && env_save_dir && *env_save_dir) options.save_dir = env_save_dir;
   if (options.scene.empty()) options.scene = kb::find_game_scene();
+  if (c.kind == kb::Command::Kind::Compact)
+    return kb::write_compact_command(options.scene, c.compact, std::cerr);
   if (c.kind == kb::Command::Kind::CheckContent)
     return kb::check_content_command(options.scene, std::cout, std::cerr);
   if (c.kind == kb::Command::Kind::Window)

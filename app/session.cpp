@@ -10,6 +10,7 @@
 #include "platform/ads/ads.hpp"
 #include "platform/ads/interstitial.hpp"
 #include "platform/animation/animation.hpp"
+#include "platform/assets/compact.hpp"
 #include "platform/assets/json_text.hpp"
 #include "platform/assets/levels.hpp"
 #include "platform/assets/tiled.hpp"
@@ -88,6 +89,12 @@ void Session::load(const std::filesystem::path& scene_file) {
   const auto beside = scene_file.parent_path() / "ads.json";
   if (ads_settings_.empty() && std::filesystem::exists(beside))
     scene_->service<Adverts>().configure(read_ad_settings(beside));
+  if (is_compact_scene_file(scene_file)) {
+    const std::string form = read_text_file(scene_file, "scene");
+    use_plan(compact_scene_plan(form, scene_file.string()));
+    load_compact_scene(*scene_, form, scene_file.string());
+    return;
+  }
   load_doc(read_json_file(scene_file, "scene"), scene_file.string(), scene_file.parent_path());
 }
 
@@ -98,14 +105,16 @@ void Session::load_json(const std::string& json_text, const std::string& name) {
 void Session::load_doc(const nlohmann::json& doc, const std::string& file,
                        const std::filesystem::path& base_dir) {
   const LoadContext ctx(*scene_, file);
-  const LevelPlan plan = doc.is_object() && doc.contains("levels") ? level_plan(doc, ctx) : levels_;
-  if (plan != levels_) {
-    // Nothing is made of the classes before the first load, so they can still be made anew.
-    if (!scene_->objects().empty()) throw std::logic_error("a session loads one scene");
-    *registry_ = std::move(*make_registry(options_, plan));
-    levels_ = plan;
-  }
+  use_plan(doc.is_object() && doc.contains("levels") ? level_plan(doc, ctx) : levels_);
   load_scene_json(*scene_, doc, file, base_dir, load_options_);
+}
+
+void Session::use_plan(const LevelPlan& plan) {
+  if (plan == levels_) return;
+  // Nothing is made of the classes before the first load, so they can still be made anew.
+  if (!scene_->objects().empty()) throw std::logic_error("a session loads one scene");
+  *registry_ = std::move(*make_registry(options_, plan));
+  levels_ = plan;
 }
 
 Session::~Session() = default;

@@ -47,7 +47,9 @@ class Session {
   explicit Session(const SessionOptions& options = {});
   ~Session();
 
-  // Loads the scene: once, into the fresh session. The classes are made for its level plan.
+  // Loads the scene, from its content files or its compact form (a .compact file,
+  // platform/assets/compact.hpp): once, into the fresh session. The classes are made for its
+  // level plan.
   void load(const std::filesystem::path& scene_file);
   void load_json(const std::string& json_text, const std::string& name = "fixture.json");
 
@@ -93,6 +95,8 @@ class Session {
 
   void load_doc(const nlohmann::json& doc, const std::string& file,
                 const std::filesystem::path& base_dir);
+  // Makes the classes anew for a scene of another level plan.
+  void use_plan(const LevelPlan& plan);
 };
 
 }  // namespace kb

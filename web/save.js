@@ -133,7 +133,19 @@ function kbTakeSaveLock() {
   kbQueueForSaveLock(function () { if (!go()) kbSaveLockGranted(); }, go);
 }
 
+// The folder's database opens while the wasm still compiles and the files download: reading the
+// folder in, once they are here, finds it open. A database that fails or never answers here is
+// met again, and told, when the folder is read.
+Module.preInit = (Module.preInit || []).concat(function () {
+  if (typeof indexedDB === 'undefined' || !indexedDB) return;
+  try {
+    IDBFS.getDB(KB_SAVE_DIR, function () {});
+  } catch (error) { /* told when the folder is read */ }
+});
+
 Module.preRun = (Module.preRun || []).concat(function () {
+  // The start's figures: the files are here (the wasm compiled), the progress is read.
+  performance.mark('kb-files-ready');
   FS.mkdir(KB_SAVE_DIR);
   ENV.KNOCKBALL_SAVE_DIR = KB_SAVE_DIR;
   if (typeof indexedDB === 'undefined' || !indexedDB) {
@@ -153,6 +165,7 @@ Module.preRun = (Module.preRun || []).concat(function () {
     if (!reading) return;
     reading = false;
     if (why) kbPlayOnMemory(why);
+    performance.mark('kb-save-read');
     removeRunDependency('kb-save');
   };
   var timeout = setTimeout(function () {

@@ -43,9 +43,8 @@ std::vector<Touchable> touchables_of(const Scene& scene, const ControlSizing& si
   const auto view = world_view(scene, screen);
   if (!view) return found;
   std::vector<std::pair<int, Touchable>> world;
-  for (const auto& o : scene.objects()) {
-    // Every frame walks the whole scene here: the cheap test first, buttons are few.
-    if (!o->active_in_scene() || !o->get<Button>()) continue;
+  for (GameObject* o : scene.active_objects()) {
+    if (!o->get<Button>()) continue;
     const SpriteDisplay* sprite = o->get<SpriteDisplay>();
     if (!sprite || under_canvas(*o)) continue;
     const Vec3 p = o->transform().position();
@@ -58,7 +57,7 @@ std::vector<Touchable> touchables_of(const Scene& scene, const ControlSizing& si
     if (drawn.x + drawn.width <= 0 || drawn.x >= screen.width || drawn.y + drawn.height <= 0 ||
         drawn.y >= screen.height)
       continue;
-    world.push_back({sprite->order, {o.get(), drawn, sizing.hit_area(*o, drawn)}});
+    world.push_back({sprite->order, {o, drawn, sizing.hit_area(*o, drawn)}});
   }
   std::stable_sort(world.begin(), world.end(),
                    [](const auto& a, const auto& b) { return a.first > b.first; });
@@ -77,8 +76,8 @@ Button* named_button(Scene& scene, const std::string& name) {
   for (auto it = elements.rbegin(); it != elements.rend(); ++it)
     if ((*it)->name() == name)
       if (Button* b = (*it)->get<Button>()) return b;
-  for (const auto& o : scene.objects())
-    if (o->active_in_scene() && o->name() == name)
+  for (GameObject* o : scene.active_objects())
+    if (o->name() == name)
       if (Button* b = o->get<Button>()) return b;
   return nullptr;
 }

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -248,6 +249,11 @@ class App {
 #endif
     front_.controls().set_geometry(screen, static_cast<float>(ww), static_cast<float>(wh));
     renderer_.set_insets(screen);
+    // The display's density is asked again only when the sizes change or the window moves to
+    // another display: the page asks the browser for it, a call out of the game each time.
+    const std::array<int, 4> sizes{ow, oh, ww, wh};
+    if (sizes == sized_for_) return;
+    sized_for_ = sizes;
     float dpi = kFallbackDpi;
     if (SDL_GetDisplayDPI(SDL_GetWindowDisplayIndex(w_.window), &dpi, nullptr, nullptr) != 0 ||
         !(dpi > 20))
@@ -280,6 +286,7 @@ class App {
     if (event == SDL_WINDOWEVENT_EXPOSED || event == SDL_WINDOWEVENT_SIZE_CHANGED ||
         event == SDL_WINDOWEVENT_SHOWN || event == SDL_WINDOWEVENT_RESTORED)
       presenter_.invalidate();
+    if (event == SDL_WINDOWEVENT_DISPLAY_CHANGED) sized_for_ = kNotSized;
     switch (event) {
       case SDL_WINDOWEVENT_HIDDEN:
       case SDL_WINDOWEVENT_MINIMIZED:
@@ -322,7 +329,9 @@ class App {
   FrontEnd front_;
   std::ostream& err_;
   Uint64 last_ = 0;
-  long frames_ = 0;    // frames run while the window shows
+  static constexpr std::array<int, 4> kNotSized{-1, -1, -1, -1};
+  std::array<int, 4> sized_for_ = kNotSized;  // output and window sizes the controls are sized for
+  long frames_ = 0;                           // frames run while the window shows
   long pictures_ = 0;  // of them, the frames whose picture was drawn and presented
   bool presented_ = false;
   bool running_ = true;
@@ -359,6 +368,9 @@ int play(const WindowOptions& options, std::ostream& err) {
     message(err) << e.what() << "\n";
     return 2;
   }
+#ifdef __EMSCRIPTEN__
+  web::mark_start("kb-scene-loaded");
+#endif
   const RunRecording recording{options.record_session, false};
   if (!recording.begin(session, err)) return 1;
   if (options.level > 0 && !enter_level(session, options.level)) {
@@ -382,6 +394,9 @@ int play(const WindowOptions& options, std::ostream& err) {
     message(err) << "cannot open a window: " << SDL_GetError() << "\n";
     return 1;
   }
+#ifdef __EMSCRIPTEN__
+  web::mark_start("kb-renderer-ready");
+#endif
   if (const auto file = find_font(); !file.empty()) {
     game->font = std::make_unique<Font>(w.renderer, file);
   } else {

@@ -203,11 +203,11 @@ int text_order(const GameObject& o) {
 void SceneRenderer::draw_world(const Scene& scene, const WorldView& view, float interpolation,
                                art::Painter& painter) {
   std::vector<WorldItem> items;
-  for (const auto& o : scene.objects()) {
-    if (!o->active_in_scene() || under_canvas(*o)) continue;
+  for (GameObject* o : scene.active_objects()) {
+    if (under_canvas(*o)) continue;
     const SpriteDisplay* sprite = o->get<SpriteDisplay>();
-    if (sprite) items.push_back({sprite->order, items.size(), o.get(), sprite});
-    if (o->get<TextLabel>()) items.push_back({text_order(*o), items.size(), o.get(), nullptr});
+    if (sprite) items.push_back({sprite->order, items.size(), o, sprite});
+    if (o->get<TextLabel>()) items.push_back({text_order(*o), items.size(), o, nullptr});
   }
   std::stable_sort(items.begin(), items.end(),
                    [](const WorldItem& a, const WorldItem& b) { return a.order < b.order; });

@@ -13,9 +13,8 @@ Vec2 WorldView::to_world(float x, float y) const {
 }
 
 const Camera* active_camera(const Scene& scene) {
-  for (const auto& o : scene.objects())
-    if (o->active_in_scene())
-      if (const Camera* c = o->get<Camera>()) return c;
+  for (const GameObject* o : scene.active_objects())
+    if (const Camera* c = o->get<Camera>()) return c;
   return nullptr;
 }
 

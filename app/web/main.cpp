@@ -2,13 +2,15 @@
 #include <iostream>
 
 #include "app/frontend/window.hpp"
-#include "app/paths.hpp"
+#include "app/web/page.hpp"
 
-// The page's program: a page has no command line, so it opens the game's window at once. Its
-// save folder is the one the page prepared (KNOCKBALL_SAVE_DIR, in IndexedDB or in memory).
+// The page's program: a page has no command line, so it opens the game's window at once, on the
+// scene's compact form that the page's data file holds (web/CMakeLists.txt). Its save folder is
+// the one the page prepared (KNOCKBALL_SAVE_DIR, in IndexedDB or in memory).
 int main() {
+  kb::web::mark_start("kb-main");
   kb::WindowOptions options;
-  options.scene = kb::find_game_scene();
+  options.scene = "/share/knockball/content/scene.compact";
   if (const char* dir = std::getenv("KNOCKBALL_SAVE_DIR"); dir && *dir) options.save_dir = dir;
   return kb::run_window(options, std::cerr);
 }

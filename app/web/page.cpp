@@ -33,6 +33,8 @@ EM_JS(void, ask_for_save_folder, (), {
   if (Module.kbAskForSave) Module.kbAskForSave();
 });
 
+EM_JS(void, performance_mark_step, (const char* step), { performance.mark(UTF8ToString(step)); });
+
 EM_JS(void, performance_mark, (double bake_ms),
       { performance.mark('kb-first-frame', {detail : {bake_ms : bake_ms}}); });
 
@@ -212,6 +214,10 @@ void read_safe_area(Screen& screen) {
 
 bool rotate_hint_showing() {
   return page_layout().rotate_hint;
+}
+
+void mark_start(const char* step) {
+  performance_mark_step(step);
 }
 
 void mark_first_frame(double bake_ms) {

@@ -31,6 +31,10 @@ void read_safe_area(Screen& screen);
 // Whether the page asks the player to turn the phone (the game waits meanwhile).
 bool rotate_hint_showing();
 
+// Marks a step of the page's start (performance.mark), for the start's figures: where the time
+// before the first frame went.
+void mark_start(const char* step);
+
 // Marks the first frame shown, for the page's load-time figure, with the milliseconds its
 // drawing spent baking sprites and glyphs.
 void mark_first_frame(double bake_ms);

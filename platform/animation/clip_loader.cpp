@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/animation/animation.hpp"
+#include "platform/assets/compact_io.hpp"
 #include "platform/assets/json_text.hpp"
 #include "platform/assets/read.hpp"
 #include "platform/physics/physics.hpp"
@@ -164,10 +165,69 @@ void load_clips(AnimationPlayer& player, const json& spec, LoadContext& ctx) {
     ctx.fail("play_on_active", "no clip named '" + excerpt(player.play_on_active) + "'");
 }
 
+void write_track(const Track& t, CompactWriter& out) {
+  out.object(t.target);
+  out.u32(static_cast<std::uint32_t>(t.property));
+  out.u32(static_cast<std::uint32_t>(t.interpolation));
+  out.u32(static_cast<std::uint32_t>(t.keys.size()));
+  for (const Track::Key& k : t.keys) {
+    out.f32(k.time);
+    out.u32(static_cast<std::uint32_t>(k.value.size()));
+    for (const float v : k.value) out.f32(v);
+  }
+}
+
+Track read_track(CompactReader& in) {
+  Track t;
+  t.target = in.object();
+  t.property = static_cast<Track::Property>(in.choice(7, "track property"));
+  t.interpolation = static_cast<Track::Interpolation>(in.choice(2, "interpolation"));
+  t.keys.resize(in.count(8));
+  for (Track::Key& k : t.keys) {
+    k.time = in.f32();
+    k.value.resize(in.count());
+    for (float& v : k.value) v = in.f32();
+  }
+  if (!t.target) in.fail("a track without a target");
+  return t;
+}
+
+void write_clips(const AnimationPlayer& player, CompactWriter& out) {
+  out.u32(static_cast<std::uint32_t>(player.clips.size()));
+  for (const Clip& clip : player.clips) {
+    out.string(clip.name);
+    out.f32(clip.length);
+    out.u32(static_cast<std::uint32_t>(clip.tracks.size()));
+    for (const Track& t : clip.tracks) write_track(t, out);
+    out.u32(static_cast<std::uint32_t>(clip.events.size()));
+    for (const ClipEvent& e : clip.events) {
+      out.f32(e.time);
+      out.string(e.method);
+    }
+  }
+}
+
+void read_clips(AnimationPlayer& player, CompactReader& in) {
+  player.clips.resize(in.count(16));
+  for (Clip& clip : player.clips) {
+    clip.name = in.string();
+    clip.length = in.f32();
+    clip.tracks.resize(in.count(16));
+    for (Track& t : clip.tracks) t = read_track(in);
+    clip.events.resize(in.count(8));
+    for (ClipEvent& e : clip.events) {
+      e.time = in.f32();
+      e.method = in.string();
+    }
+  }
+}
+
 }  // namespace
 
 void AnimationPlayer::reflect(ClassBuilder<AnimationPlayer>& c) {
-  c.field("play_on_active", &AnimationPlayer::play_on_active).loader(load_clips, {"clips"});
+  c.field("play_on_active", &AnimationPlayer::play_on_active)
+      .loader(load_clips, {"clips"})
+      .compact(write_clips, read_clips);
 }
 
 }  // namespace kb

@@ -18,8 +18,8 @@ void Loop::resume() {
 
 template <class Call>
 void Loop::for_each_running(Call call) {
-  // Scripts created during this pass join the list but wait for their start.
-  const auto& scripts = scene_.scripts();
+  // Only started scripts run, and none starts during a pass: scripts created during it wait.
+  const auto& scripts = scene_.started_scripts();
   for (std::size_t i = 0, n = scripts.size(); i < n; ++i) {
     Script* s = scripts[i];
     if (s->running()) call(*s);

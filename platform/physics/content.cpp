@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/assets/compact_io.hpp"
 #include "platform/assets/json_text.hpp"
 #include "platform/assets/read.hpp"
 #include "platform/physics/physics.hpp"
@@ -69,6 +70,32 @@ void load_collider(Collider& c, const json& spec, LoadContext& ctx) {
     ctx.fail("points", "a polygon needs 3 to 8 corners, got " + std::to_string(c.points.size()));
 }
 
+void write_body(const Body2D& b, CompactWriter& out) {
+  out.u32(static_cast<std::uint32_t>(b.type));
+}
+
+void read_body(Body2D& b, CompactReader& in) {
+  b.type = static_cast<Body2D::Type>(in.choice(std::size(kBodyTypes), "body type"));
+}
+
+void write_collider(const Collider& c, CompactWriter& out) {
+  out.u32(static_cast<std::uint32_t>(c.shape));
+  out.u32(static_cast<std::uint32_t>(c.points.size()));
+  for (const Vec2 p : c.points) out.vec2(p);
+}
+
+void read_collider(Collider& c, CompactReader& in) {
+  c.shape = static_cast<Collider::Shape>(in.choice(std::size(kShapes), "collider shape"));
+  c.points.resize(in.count(8));
+  for (Vec2& p : c.points) p = in.vec2();
+  // What load_collider() holds a content file to, since Box2D asserts on less.
+  for (const Vec2 p : c.points)
+    if (!kExtent.contains(p.x) || !kExtent.contains(p.y)) in.fail("a corner out of range");
+  if (c.shape == Collider::Shape::Polygon ? c.points.size() < 3 || c.points.size() > 8
+                                          : !c.points.empty())
+    in.fail("a collider with " + std::to_string(c.points.size()) + " corners");
+}
+
 }  // namespace
 
 void Body2D::reflect(ClassBuilder<Body2D>& c) {
@@ -78,7 +105,8 @@ void Body2D::reflect(ClassBuilder<Body2D>& c) {
       .field("fixed_rotation", &Body2D::fixed_rotation)
       .field("allow_sleep", &Body2D::allow_sleep)
       .field("continuous", &Body2D::continuous)
-      .loader(load_body, {"type"});
+      .loader(load_body, {"type"})
+      .compact(write_body, read_body);
 }
 
 void Collider::reflect(ClassBuilder<Collider>& c) {
@@ -92,7 +120,8 @@ void Collider::reflect(ClassBuilder<Collider>& c) {
       .field("sensor", &Collider::sensor)
       .field("category", &Collider::category, kBits)
       .field("mask", &Collider::mask, kBits)
-      .loader(load_collider, {"shape", "points"});
+      .loader(load_collider, {"shape", "points"})
+      .compact(write_collider, read_collider);
 }
 
 }  // namespace kb

@@ -114,6 +114,7 @@ void GameObject::refresh_activity(bool parent_active) {
   const bool now = parent_active && active_self_;
   if (now == active_in_scene_) return;
   active_in_scene_ = now;
+  ++scene_->changes_;
   if (live_)
     for (const auto& c : components_) c->on_active_changed(now);
   for (GameObject* child : children_) child->refresh_activity(now);
@@ -235,6 +236,7 @@ GameObject* Scene::find_template(const std::string& name) const {
 void Scene::attach(GameObject& object) {
   if (object.is_template_ || object.live_) return;
   object.live_ = true;
+  ++changes_;
   for (const auto& c : object.components_) track_script(*c);
   for (const auto& c : object.components_) c->on_attach();
   for (GameObject* child : object.children_) attach(*child);
@@ -281,15 +283,24 @@ void Scene::destroy(GameObject& object) {
   to_destroy_.push_back(&object);
 }
 
-GameObject* Scene::find_with_tag(const std::string& tag) const {
+const std::vector<GameObject*>& Scene::active_objects() const {
+  if (changes_seen_by_active_ == changes_) return active_;
+  changes_seen_by_active_ = changes_;
+  active_.clear();
   for (const auto& o : objects_)
-    if (o->live_ && o->active_in_scene_ && o->tag_ == tag) return o.get();
+    if (o->live_ && o->active_in_scene_) active_.push_back(o.get());
+  return active_;
+}
+
+GameObject* Scene::find_with_tag(const std::string& tag) const {
+  for (GameObject* o : active_objects())
+    if (o->tag_ == tag) return o;
   return nullptr;
 }
 
 GameObject* Scene::find_with_name(const std::string& name) const {
-  for (const auto& o : objects_)
-    if (o->live_ && o->active_in_scene_ && o->name_ == name) return o.get();
+  for (GameObject* o : active_objects())
+    if (o->name_ == name) return o;
   return nullptr;
 }
 
@@ -312,6 +323,7 @@ void Scene::end_frame() {
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                 [](const auto& o) { return o->destroy_requested_; }),
                  objects_.end());
+  ++changes_;
 }
 
 }  // namespace kb

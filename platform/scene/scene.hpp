@@ -237,10 +237,18 @@ class Scene {
   GameObject* find_with_name(const std::string& name) const;
   GameObject* find_template(const std::string& name) const;
   void add_template_root(GameObject& root, const std::string& name);
+  const std::unordered_map<std::string, GameObject*>& template_roots() const {
+    return template_roots_;
+  }
 
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+  // The live objects active in the scene, in scene order: what a frame draws, hears and touches.
+  // Made again only after a change; valid until the next change to the scene.
+  const std::vector<GameObject*>& active_objects() const;
   const std::vector<std::unique_ptr<GameObject>>& templates() const { return templates_; }
   const std::vector<Script*>& scripts() const { return scripts_; }
+  // The scripts that have started, in scene order: the only ones a frame's passes may call.
+  const std::vector<Script*>& started_scripts() const { return started_; }
 
   // Starts every waiting script whose object is active in the scene (script/scene_scripts.cpp).
   void start_pending();
@@ -296,7 +304,16 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> templates_;
   std::unordered_map<std::string, GameObject*> template_roots_;
   std::vector<Script*> scripts_;
+  std::vector<Script*> started_;
   std::vector<Script*> pending_start_;
+  // Counts the changes to which objects are live and active in the scene and to the scripts
+  // tracked: start_pending() looks at the waiting scripts, and active_objects() walks the
+  // scene, only after one.
+  std::uint64_t changes_ = 0;
+  std::uint64_t changes_seen_by_start_ = 0;
+  mutable std::uint64_t changes_seen_by_active_ = static_cast<std::uint64_t>(-1);
+  mutable std::vector<GameObject*> active_;
+  std::uint64_t scripts_tracked_ = 0;  // gives each script its place in scene order
   std::vector<GameObject*> to_destroy_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
   std::vector<System*> systems_;

@@ -17,6 +17,8 @@
 namespace kb {
 
 class LoadContext;
+class CompactWriter;
+class CompactReader;
 
 enum class FieldKind {
   Float,
@@ -56,6 +58,10 @@ struct ClassInfo {
   std::function<void(Component&, const nlohmann::json&, LoadContext&)> load;
   // Keys of the component's JSON that load() reads, so the loader does not call them unknown.
   std::vector<std::string> load_keys;
+  // What load() reads, written into the scene's compact form and read back from it
+  // (platform/assets/compact.hpp); every class with a load() has both.
+  std::function<void(const Component&, CompactWriter&)> write_compact;
+  std::function<void(Component&, CompactReader&)> read_compact;
 
   const FieldInfo* field(const std::string& field_name) const;
 };
@@ -151,6 +157,15 @@ class ClassBuilder {
       fn(static_cast<T&>(c), j, ctx);
     };
     info_.load_keys = std::move(keys);
+    return *this;
+  }
+
+  // The compact form of what loader() reads.
+  ClassBuilder& compact(void (*write)(const T&, CompactWriter&), void (*read)(T&, CompactReader&)) {
+    info_.write_compact = [write](const Component& c, CompactWriter& out) {
+      write(static_cast<const T&>(c), out);
+    };
+    info_.read_compact = [read](Component& c, CompactReader& in) { read(static_cast<T&>(c), in); };
     return *this;
   }
 

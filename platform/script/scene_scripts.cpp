@@ -10,21 +10,32 @@ namespace kb {
 
 void Scene::track_script(Component& component) {
   if (auto* s = dynamic_cast<Script*>(&component)) {
+    s->scene_order_ = scripts_tracked_++;
     scripts_.push_back(s);
     pending_start_.push_back(s);
+    ++changes_;
   }
 }
 
 void Scene::start_pending() {
+  // Nothing became active and no script joined since the last look: none can start. A change
+  // made by a start during this look is one to look again for.
+  if (changes_ == changes_seen_by_start_) return;
+  changes_seen_by_start_ = changes_;
   // A start may create objects whose scripts join the list: walk it by index.
   std::vector<Script*> waiting;
   for (std::size_t i = 0; i < pending_start_.size(); ++i) {
     Script* s = pending_start_[i];
     if (s->object().destroy_requested()) continue;
-    if (s->object().active_in_scene())
+    if (s->object().active_in_scene()) {
       s->run_start();
-    else
+      const auto before = [](const Script* a, const Script* b) {
+        return a->scene_order_ < b->scene_order_;
+      };
+      started_.insert(std::upper_bound(started_.begin(), started_.end(), s, before), s);
+    } else {
       waiting.push_back(s);
+    }
   }
   pending_start_ = std::move(waiting);
 }
@@ -32,6 +43,7 @@ void Scene::start_pending() {
 void Scene::forget_destroyed_scripts() {
   auto gone = [](Script* s) { return s->object().destroy_requested(); };
   scripts_.erase(std::remove_if(scripts_.begin(), scripts_.end(), gone), scripts_.end());
+  started_.erase(std::remove_if(started_.begin(), started_.end(), gone), started_.end());
   pending_start_.erase(std::remove_if(pending_start_.begin(), pending_start_.end(), gone),
                        pending_start_.end());
 }

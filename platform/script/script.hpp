@@ -1,6 +1,7 @@
 // platform/script: the script base, its fields and methods by name, the class registry.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/scene/scene.hpp"
@@ -42,7 +43,9 @@ class Script : public Component {
   Transform& transform() const { return object().transform(); }
 
  private:
+  friend class Scene;
   bool started_ = false;
+  std::uint64_t scene_order_ = 0;  // its place among the scene's scripts, given when tracked
 };
 
 }  // namespace kb

@@ -68,8 +68,8 @@ std::optional<ScreenRect> screen_rect(const GameObject& object, const Screen& sc
 
 std::vector<GameObject*> screen_elements(const Scene& scene) {
   std::vector<GameObject*> canvases;
-  for (const auto& o : scene.objects())
-    if (o->live() && o->active_in_scene() && o->get<ScreenCanvas>()) canvases.push_back(o.get());
+  for (GameObject* o : scene.active_objects())
+    if (o->get<ScreenCanvas>()) canvases.push_back(o);
   std::stable_sort(canvases.begin(), canvases.end(), [](GameObject* a, GameObject* b) {
     return a->get<ScreenCanvas>()->order < b->get<ScreenCanvas>()->order;
   });

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/assets/compact_io.hpp"
 #include "platform/assets/json_text.hpp"
 #include "platform/assets/read.hpp"
 #include "platform/script/lookup.hpp"
@@ -45,6 +46,22 @@ void load_targets(Button& button, const json& spec, LoadContext& ctx) {
   }
 }
 
+void write_targets(const Button& button, CompactWriter& out) {
+  out.u32(static_cast<std::uint32_t>(button.targets.size()));
+  for (const Button::Target& t : button.targets) {
+    out.object(t.object);
+    out.string(t.method);
+  }
+}
+
+void read_targets(Button& button, CompactReader& in) {
+  button.targets.resize(in.count(8));
+  for (Button::Target& t : button.targets) {
+    t.object = in.object();
+    t.method = in.string();
+  }
+}
+
 }  // namespace
 
 void ScreenCanvas::reflect(ClassBuilder<ScreenCanvas>& c) {
@@ -64,7 +81,9 @@ void SpriteDisplay::reflect(ClassBuilder<SpriteDisplay>& c) {
       .field("order", &SpriteDisplay::order)
       .loader([](SpriteDisplay& s, const json& spec,
                  LoadContext& ctx) { read_color(s.tint, spec, ctx, "tint"); },
-              {"tint"});
+              {"tint"})
+      .compact([](const SpriteDisplay& s, CompactWriter& out) { out.color(s.tint); },
+               [](SpriteDisplay& s, CompactReader& in) { s.tint = in.color(); });
 }
 
 void TextLabel::reflect(ClassBuilder<TextLabel>& c) {
@@ -75,7 +94,16 @@ void TextLabel::reflect(ClassBuilder<TextLabel>& c) {
             read_color(t.color, spec, ctx, "color");
             if (spec.contains("align")) t.align = json_align(spec["align"], ctx);
           },
-          {"color", "align"});
+          {"color", "align"})
+      .compact(
+          [](const TextLabel& t, CompactWriter& out) {
+            out.color(t.color);
+            out.u32(static_cast<std::uint32_t>(t.align));
+          },
+          [](TextLabel& t, CompactReader& in) {
+            t.color = in.color();
+            t.align = static_cast<TextLabel::Align>(in.choice(3, "text alignment"));
+          });
 }
 
 bool Button::press() {
@@ -93,7 +121,7 @@ void Button::remap(const CloneMap& map) {
 }
 
 void Button::reflect(ClassBuilder<Button>& c) {
-  c.loader(load_targets, {"targets"});
+  c.loader(load_targets, {"targets"}).compact(write_targets, read_targets);
 }
 
 }  // namespace kb

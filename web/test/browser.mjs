@@ -62,13 +62,61 @@ export function control(s, test) {
   return s.controls.find((c) => (typeof test === 'string' ? c.name === test : test(c)));
 }
 
-export function centre(c) {
-  return { x: (c.x + c.w / 2) * phone.width, y: (c.y + c.h / 2) * phone.height };
+// The control's centre in CSS pixels of a page of that size.
+export function centre(c, size = phone) {
+  return { x: (c.x + c.w / 2) * size.width, y: (c.y + c.h / 2) * size.height };
 }
 
 export async function tap(page, c) {
   const { x, y } = centre(c);
   await page.touchscreen.tap(x, y);
+}
+
+// One finger down on the control, moved by (dx, dy) CSS pixels in steps, held there; the
+// function returned lifts it.
+export async function holdDrag(page, c, dx, dy, size = phone) {
+  const cdp = await page.context().newCDPSession(page);
+  const from = centre(c, size);
+  const touch = (type, x, y) =>
+    cdp.send('Input.dispatchTouchEvent', {
+      type,
+      touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1, radiusX: 8, radiusY: 8 }],
+    });
+  await touch('touchStart', from.x, from.y);
+  for (let i = 1; i <= 8; i++) {
+    await touch('touchMove', from.x + (dx * i) / 8, from.y + (dy * i) / 8);
+    await page.waitForTimeout(16);
+  }
+  return async () => {
+    await touch('touchEnd');
+    await cdp.detach();
+  };
+}
+
+// Frames per second and script milliseconds per frame (the game's own frame, from the
+// browser's call into it to its return, as the page's main-loop hooks see it) over some
+// seconds of play.
+export async function frameFigures(page, seconds) {
+  await page.evaluate(() => {
+    const t = { frames: 0, script: 0, start: performance.now() };
+    let began = 0;
+    window.kbTiming = t;
+    Module.preMainLoop = () => {
+      began = performance.now();
+    };
+    Module.postMainLoop = () => {
+      t.script += performance.now() - began;
+      t.frames += 1;
+    };
+  });
+  await page.waitForTimeout(seconds * 1000);
+  return page.evaluate(() => {
+    const t = window.kbTiming;
+    const wall = performance.now() - t.start;
+    Module.preMainLoop = undefined;
+    Module.postMainLoop = undefined;
+    return { fps: (t.frames * 1000) / wall, script: t.script / Math.max(1, t.frames) };
+  });
 }
 
 // The save folder has reached IndexedDB: no write in flight, at least one done.

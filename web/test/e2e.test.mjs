@@ -13,7 +13,7 @@ import { serve } from '../serve.mjs';
 import * as shared from './browser.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
-const { build, phone, chromiumArgs, chromiumOnPath, control, centre, figure } = shared;
+const { build, phone, chromiumArgs, chromiumOnPath, control, figure } = shared;
 const artefacts = join(build, 'e2e');
 const scene = join(here, '..', '..', 'content', 'scene.json');
 const noScene = existsSync(scene) ? false : 'the game has no content/scene.json yet';
@@ -30,25 +30,7 @@ const started = () => shared.started(page);
 const tap = (c) => shared.tap(page, c);
 const savedToDisk = () => shared.savedToDisk(page);
 
-// One finger down on the control, moved by (dx, dy) CSS pixels in steps, held there.
-async function holdDrag(c, dx, dy) {
-  const cdp = await page.context().newCDPSession(page);
-  const from = centre(c);
-  const touch = (type, x, y) =>
-    cdp.send('Input.dispatchTouchEvent', {
-      type,
-      touchPoints: type === 'touchEnd' ? [] : [{ x, y, id: 1, radiusX: 8, radiusY: 8 }],
-    });
-  await touch('touchStart', from.x, from.y);
-  for (let i = 1; i <= 8; i++) {
-    await touch('touchMove', from.x + (dx * i) / 8, from.y + (dy * i) / 8);
-    await page.waitForTimeout(16);
-  }
-  return async () => {
-    await touch('touchEnd');
-    await cdp.detach();
-  };
-}
+const holdDrag = (c, dx, dy) => shared.holdDrag(page, c, dx, dy);
 
 const inside = (c) => c.x >= 0 && c.y >= 0 && c.x + c.w <= 1 && c.y + c.h <= 1;
 // Level 1's button on the level map, once the map is all in view.
@@ -302,30 +284,7 @@ test('frames read the page layout only after it changed', { skip: noScene }, asy
   noProblems();
 });
 
-// Frames per second and script milliseconds per frame (the game's own frame, from the
-// browser's call into it to its return) over some seconds of play.
-async function frameFigures(seconds) {
-  await page.evaluate(() => {
-    const t = { frames: 0, script: 0, start: performance.now() };
-    let began = 0;
-    window.kbTiming = t;
-    Module.preMainLoop = () => {
-      began = performance.now();
-    };
-    Module.postMainLoop = () => {
-      t.script += performance.now() - began;
-      t.frames += 1;
-    };
-  });
-  await page.waitForTimeout(seconds * 1000);
-  return page.evaluate(() => {
-    const t = window.kbTiming;
-    const wall = performance.now() - t.start;
-    Module.preMainLoop = undefined;
-    Module.postMainLoop = undefined;
-    return { fps: (t.frames * 1000) / wall, script: t.script / Math.max(1, t.frames) };
-  });
-}
+const frameFigures = (seconds) => shared.frameFigures(page, seconds);
 
 // Printed as figures, not asserted: this machine draws WebGL on its CPU and is no phone.
 test('frames in level 1 and the finale, at full speed and with the CPU slowed 4x', { skip: noScene }, async () => {
