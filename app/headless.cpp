@@ -61,11 +61,13 @@ int write_compact_command(const std::filesystem::path& scene, const std::filesys
     message(err) << e.what() << "\n";
     return 2;
   }
-  std::ofstream out(file, std::ios::binary);
+  OutputFile out(file);
   out << write_compact_scene(session.scene(), session.levels());
-  if (out.flush()) return 0;
-  message(err) << file.string() << ": cannot write the compact scene\n";
-  return 2;
+  if (const auto error = out.close()) {
+    message(err) << *error << "\n";
+    return 1;
+  }
+  return 0;
 }
 
 namespace {
