@@ -149,11 +149,11 @@ std::variant<Command::Kind, std::string> run_kind(const std::vector<std::string>
 std::optional<std::pair<int, int>> read_size(const std::string& text, int lo, int hi) {
   const std::size_t at = text.find_first_of("x,");
   if (at == std::string::npos) return std::nullopt;
-  const std::optional<double> w = read_number(text.substr(0, at), true);
-  const std::optional<double> h = read_number(text.substr(at + 1), true);
-  const auto fits = [&](std::optional<double> v) { return v && *v >= lo && *v <= hi; };
+  const double w = read_number(text.substr(0, at), true).value_or(-1);
+  const double h = read_number(text.substr(at + 1), true).value_or(-1);
+  const auto fits = [&](double v) { return v >= lo && v <= hi; };
   if (!fits(w) || !fits(h)) return std::nullopt;
-  return std::pair{static_cast<int>(*w), static_cast<int>(*h)};
+  return std::pair{static_cast<int>(w), static_cast<int>(h)};
 }
 
 }  // namespace
@@ -253,7 +253,7 @@ std::variant<Command, int> parse_command_line(const std::vector<std::string>& ar
     return 2;
   }
   c.kind = std::get<Command::Kind>(kind);
-  if (!size.empty()) c.size = *read_size(size, kMinSide, kMaxSide);
+  if (const auto read = read_size(size, kMinSide, kMaxSide)) c.size = *read;
   return c;
 }
 
