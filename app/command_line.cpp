@@ -150,11 +150,11 @@ std::variant<Command::Kind, std::string> run_kind(const std::vector<std::string>
 std::optional<std::pair<int, int>> read_size(const std::string& text, int lo, int hi) {
   const std::size_t at = text.find_first_of("x,");
   if (at == std::string::npos) return std::nullopt;
-  const std::optional<double> w = read_number(text.substr(0, at), true);
-  const std::optional<double> h = read_number(text.substr(at + 1), true);
+  const double w = read_number(text.substr(0, at), true).value_or(-1);
+  const double h = read_number(text.substr(at + 1), true).value_or(-1);
   const auto fits = [&](double v) { return v >= lo && v <= hi; };
-  if (!w || !h || !fits(*w) || !fits(*h)) return std::nullopt;
-  return std::pair{static_cast<int>(*w), static_cast<int>(*h)};
+  if (!fits(w) || !fits(h)) return std::nullopt;
+  return std::pair{static_cast<int>(w), static_cast<int>(h)};
 }
 
 // A file option's check: a name, not an empty one.
@@ -265,7 +265,6 @@ std::variant<Command, int> parse_command_line(const std::vector<std::string>& ar
     return 2;
   }
   c.kind = std::get<Command::Kind>(kind);
-  // Its check has read it already: a size that is given reads.
   if (const auto read = read_size(size, kMinSide, kMaxSide)) c.size = *read;
   return c;
 }

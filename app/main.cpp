@@ -1,3 +1,4 @@
+// The desktop program: its command line's run kinds, each to its command.
 #include <cstdlib>
 #include <iostream>
 

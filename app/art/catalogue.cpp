@@ -1,3 +1,4 @@
+// The sprite catalogue: every sprite name, its drawing and how it fills its size.
 #include <algorithm>
 #include <array>
 #include <cmath>

@@ -1,3 +1,4 @@
+// The balls' shared strokes: discs, their finish and gloss, eyes and smiles.
 #include "app/art/drawings.hpp"
 
 namespace kb::art {

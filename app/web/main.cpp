@@ -1,3 +1,4 @@
+// The page's program: the game's window at once, no command line.
 #include <cstdlib>
 #include <iostream>
 

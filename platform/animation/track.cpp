@@ -1,3 +1,4 @@
+// An animation clip's tracks: their values sampled at a time.
 #include <algorithm>
 #include <utility>
 

@@ -1,3 +1,4 @@
+// The Body2D and Collider components: their life in the scene and their calls.
 #include "platform/physics/box2d.hpp"
 
 namespace kb {

@@ -1,3 +1,4 @@
+// Screen layout: the reference screen, the safe area and placed rectangles.
 #include <algorithm>
 
 #include "platform/ui/ui.hpp"
