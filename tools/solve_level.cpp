@@ -6,6 +6,7 @@
 // the plan that gets furthest (more turrets out, then a later knock-out). Every try replays the
 // level from its opening, so what is found plays the same in the game.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -150,6 +151,7 @@ class Policy {
 };
 
 constexpr int kMaxSteps = 100 * 60;
+using Clock = std::chrono::steady_clock;
 
 Outcome simulate(const std::filesystem::path& scene, int level, const Plan& plan,
                  Replay* record = nullptr) {
@@ -173,6 +175,7 @@ Outcome simulate(const std::filesystem::path& scene, int level, const Plan& plan
 
 int solve(const std::filesystem::path& scene, int level, const std::filesystem::path& out,
           int rounds) {
+  const Clock::time_point start = Clock::now();
   Plan plan;
   Outcome best = simulate(scene, level, plan);
   for (int round = 0; round < rounds; ++round) {
@@ -204,13 +207,19 @@ int solve(const std::filesystem::path& scene, int level, const std::filesystem::
     best = chosen_outcome;
   }
   Replay replay;
-  const Outcome final_run = simulate(scene, level, plan, &replay);
+  simulate(scene, level, plan, &replay);
   replay.save(out);
-  std::printf(
-      "level %d: %s, %d turrets out, %d steps, replay %s\n", level,
-      final_run.result.outcome == LevelRunResult::Outcome::Complete ? "complete" : "NOT complete",
-      final_run.knocked, final_run.steps, out.string().c_str());
-  return final_run.result.outcome == LevelRunResult::Outcome::Complete ? 0 : 1;
+  // The search's word is not the proof: the replay written is played through the game's own
+  // level run, from a fresh game, the way the tests and --replay play it.
+  Session game;
+  game.load(scene);
+  const LevelRunResult verified = run_level(game, level, Replay::load(out));
+  const bool complete = verified.outcome == LevelRunResult::Outcome::Complete;
+  const double spent = std::chrono::duration<double>(Clock::now() - start).count();
+  std::printf("level %d: %s, %d turrets out, %d steps, replay %s, %.1f s of search\n", level,
+              complete ? "complete (played back in the game)" : "NOT complete in the game",
+              best.knocked, replay.length(), out.string().c_str(), spent);
+  return complete ? 0 : 1;
 }
 
 }  // namespace
