@@ -60,6 +60,9 @@ Session::Session(const SessionOptions& options)
       player_input_(*scene_, loop_),
       ads_settings_(options.ads_settings) {
   load_options_.map_reader = read_tiled_map;
+  load_options_.on_map = [this](const GameObject& owner, const std::filesystem::path& file) {
+    maps_.push_back({&owner, file});
+  };
   scene_->emplace_service<PhysicsWorld>();
   scene_->emplace_service<Input>();
   if (options.start_values) {
@@ -119,6 +122,14 @@ void Session::end_recording() {
 GameObject* Session::object(const std::string& name) const {
   for (const auto& o : scene_->objects())
     if (o->name() == name) return o.get();
+  return nullptr;
+}
+
+const Session::MapSource* Session::map_of(const GameObject& object) const {
+  // The innermost map first: a map's object may itself name a map.
+  for (const GameObject* o = &object; o; o = o->parent())
+    for (auto it = maps_.rbegin(); it != maps_.rend(); ++it)
+      if (it->owner == o) return &*it;
   return nullptr;
 }
 

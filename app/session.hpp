@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/assets/loader.hpp"
 #include "platform/input/input.hpp"
@@ -67,6 +68,16 @@ class Session {
   // The live object with this name (active or not), or null.
   GameObject* object(const std::string& name) const;
 
+  // The maps the scene was built from, in load order: the object each one's objects sit
+  // under, and the file as the load's messages name it.
+  struct MapSource {
+    const GameObject* owner;
+    std::filesystem::path file;
+  };
+  const std::vector<MapSource>& maps() const { return maps_; }
+  // The map whose objects this object sits under, or null.
+  const MapSource* map_of(const GameObject& object) const;
+
  private:
   std::unique_ptr<Registry> registry_;
   std::unique_ptr<Scene> scene_;
@@ -76,6 +87,7 @@ class Session {
   std::unique_ptr<class SessionRecorder> recorder_;
   std::filesystem::path ads_settings_;
   LoadOptions load_options_;
+  std::vector<MapSource> maps_;
 };
 
 }  // namespace kb
