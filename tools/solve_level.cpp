@@ -11,11 +11,13 @@
 #include <cstdio>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/command_line.hpp"
 #include "app/fields.hpp"
+#include "app/level_geometry.hpp"
 #include "app/level_run.hpp"
 #include "app/paths.hpp"
 #include "platform/physics/physics.hpp"
@@ -52,6 +54,7 @@ class Policy {
     if (Component* finale = l ? find_component(*l, "Level20TuzakAnim") : nullptr)
       goal_ = &finale->object();
     ball_ = s.scene().find_with_tag("Ball");
+    if (l) solids_ = solid_boxes(*l);
   }
 
   InputFrame operator()(int step) {
@@ -62,7 +65,9 @@ class Policy {
     GameObject* target = goal_ ? goal_ : nearest(b);
     float dir = 0;
     if (grounded(v) && threatened(b, v)) in.presses.push_back("Jump");
-    if (target) {
+    if (target && climb(b, v, *target, dir)) {
+      if (dir == 0 && v.y <= 0.05f) in.presses.push_back("Jump");
+    } else if (target) {
       const float dx = target->transform().position().x - b.x;
       dir = dx > 0.05f ? 1.0f : (dx < -0.05f ? -1.0f : 0.0f);
       const float dy = target->transform().position().y - b.y;
@@ -109,6 +114,30 @@ class Policy {
  private:
   static bool grounded(Vec2 v) { return std::abs(v.y) < 0.1f; }
 
+  // A target on a ledge that the ball stands under is reached round the ledge: out past its
+  // nearer end, then up by jumps (a jump works in mid-air too) until the ball is above it.
+  // True while that goes on, with the way to roll in `dir` (0: climbing where it stands).
+  bool climb(Vec3 b, Vec2 v, const GameObject& target, float& dir) {
+    constexpr float kRadius = 0.4f, kClearance = 0.9f;
+    if (!ledge_) {
+      const Vec3 t = target.transform().position();
+      for (const auto& [o, box] : solids_)
+        if (box.x0 <= t.x && t.x <= box.x1 && box.y1 <= t.y && t.y - box.y1 < 1 &&
+            b.y + kRadius < box.y0 && box.x0 - kRadius < b.x && b.x < box.x1 + kRadius) {
+          ledge_ = box;
+          beside_ = b.x - box.x0 < box.x1 - b.x ? box.x0 - kClearance : box.x1 + kClearance;
+        }
+      if (!ledge_) return false;
+    }
+    if (b.y - kRadius > ledge_->y1 + 0.05f || v.y < -8) {
+      ledge_.reset();  // above it (or falling away): on to the target
+      return false;
+    }
+    const float dx = beside_ - b.x;
+    dir = std::abs(dx) > 0.3f ? (dx > 0 ? 1.0f : -1.0f) : 0.0f;
+    return true;
+  }
+
   // A bullet or rocket about to reach the ball at its height: time to hop.
   bool threatened(Vec3 b, Vec2 v) const {
     for (const auto& o : session_.scene().objects()) {
@@ -148,6 +177,9 @@ class Policy {
   GameObject* goal_ = nullptr;
   int stuck_ = 0;
   std::vector<std::pair<int, Act>> windows_;
+  std::vector<std::pair<const GameObject*, WorldBox>> solids_;
+  std::optional<WorldBox> ledge_;  // the ledge being climbed round
+  float beside_ = 0;               // where the ball climbs beside it
 };
 
 constexpr int kMaxSteps = 100 * 60;
