@@ -43,6 +43,41 @@ void say_on_stderr(const std::string& text) {
   message(std::cerr) << text << "\n";
 }
 
+// The stored progress as the scene's Store, kept by whoever shares it: the store of a game
+// loaded again outlives the game it was made for. A store that commits at the end of a frame
+// still does.
+class SharedStore : public Store, public System {
+ public:
+  explicit SharedStore(std::shared_ptr<Store> store)
+      : store_(std::move(store)), system_(dynamic_cast<System*>(store_.get())) {}
+  int read_int(const std::string& key, int default_value) const override {
+    return store_->read_int(key, default_value);
+  }
+  using Store::read_int;
+  void write_int(const std::string& key, int value) override { store_->write_int(key, value); }
+  std::map<std::string, int> values() const override { return store_->values(); }
+  void end_frame() override {
+    if (system_) system_->end_frame();
+  }
+
+ private:
+  std::shared_ptr<Store> store_;
+  System* system_;
+};
+
+std::shared_ptr<Store> make_store(const SessionOptions& options) {
+  if (options.store) return options.store;
+  if (options.start_values) {
+    auto store = std::make_shared<MemoryStore>();
+    for (const auto& [key, value] : *options.start_values) store->write_int(key, value);
+    return store;
+  }
+  if (options.save_dir.empty()) return std::make_shared<MemoryStore>();
+  return std::make_shared<FileStore>(options.save_dir / "save.dat",
+                                     options.store_log ? options.store_log : say_on_stderr,
+                                     options.store_ops ? *options.store_ops : posix_file_ops());
+}
+
 std::unique_ptr<Registry> make_registry(const SessionOptions& options) {
   auto r = std::make_unique<Registry>();
   register_platform_classes(*r);
@@ -54,7 +89,8 @@ std::unique_ptr<Registry> make_registry(const SessionOptions& options) {
 }  // namespace
 
 Session::Session(const SessionOptions& options)
-    : registry_(make_registry(options)),
+    : store_(make_store(options)),
+      registry_(make_registry(options)),
       scene_(std::make_unique<Scene>(*registry_)),
       loop_(*scene_),
       player_input_(*scene_, loop_),
@@ -65,16 +101,7 @@ Session::Session(const SessionOptions& options)
   };
   scene_->emplace_service<PhysicsWorld>();
   scene_->emplace_service<Input>();
-  if (options.start_values) {
-    auto& store = scene_->emplace_service_as<Store, MemoryStore>();
-    for (const auto& [key, value] : *options.start_values) store.write_int(key, value);
-  } else if (options.save_dir.empty()) {
-    scene_->emplace_service_as<Store, MemoryStore>();
-  } else {
-    scene_->emplace_service_as<Store, FileStore>(
-        options.save_dir / "save.dat", options.store_log ? options.store_log : say_on_stderr,
-        options.store_ops ? *options.store_ops : posix_file_ops());
-  }
+  scene_->emplace_service_as<Store, SharedStore>(store_);
   scene_->emplace_service<AnimationSystem>();
   scene_->emplace_service<AudioListener>();
   auto& adverts = scene_->emplace_service<Adverts>(scene_->time());

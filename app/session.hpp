@@ -34,6 +34,9 @@ struct SessionOptions {
   std::optional<std::map<std::string, int>> start_values;
   // Further component classes (test probes, benchmark scripts) beside the game's own.
   std::function<void(Registry&)> register_extra;
+  // Plays on this store, shared with the game that made it: a game loaded again from its files
+  // keeps the progress and the save folder it had. save_dir and start_values are not used then.
+  std::shared_ptr<Store> store;
 };
 
 // One running game without a window: the registry of classes, the scene with its services,
@@ -65,6 +68,8 @@ class Session {
   Input& input() { return scene_->service<Input>(); }
   // Where every front end's input goes in.
   PlayerInput& player_input() { return player_input_; }
+  // The stored progress, for another game to play on (SessionOptions::store).
+  const std::shared_ptr<Store>& store() const { return store_; }
   // The live object with this name (active or not), or null.
   GameObject* object(const std::string& name) const;
 
@@ -79,6 +84,7 @@ class Session {
   const MapSource* map_of(const GameObject& object) const;
 
  private:
+  std::shared_ptr<Store> store_;
   std::unique_ptr<Registry> registry_;
   std::unique_ptr<Scene> scene_;
   Loop loop_;
