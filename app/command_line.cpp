@@ -124,11 +124,16 @@ std::variant<Command, int> parse_command_line(const std::vector<std::string>& ar
       ->needs(headless);
   auto* fullscreen =
       cli.add_flag("--fullscreen", c.fullscreen, "start in full screen (F11 or Alt+Enter switch)");
+  bool reload_flag = false;
+  auto* reload = cli.add_flag("--live-reload,!--no-live-reload", reload_flag,
+                              "in the window: load the content again as its files change (on "
+                              "where the content folder may be written)");
   bool check_flag = false;
   auto* check = cli.add_flag("--check-content", check_flag,
                              "load the scene and check it against the scripts");
   record->excludes(headless)->excludes(check)->excludes(sheet)->excludes(icons);
   fullscreen->excludes(headless)->excludes(check)->excludes(sheet)->excludes(icons);
+  reload->excludes(headless)->excludes(check)->excludes(sheet)->excludes(icons);
   check->excludes(headless)->excludes(sheet);
   sheet->excludes(headless);
   icons->excludes(headless)->excludes(check)->excludes(sheet);
@@ -137,6 +142,7 @@ std::variant<Command, int> parse_command_line(const std::vector<std::string>& ar
     message(err) << "--level requires --replay when headless\n";
     return 2;
   }
+  if (*reload) c.live_reload = reload_flag;
   if (*sheet)
     c.kind = Command::Kind::SpriteSheet;
   else if (*icons)

@@ -104,6 +104,11 @@ TEST_F(LiveReloadTest, AMapSavedDuringALevelRestartsItWithTheNewMap) {
   EXPECT_TRUE(reload_->error().empty());
 }
 
+// A copy of the content that the player may write reloads unless told otherwise.
+TEST_F(LiveReloadTest, IsOnForAContentFolderThatMayBeWritten) {
+  EXPECT_TRUE(live_reload_by_default(scene()));
+}
+
 // A map that no longer loads: the game plays on with the old one and says why on its screen;
 // the next save that loads takes over.
 TEST_F(LiveReloadTest, AMapThatDoesNotLoadKeepsTheOldOneAndSaysWhy) {

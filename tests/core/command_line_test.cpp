@@ -28,6 +28,7 @@ TEST(CommandLine, AValueOutOfRangeOrOptionsThatDoNotGoTogetherAreOneLineAndExit2
        "--frames excludes --level"},
       {{"--check-content", "--headless"}, "--headless excludes --check-content"},
       {{"--nope"}, "not expected: --nope"},
+      {{"--headless", "--live-reload"}, "--headless excludes --live-reload"},
   };
   for (const Refused& c : cases) {
     std::ostringstream out, err;
@@ -53,6 +54,19 @@ TEST(CommandLine, ALevelRunAndAPlainHeadlessRunAreTold) {
   EXPECT_EQ(std::get<Command>(parsed).kind, Command::Kind::Headless);
   EXPECT_EQ(std::get<Command>(parsed).headless.frames, 0);
   EXPECT_EQ(std::get<int>(parse_command_line({"--help"}, out, err)), 0);
+}
+
+// Live reload is the window's default to take unless the player turns it either way.
+TEST(CommandLine, LiveReloadIsTurnedEitherWayOrLeftToTheWindow) {
+  std::ostringstream out, err;
+  const auto reload = [&](std::vector<std::string> args) {
+    auto parsed = parse_command_line(args, out, err);
+    EXPECT_TRUE(std::holds_alternative<Command>(parsed)) << err.str();
+    return std::get<Command>(parsed).live_reload;
+  };
+  EXPECT_EQ(reload({}), std::nullopt);
+  EXPECT_EQ(reload({"--live-reload"}), true);
+  EXPECT_EQ(reload({"--no-live-reload"}), false);
 }
 
 }  // namespace
