@@ -210,7 +210,7 @@ class App {
 #endif
       // The sound device opens, and the sounds are made, once the first frame is on the screen:
       // in the second frame, as the page shows a frame only when its call has returned.
-      if (++frames_ == 2 && !mixer_.is_open()) mixer_.open(err_);
+      if (++frames_ == 2) mixer_.open(err_);
       pictures_ += presented_;
     }
     return running_;
