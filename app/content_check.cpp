@@ -10,7 +10,6 @@
 #include "app/fields.hpp"
 #include "app/level_geometry.hpp"
 #include "app/message.hpp"
-#include "game/progress/levels.hpp"
 #include "platform/animation/animation.hpp"
 #include "platform/assets/json_text.hpp"
 #include "platform/physics/physics.hpp"
@@ -93,14 +92,17 @@ Component* firing_component(const GameObject& o) {
 class Checker {
  public:
   Checker(Session& session, std::string scene_file)
-      : session_(session), scene_(session.scene()), scene_file_(std::move(scene_file)) {}
+      : session_(session),
+        scene_(session.scene()),
+        levels_(session.levels()),
+        scene_file_(std::move(scene_file)) {}
 
   ContentReport run() {
     check_tags();
     check_menu();
     // Without the menu there is no way to the levels to check.
     if (menu_)
-      for (int n = 1; n <= kLevelCount; ++n) check_level(n);
+      for (int n = 1; n <= levels_.count; ++n) check_level(n);
     return std::move(report_);
   }
 
@@ -230,7 +232,7 @@ class Checker {
   }
 
   void check_lock(const std::string& file, int n, GameObject* lock, const GameObject* where) {
-    if (n == kLevelCount) return;
+    if (n == levels_.count) return;
     GameObject* expected = save_ ? object_field(*save_, "level" + std::to_string(n + 1)) : nullptr;
     if (!lock || lock != expected)
       fault(file, where, "its completion does not open the lock of level " + std::to_string(n + 1));
@@ -358,6 +360,7 @@ class Checker {
 
   Session& session_;
   Scene& scene_;
+  LevelPlan levels_;
   std::string scene_file_;
   Component* menu_ = nullptr;
   Component* save_ = nullptr;

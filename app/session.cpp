@@ -10,6 +10,7 @@
 #include "platform/ads/interstitial.hpp"
 #include "platform/animation/animation.hpp"
 #include "platform/assets/json_text.hpp"
+#include "platform/assets/levels.hpp"
 #include "platform/assets/tiled.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/input/stick.hpp"
@@ -44,25 +45,30 @@ void say_on_stderr(const std::string& text) {
 }
 
 // The stored progress as the scene's Store, kept by whoever shares it: the store of a game
-// loaded again outlives the game it was made for. A store that commits at the end of a frame
-// still does.
-class SharedStore : public Store, public System {
+// loaded again outlives the game it was made for.
+class SharedStore : public Store {
  public:
-  explicit SharedStore(std::shared_ptr<Store> store)
-      : store_(std::move(store)), system_(dynamic_cast<System*>(store_.get())) {}
+  explicit SharedStore(std::shared_ptr<Store> store) : store_(std::move(store)) {}
   int read_int(const std::string& key, int default_value) const override {
     return store_->read_int(key, default_value);
   }
   using Store::read_int;
   void write_int(const std::string& key, int value) override { store_->write_int(key, value); }
   std::map<std::string, int> values() const override { return store_->values(); }
-  void end_frame() override {
-    if (system_) system_->end_frame();
-  }
 
  private:
   std::shared_ptr<Store> store_;
-  System* system_;
+};
+
+// The same for a store that commits at the end of each frame (the save file).
+class SharedCommittingStore : public SharedStore, public System {
+ public:
+  SharedCommittingStore(std::shared_ptr<Store> store, System& commits)
+      : SharedStore(std::move(store)), commits_(commits) {}
+  void end_frame() override { commits_.end_frame(); }
+
+ private:
+  System& commits_;
 };
 
 std::shared_ptr<Store> make_store(const SessionOptions& options) {
@@ -78,10 +84,10 @@ std::shared_ptr<Store> make_store(const SessionOptions& options) {
                                      options.store_ops ? *options.store_ops : posix_file_ops());
 }
 
-std::unique_ptr<Registry> make_registry(const SessionOptions& options) {
+std::unique_ptr<Registry> make_registry(const SessionOptions& options, const LevelPlan& levels) {
   auto r = std::make_unique<Registry>();
   register_platform_classes(*r);
-  register_game_classes(*r);
+  register_game_classes(*r, levels);
   if (options.register_extra) options.register_extra(*r);
   return r;
 }
@@ -90,18 +96,23 @@ std::unique_ptr<Registry> make_registry(const SessionOptions& options) {
 
 Session::Session(const SessionOptions& options)
     : store_(make_store(options)),
-      registry_(make_registry(options)),
+      registry_(make_registry(options, options.levels)),
       scene_(std::make_unique<Scene>(*registry_)),
       loop_(*scene_),
       player_input_(*scene_, loop_),
-      ads_settings_(options.ads_settings) {
+      ads_settings_(options.ads_settings),
+      options_(options),
+      levels_(options.levels) {
   load_options_.map_reader = read_tiled_map;
   load_options_.on_map = [this](const GameObject& owner, const std::filesystem::path& file) {
     maps_.push_back({&owner, file});
   };
   scene_->emplace_service<PhysicsWorld>();
   scene_->emplace_service<Input>();
-  scene_->emplace_service_as<Store, SharedStore>(store_);
+  if (auto* commits = dynamic_cast<System*>(store_.get()))
+    scene_->emplace_service_as<Store, SharedCommittingStore>(store_, *commits);
+  else
+    scene_->emplace_service_as<Store, SharedStore>(store_);
   scene_->emplace_service<AnimationSystem>();
   scene_->emplace_service<AudioListener>();
   auto& adverts = scene_->emplace_service<Adverts>(scene_->time());
@@ -113,11 +124,24 @@ void Session::load(const std::filesystem::path& scene_file) {
   const auto beside = scene_file.parent_path() / "ads.json";
   if (ads_settings_.empty() && std::filesystem::exists(beside))
     scene_->service<Adverts>().configure(read_ad_settings(beside));
-  load_scene(*scene_, scene_file, load_options_);
+  load_doc(read_json_file(scene_file, "scene"), scene_file.string(), scene_file.parent_path());
 }
 
 void Session::load_json(const std::string& json_text, const std::string& name) {
-  load_scene_json(*scene_, parse_json(json_text, name), name, ".", load_options_);
+  load_doc(parse_json(json_text, name), name, ".");
+}
+
+void Session::load_doc(const nlohmann::json& doc, const std::string& file,
+                       const std::filesystem::path& base_dir) {
+  const LoadContext ctx(*scene_, file);
+  const LevelPlan plan = doc.is_object() && doc.contains("levels") ? level_plan(doc, ctx) : levels_;
+  if (plan != levels_) {
+    // Nothing is made of the classes before the first load, so they can still be made anew.
+    if (!scene_->objects().empty()) throw std::logic_error("a session loads one scene");
+    *registry_ = std::move(*make_registry(options_, plan));
+    levels_ = plan;
+  }
+  load_scene_json(*scene_, doc, file, base_dir, load_options_);
 }
 
 Session::~Session() = default;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/assets/levels.hpp"
 #include "platform/assets/loader.hpp"
 #include "platform/input/input.hpp"
 #include "platform/loop/loop.hpp"
@@ -37,6 +38,9 @@ struct SessionOptions {
   // Plays on this store, shared with the game that made it: a game loaded again from its files
   // keeps the progress and the save folder it had. save_dir and start_values are not used then.
   std::shared_ptr<Store> store;
+  // The levels of a scene that has no level list of its own (a test's small scene); a scene
+  // with one plays the levels its list holds.
+  LevelPlan levels;
 };
 
 // One running game without a window: the registry of classes, the scene with its services,
@@ -46,8 +50,12 @@ class Session {
   explicit Session(const SessionOptions& options = {});
   ~Session();
 
+  // Loads the scene: once, into the fresh session. The classes are made for its level plan.
   void load(const std::filesystem::path& scene_file);
   void load_json(const std::string& json_text, const std::string& name = "fixture.json");
+
+  // The levels of the loaded scene.
+  const LevelPlan& levels() const { return levels_; }
 
   // Runs n frames of frame_time seconds each.
   void run(int frames, float frame_time = 1.0f / 60.0f);
@@ -94,6 +102,11 @@ class Session {
   std::filesystem::path ads_settings_;
   LoadOptions load_options_;
   std::vector<MapSource> maps_;
+  SessionOptions options_;
+  LevelPlan levels_;
+
+  void load_doc(const nlohmann::json& doc, const std::string& file,
+                const std::filesystem::path& base_dir);
 };
 
 }  // namespace kb

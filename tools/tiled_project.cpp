@@ -99,7 +99,7 @@ void collect(GameObject& o, const std::string& path, const Registry& game, const
 
 void write_object_types(const fs::path& file, Session& session, const json& prefabs) {
   Registry game;
-  register_game_classes(game);
+  register_game_classes(game, session.levels());
   std::ofstream out(file);
   out << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<objecttypes>\n";
   for (const auto& [name, spec] : prefabs.items()) {
