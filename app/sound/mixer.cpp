@@ -5,7 +5,6 @@
 #include <cstring>
 #include <ostream>
 #include <utility>
-#include <utility>
 #ifndef __EMSCRIPTEN__
 #include <fcntl.h>
 #include <unistd.h>
