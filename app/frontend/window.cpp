@@ -197,7 +197,8 @@ class App {
     front_.frame(static_cast<float>(std::min(dt, 1.0)));
     for (int i = front_.controls().take_clicks(); i > 0; --i)
       session_.scene().service<AudioListener>().play("click");
-    if (reload_ && (reloaded_ = reload_->poll(session_))) running_ = false;
+    // A reload ends this game's loop, unless the window is closing anyway.
+    if (running_ && reload_ && (reloaded_ = reload_->poll(session_))) running_ = false;
     // The game is silent in the background, behind an advert and while paused.
     mixer_.set_muted(front_.stopped());
     mixer_.update(session_.scene());
