@@ -198,7 +198,10 @@ class App {
     for (int i = front_.controls().take_clicks(); i > 0; --i)
       session_.scene().service<AudioListener>().play("click");
     // A reload ends this game's loop, unless the window is closing anyway.
-    if (running_ && reload_ && (reloaded_ = reload_->poll(session_))) running_ = false;
+    if (running_ && reload_) {
+      reloaded_ = reload_->poll(session_);
+      running_ = !reloaded_;
+    }
     // The game is silent in the background, behind an advert and while paused.
     mixer_.set_muted(front_.stopped());
     mixer_.update(session_.scene());
@@ -421,12 +424,16 @@ int play(const WindowOptions& options, std::ostream& err) {
   if (!options.record.empty()) recorder.emplace(session);
   std::optional<LiveReload> reload;
   if (live_reload(options, scene, err)) reload.emplace(scene, session_options);
-  for (std::unique_ptr<Session> next;;) {
-    App app(*game->session, w, game->font.get(), game->mixer, recorder ? &*recorder : nullptr,
-            reload ? &*reload : nullptr, err);
-    app.run(options.bench_seconds);
-    if (!(next = app.take_reloaded())) break;
-    game->session = std::move(next);
+  for (;;) {
+    std::unique_ptr<Session> next;
+    {
+      App app(*game->session, w, game->font.get(), game->mixer, recorder ? &*recorder : nullptr,
+              reload ? &*reload : nullptr, err);
+      app.run(options.bench_seconds);
+      next = app.take_reloaded();
+    }
+    if (!next) break;
+    game->session = std::move(next);  // once the App that played the old one is gone
   }
   game->session->end_recording();
   if (!options.record_session.empty())

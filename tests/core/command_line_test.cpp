@@ -59,7 +59,7 @@ TEST(CommandLine, ALevelRunAndAPlainHeadlessRunAreTold) {
 // Live reload is the window's default to take unless the player turns it either way.
 TEST(CommandLine, LiveReloadIsTurnedEitherWayOrLeftToTheWindow) {
   std::ostringstream out, err;
-  const auto reload = [&](std::vector<std::string> args) {
+  const auto reload = [&](const std::vector<std::string>& args) {
     auto parsed = parse_command_line(args, out, err);
     EXPECT_TRUE(std::holds_alternative<Command>(parsed)) << err.str();
     return std::get<Command>(parsed).live_reload;
