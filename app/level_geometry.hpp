@@ -1,3 +1,4 @@
+// A level's solid boxes and the geometry a tool reads from them.
 #pragma once
 
 #include <functional>

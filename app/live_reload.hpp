@@ -1,3 +1,4 @@
+// Live reload: the game loaded again from its content folder as its files change.
 #pragma once
 
 #include <chrono>

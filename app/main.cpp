@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     finish = [&](kb::Session& session) {
       return kb::write_screenshot(session, c.screenshot, c.size.first, c.size.second, std::cerr);
     };
-  if (!c.play_session.empty())
+  if (c.kind == kb::Command::Kind::PlaySession)
     return kb::play_session_command(options.scene, c.play_session, c.state_hash, finish, std::cout,
                                     std::cerr);
   const kb::RunRecording recording{c.record_session, c.state_hash};
