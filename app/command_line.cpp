@@ -66,7 +66,10 @@ const std::vector<RunKind>& run_kinds() {
        {"--headless"},
        {"--frames", "--frame-time", "--screenshot", "--size", "--record-session", "--state-hash"},
        ""},
-      {K::Window, {}, {"--level", "--record", "--record-session", "--bench", "--fullscreen"}, ""},
+      {K::Window,
+       {},
+       {"--level", "--record", "--record-session", "--bench", "--fullscreen", "--live-reload"},
+       ""},
   };
   return kinds;
 }
@@ -253,6 +256,10 @@ std::variant<Command, int> parse_command_line(const std::vector<std::string>& ar
       ->check(file_name());
   cli.add_flag("--state-hash", c.state_hash, "when headless: print the state hash at the end");
   cli.add_flag("--fullscreen", c.fullscreen, "start in full screen (F11 or Alt+Enter switch)");
+  bool reload = false;
+  auto* reload_flag = cli.add_flag("--live-reload,!--no-live-reload", reload,
+                                   "in the window: load the content again as its files change (on "
+                                   "where the content folder may be written)");
   bool check = false;
   cli.add_flag("--check-content", check, "load the scene and check it against the scripts");
   if (const std::optional<int> code = parse_or_exit(cli, args, out, err)) return *code;
@@ -265,6 +272,7 @@ std::variant<Command, int> parse_command_line(const std::vector<std::string>& ar
     return 2;
   }
   c.kind = std::get<Command::Kind>(kind);
+  if (reload_flag->count() > 0) c.live_reload = reload;
   if (const auto read = read_size(size, kMinSide, kMaxSide)) c.size = *read;
   return c;
 }

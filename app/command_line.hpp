@@ -50,6 +50,7 @@ struct Command {
   std::pair<int, int> size{1280, 720};  // of a screenshot
   double bench = 0;                     // in the window: seconds to run, then the frame rate
   bool fullscreen = false;
+  std::optional<bool> live_reload;  // in the window: --live-reload or --no-live-reload
 };
 
 // A number option's check: a number from lo to hi (a whole one when `whole`), with the range in

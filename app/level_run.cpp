@@ -94,12 +94,25 @@ bool enter_level(Session& session, int level) {
          session.player_input().call("Level" + std::to_string(level));
 }
 
+bool enter_level_now(Session& session, int level) {
+  if (!enter_level(session, level)) return false;
+  GameObject* level_object = session.object("level" + std::to_string(level));
+  for (int i = 0; i < 5 * 60 && !level_object->active_self(); ++i) session.frame(kStep);
+  return true;
+}
+
+int level_being_played(const Session& session) {
+  for (int n = 1; n <= session.levels().count; ++n)
+    if (const GameObject* o = session.object("level" + std::to_string(n)); o && o->active_self())
+      return n;
+  return 0;
+}
+
 LevelRunResult run_level(Session& session, int level, const InputSource& input, int max_steps) {
   Scene& scene = session.scene();
   GameObject* ball = scene.find_with_tag("Ball");
-  if (!ball || !enter_level(session, level)) return {};
+  if (!ball || !enter_level_now(session, level)) return {};
   GameObject* level_object = session.object("level" + std::to_string(level));
-  for (int i = 0; i < 5 * 60 && !level_object->active_self(); ++i) session.frame(kStep);
   const AnimationPlayer* completion = completion_player(*level_object);
   if (!completion) return {};
   for (int step = 0; step < max_steps; ++step) {

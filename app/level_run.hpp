@@ -28,6 +28,13 @@ LevelRunResult run_level(Session& session, int level, const Replay& replay);
 // set so that level n is open; false when the scene has no such level.
 bool enter_level(Session& session, int level);
 
+// The same, and runs the game on until the level shows (the menu's entry takes a while): the
+// ball at the level's start, at rest. False when the scene has no such level.
+bool enter_level_now(Session& session, int level);
+
+// The level being played (its object active), or 0 in the menus.
+int level_being_played(const Session& session);
+
 // One fixed step of a level with this input: the stick's axes set, the buttons pressed.
 void play_step(Session& session, const InputFrame& in);
 

@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
     return kb::check_content_command(options.scene, std::cout, std::cerr);
   if (c.kind == kb::Command::Kind::Window)
     return kb::run_window({options.scene, options.save_dir, c.fullscreen, c.record,
-                           c.record_session, c.level, c.bench},
+                           c.record_session, c.level, c.bench, c.live_reload},
                           std::cerr);
   // Nothing headless needs a display or a sound card.
   setenv("SDL_VIDEODRIVER", "dummy", 1);

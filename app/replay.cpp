@@ -35,12 +35,14 @@ void Replay::record(int step, const InputFrame& frame) {
     it->second.presses.insert(it->second.presses.end(), frame.presses.begin(), frame.presses.end());
     return;
   }
+  // The replay reaches every step recorded, changed or not: what the stick held is read
+  // within it, so that a later return to rest is seen as a change and kept.
   const InputFrame held = at(step - 1);
+  if (step + 1 > length_) length_ = step + 1;
   if (frame.presses.empty() && held.horizontal == frame.horizontal &&
       held.vertical == frame.vertical)
     return;
   changes_[step] = frame;
-  if (step + 1 > length_) length_ = step + 1;
 }
 
 void Replay::set_length(int steps) {

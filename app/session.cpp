@@ -46,6 +46,48 @@ void say_on_stderr(const std::string& text) {
   message(std::cerr) << text << "\n";
 }
 
+// The stored progress as the scene's Store, kept by whoever shares it: the store of a game
+// loaded again outlives the game it was made for.
+class SharedStore : public Store {
+ public:
+  explicit SharedStore(std::shared_ptr<Store> store) : store_(std::move(store)) {}
+  int read_int(const std::string& key, int default_value) const override {
+    return store_->read_int(key, default_value);
+  }
+  using Store::read_int;
+  void write_int(const std::string& key, int value) override { store_->write_int(key, value); }
+  std::map<std::string, int> values() const override { return store_->values(); }
+
+ private:
+  std::shared_ptr<Store> store_;
+};
+
+// The same for a store that commits at the end of each frame (the save file).
+class SharedCommittingStore : public SharedStore, public System {
+ public:
+  SharedCommittingStore(std::shared_ptr<Store> store, System& commits)
+      : SharedStore(std::move(store)), commits_(commits) {}
+  void end_frame() override { commits_.end_frame(); }
+  void real_frame(float frame_time) override { commits_.real_frame(frame_time); }
+
+ private:
+  System& commits_;
+};
+
+std::shared_ptr<Store> make_store(const SessionOptions& options) {
+  if (options.store) return options.store;
+  if (options.start_values) {
+    auto store = std::make_shared<MemoryStore>();
+    for (const auto& [key, value] : *options.start_values) store->write_int(key, value);
+    return store;
+  }
+  if (options.save_dir.empty()) return std::make_shared<MemoryStore>();
+  return std::make_shared<FileStore>(options.save_dir / "save.dat",
+                                     options.store_log ? options.store_log : say_on_stderr,
+                                     options.store_ops ? *options.store_ops : posix_file_ops(),
+                                     std::set<std::string>(kRisingKeys.begin(), kRisingKeys.end()));
+}
+
 std::unique_ptr<Registry> make_registry(const SessionOptions& options, const LevelPlan& levels) {
   auto r = std::make_unique<Registry>();
   register_platform_classes(*r);
@@ -57,7 +99,8 @@ std::unique_ptr<Registry> make_registry(const SessionOptions& options, const Lev
 }  // namespace
 
 Session::Session(const SessionOptions& options)
-    : registry_(make_registry(options, options.levels)),
+    : store_(make_store(options)),
+      registry_(make_registry(options, options.levels)),
       scene_(std::make_unique<Scene>(*registry_)),
       loop_(*scene_),
       player_input_(*scene_, loop_),
@@ -65,19 +108,16 @@ Session::Session(const SessionOptions& options)
       options_(options),
       levels_(options.levels) {
   load_options_.map_reader = read_tiled_map;
+  load_options_.on_map = [this](const GameObject& owner, const std::filesystem::path& file) {
+    maps_.push_back({&owner, file});
+  };
   scene_->emplace_service<PhysicsWorld>();
   scene_->emplace_service<Input>();
-  if (options.start_values) {
-    auto& store = scene_->emplace_service_as<Store, MemoryStore>();
-    for (const auto& [key, value] : *options.start_values) store.write_int(key, value);
-  } else if (options.save_dir.empty()) {
-    scene_->emplace_service_as<Store, MemoryStore>();
-  } else {
-    file_store_ = &scene_->emplace_service_as<Store, FileStore>(
-        options.save_dir / "save.dat", options.store_log ? options.store_log : say_on_stderr,
-        options.store_ops ? *options.store_ops : posix_file_ops(),
-        std::set<std::string>(kRisingKeys.begin(), kRisingKeys.end()));
-  }
+  if (auto* commits = dynamic_cast<System*>(store_.get()))
+    scene_->emplace_service_as<Store, SharedCommittingStore>(store_, *commits);
+  else
+    scene_->emplace_service_as<Store, SharedStore>(store_);
+  file_store_ = dynamic_cast<FileStore*>(store_.get());
   scene_->emplace_service<AnimationSystem>();
   scene_->emplace_service<AudioListener>();
   auto& adverts = scene_->emplace_service<Adverts>(scene_->time());
@@ -146,6 +186,14 @@ void Session::end_recording() {
 GameObject* Session::object(const std::string& name) const {
   for (const auto& o : scene_->objects())
     if (o->name() == name) return o.get();
+  return nullptr;
+}
+
+const Session::MapSource* Session::map_of(const GameObject& object) const {
+  // The innermost map first: a map's object may itself name a map.
+  for (const GameObject* o = &object; o; o = o->parent())
+    for (auto it = maps_.rbegin(); it != maps_.rend(); ++it)
+      if (it->owner == o) return &*it;
   return nullptr;
 }
 

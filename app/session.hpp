@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/assets/levels.hpp"
 #include "platform/assets/loader.hpp"
@@ -35,6 +36,9 @@ struct SessionOptions {
   std::optional<std::map<std::string, int>> start_values;
   // Further component classes (test probes, benchmark scripts) beside the game's own.
   std::function<void(Registry&)> register_extra;
+  // Plays on this store, shared with the game that made it: a game loaded again from its files
+  // keeps the progress and the save folder it had. save_dir and start_values are not used then.
+  std::shared_ptr<Store> store;
   // The levels of a scene that has no level list of its own (a test's small scene); a scene
   // with one plays the levels its list holds.
   LevelPlan levels;
@@ -77,10 +81,23 @@ class Session {
   PlayerInput& player_input() { return player_input_; }
   // The store that saves into the save folder; null when the values live in memory only.
   const FileStore* file_store() const { return file_store_; }
+  // The stored progress, for another game to play on (SessionOptions::store).
+  const std::shared_ptr<Store>& store() const { return store_; }
   // The live object with this name (active or not), or null.
   GameObject* object(const std::string& name) const;
 
+  // The maps the scene was built from, in load order: the object each one's objects sit
+  // under, and the file as the load's messages name it.
+  struct MapSource {
+    const GameObject* owner;
+    std::filesystem::path file;
+  };
+  const std::vector<MapSource>& maps() const { return maps_; }
+  // The map whose objects this object sits under, or null.
+  const MapSource* map_of(const GameObject& object) const;
+
  private:
+  std::shared_ptr<Store> store_;
   std::unique_ptr<Registry> registry_;
   std::unique_ptr<Scene> scene_;
   Loop loop_;
@@ -89,6 +106,7 @@ class Session {
   std::unique_ptr<class SessionRecorder> recorder_;
   std::filesystem::path ads_settings_;
   LoadOptions load_options_;
+  std::vector<MapSource> maps_;
   SessionOptions options_;
   LevelPlan levels_;
   FileStore* file_store_ = nullptr;

@@ -6,15 +6,18 @@
 // the plan that gets furthest (more turrets out, then a later knock-out). Every try replays the
 // level from its opening, so what is found plays the same in the game.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/command_line.hpp"
 #include "app/fields.hpp"
+#include "app/level_geometry.hpp"
 #include "app/level_run.hpp"
 #include "app/paths.hpp"
 #include "platform/physics/physics.hpp"
@@ -51,6 +54,7 @@ class Policy {
     if (Component* finale = l ? find_component(*l, "Level20TuzakAnim") : nullptr)
       goal_ = &finale->object();
     ball_ = s.scene().find_with_tag("Ball");
+    if (l) solids_ = solid_boxes(*l);
   }
 
   InputFrame operator()(int step) {
@@ -61,7 +65,9 @@ class Policy {
     GameObject* target = goal_ ? goal_ : nearest(b);
     float dir = 0;
     if (grounded(v) && threatened(b, v)) in.presses.push_back("Jump");
-    if (target) {
+    if (target && climb(b, v, *target, dir)) {
+      if (dir == 0 && v.y <= 0.05f) in.presses.push_back("Jump");
+    } else if (target) {
       const float dx = target->transform().position().x - b.x;
       dir = dx > 0.05f ? 1.0f : (dx < -0.05f ? -1.0f : 0.0f);
       const float dy = target->transform().position().y - b.y;
@@ -108,6 +114,30 @@ class Policy {
  private:
   static bool grounded(Vec2 v) { return std::abs(v.y) < 0.1f; }
 
+  // A target on a ledge that the ball stands under is reached round the ledge: out past its
+  // nearer end, then up by jumps (a jump works in mid-air too) until the ball is above it.
+  // True while that goes on, with the way to roll in `dir` (0: climbing where it stands).
+  bool climb(Vec3 b, Vec2 v, const GameObject& target, float& dir) {
+    constexpr float kRadius = 0.4f, kClearance = 0.9f;
+    if (!ledge_) {
+      const Vec3 t = target.transform().position();
+      for (const auto& [o, box] : solids_)
+        if (box.x0 <= t.x && t.x <= box.x1 && box.y1 <= t.y && t.y - box.y1 < 1 &&
+            b.y + kRadius < box.y0 && box.x0 - kRadius < b.x && b.x < box.x1 + kRadius) {
+          ledge_ = box;
+          beside_ = b.x - box.x0 < box.x1 - b.x ? box.x0 - kClearance : box.x1 + kClearance;
+        }
+      if (!ledge_) return false;
+    }
+    if (b.y - kRadius > ledge_->y1 + 0.05f || v.y < -8) {
+      ledge_.reset();  // above it (or falling away): on to the target
+      return false;
+    }
+    const float dx = beside_ - b.x;
+    dir = std::abs(dx) > 0.3f ? (dx > 0 ? 1.0f : -1.0f) : 0.0f;
+    return true;
+  }
+
   // A bullet or rocket about to reach the ball at its height: time to hop.
   bool threatened(Vec3 b, Vec2 v) const {
     for (const auto& o : session_.scene().objects()) {
@@ -147,9 +177,13 @@ class Policy {
   GameObject* goal_ = nullptr;
   int stuck_ = 0;
   std::vector<std::pair<int, Act>> windows_;
+  std::vector<std::pair<const GameObject*, WorldBox>> solids_;
+  std::optional<WorldBox> ledge_;  // the ledge being climbed round
+  float beside_ = 0;               // where the ball climbs beside it
 };
 
 constexpr int kMaxSteps = 100 * 60;
+using Clock = std::chrono::steady_clock;
 
 Outcome simulate(const std::filesystem::path& scene, int level, const Plan& plan,
                  Replay* record = nullptr) {
@@ -173,6 +207,7 @@ Outcome simulate(const std::filesystem::path& scene, int level, const Plan& plan
 
 int solve(const std::filesystem::path& scene, int level, const std::filesystem::path& out,
           int rounds) {
+  const Clock::time_point start = Clock::now();
   Plan plan;
   Outcome best = simulate(scene, level, plan);
   for (int round = 0; round < rounds; ++round) {
@@ -204,13 +239,19 @@ int solve(const std::filesystem::path& scene, int level, const std::filesystem::
     best = chosen_outcome;
   }
   Replay replay;
-  const Outcome final_run = simulate(scene, level, plan, &replay);
+  simulate(scene, level, plan, &replay);
   replay.save(out);
-  std::printf(
-      "level %d: %s, %d turrets out, %d steps, replay %s\n", level,
-      final_run.result.outcome == LevelRunResult::Outcome::Complete ? "complete" : "NOT complete",
-      final_run.knocked, final_run.steps, out.string().c_str());
-  return final_run.result.outcome == LevelRunResult::Outcome::Complete ? 0 : 1;
+  // The search's word is not the proof: the replay written is played through the game's own
+  // level run, from a fresh game, the way the tests and --replay play it.
+  Session game;
+  game.load(scene);
+  const LevelRunResult verified = run_level(game, level, Replay::load(out));
+  const bool complete = verified.outcome == LevelRunResult::Outcome::Complete;
+  const double spent = std::chrono::duration<double>(Clock::now() - start).count();
+  std::printf("level %d: %s, %d turrets out, %d steps, replay %s, %.1f s of search\n", level,
+              complete ? "complete (played back in the game)" : "NOT complete in the game",
+              best.knocked, replay.length(), out.string().c_str(), spent);
+  return complete ? 0 : 1;
 }
 
 }  // namespace

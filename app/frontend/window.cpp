@@ -15,6 +15,7 @@
 #include "app/frontend/front_end.hpp"
 #include "app/frontend/presenter.hpp"
 #include "app/level_run.hpp"
+#include "app/live_reload.hpp"
 #include "app/message.hpp"
 #include "app/paths.hpp"
 #include "app/recorder.hpp"
@@ -137,13 +138,14 @@ struct SdlWindow {
 class App {
  public:
   App(Session& session, SdlWindow& w, Font* font, Mixer& mixer, ReplayRecorder* recorder,
-      std::ostream& err)
+      LiveReload* reload, std::ostream& err)
       : session_(session),
         w_(w),
         renderer_(w.renderer, font),
         presenter_(w.renderer, renderer_),
         mixer_(mixer),
         front_(session, recorder),
+        reload_(reload),
         err_(err) {
     renderer_.set_bake_budget(kFrameBakeMs);
 #ifndef __EMSCRIPTEN__
@@ -178,6 +180,11 @@ class App {
 #endif
   }
 
+  // The game loaded again from its changed content, which takes over from this one.
+  std::unique_ptr<Session> take_reloaded() {
+    return std::move(reloaded_);
+  }
+
  private:
   bool frame() {
     const Uint64 now = SDL_GetPerformanceCounter();
@@ -198,6 +205,11 @@ class App {
     if (front_.quit_chosen()) running_ = false;
     for (int i = front_.controls().take_clicks(); i > 0; --i)
       session_.scene().service<AudioListener>().play("click");
+    // A reload ends this game's loop, unless the window is closing anyway.
+    if (running_ && reload_) {
+      reloaded_ = reload_->poll(session_);
+      running_ = !reloaded_;
+    }
     // The game is silent in the background, behind an advert and while paused.
     mixer_.set_muted(front_.stopped());
     mixer_.update(session_.scene());
@@ -327,6 +339,8 @@ class App {
   Presenter presenter_;
   Mixer& mixer_;
   FrontEnd front_;
+  LiveReload* reload_;
+  std::unique_ptr<Session> reloaded_;
   std::ostream& err_;
   Uint64 last_ = 0;
   static constexpr std::array<int, 4> kNotSized{-1, -1, -1, -1};
@@ -341,12 +355,25 @@ class App {
 
 // Everything a running game owns, in the order it is built.
 struct Game {
-  explicit Game(const SessionOptions& options) : session(options) {}
-  Session session;
+  explicit Game(const SessionOptions& options) : session(std::make_unique<Session>(options)) {}
+  std::unique_ptr<Session> session;  // the one playing: a live reload puts another in its place
   SdlWindow w;
   std::unique_ptr<Font> font;
   Mixer mixer;
 };
+
+#ifndef __EMSCRIPTEN__
+// Live reload, unless the player chose: on for content the player may write, off for the
+// installed game and for a measured run. A recording is of one game as it loaded: off then.
+bool live_reload(const WindowOptions& options, const std::filesystem::path& scene,
+                 std::ostream& err) {
+  const bool recording = !options.record.empty() || !options.record_session.empty();
+  if (recording && options.live_reload.value_or(false))
+    message(err) << "live reload is off while recording\n";
+  return !recording &&
+         options.live_reload.value_or(live_reload_by_default(scene) && options.bench_seconds == 0);
+}
+#endif
 
 int play(const WindowOptions& options, std::ostream& err) {
   const std::filesystem::path scene = options.scene.empty() ? find_game_scene() : options.scene;
@@ -361,7 +388,7 @@ int play(const WindowOptions& options, std::ostream& err) {
   session_options.store_ops = &web::save_file_ops();
 #endif
   auto game = std::make_unique<Game>(session_options);
-  Session& session = game->session;
+  Session& session = *game->session;
   try {
     session.load(scene);
   } catch (const LoadError& e) {
@@ -408,16 +435,27 @@ int play(const WindowOptions& options, std::ostream& err) {
   // game and its App live as long as the page does.
   Game& kept = *game.release();
   if (web::recording_asked()) {
-    kept.session.record(std::make_unique<std::ostringstream>());
-    web::offer_recording([&kept] { return kept.session.recording_so_far(); });
+    kept.session->record(std::make_unique<std::ostringstream>());
+    web::offer_recording([&kept] { return kept.session->recording_so_far(); });
   }
-  (new App(kept.session, kept.w, kept.font.get(), kept.mixer, nullptr, err))->run(0);
+  (new App(*kept.session, kept.w, kept.font.get(), kept.mixer, nullptr, nullptr, err))->run(0);
 #else
   std::optional<ReplayRecorder> recorder;
   if (!options.record.empty()) recorder.emplace(session);
-  App(session, w, game->font.get(), game->mixer, recorder ? &*recorder : nullptr, err)
-      .run(options.bench_seconds);
-  if (!recording.end(session, err, err))
+  std::optional<LiveReload> reload;
+  if (live_reload(options, scene, err)) reload.emplace(scene, session_options);
+  for (;;) {
+    std::unique_ptr<Session> next;
+    {
+      App app(*game->session, w, game->font.get(), game->mixer, recorder ? &*recorder : nullptr,
+              reload ? &*reload : nullptr, err);
+      app.run(options.bench_seconds);
+      next = app.take_reloaded();
+    }
+    if (!next) break;
+    game->session = std::move(next);  // once the App that played the old one is gone
+  }
+  if (!recording.end(*game->session, err, err))
     code = 1;
   else if (!options.record_session.empty())
     message(err) << "session recorded into " << options.record_session.string() << "\n";

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
 
 namespace kb {
 
@@ -20,6 +21,9 @@ struct WindowOptions {
   // Closes after this many seconds and prints the frames per second and the CPU used
   // (0: runs until closed).
   double bench_seconds = 0;
+  // Loads the game again as its content changes on disk (app/live_reload.hpp); unset: when the
+  // content folder may be written and the run is not measured or recorded.
+  std::optional<bool> live_reload;
 };
 
 // Plays the game in a window until it is closed. Returns the exit code: 0; 1 without a

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ostream>
+#include <utility>
 #ifndef __EMSCRIPTEN__
 #include <fcntl.h>
 #include <unistd.h>
@@ -70,6 +71,7 @@ Mixer::~Mixer() {
 }
 
 bool Mixer::open(std::ostream& warn) {
+  if (std::exchange(tried_, true)) return is_open();
   SDL_AudioSpec want{}, have{};
   want.freq = rate_;
   want.format = AUDIO_F32SYS;

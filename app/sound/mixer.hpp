@@ -21,7 +21,8 @@ class Mixer {
   Mixer(const Mixer&) = delete;
   Mixer& operator=(const Mixer&) = delete;
 
-  // Opens the default output; on failure prints one warning line and stays silent.
+  // Opens the default output, the first time it is called (a game loaded again keeps the
+  // device it had); on failure prints one warning line and stays silent.
   bool open(std::ostream& warn);
   bool is_open() const { return device_ != 0; }
   // Whether the output ramps to silence (see set_muted).
@@ -50,6 +51,7 @@ class Mixer {
   const std::vector<float>* samples(const std::string& name);
 
   SDL_AudioDeviceID device_ = 0;
+  bool tried_ = false;
   int rate_ = 48000;
   int channels_ = 2;
   std::unordered_map<std::string, std::vector<float>> bank_;

@@ -299,6 +299,7 @@ class FileLoader {
     if (!options_.map_reader) ctx.fail("map", "no reader for maps is set up");
     const std::filesystem::path path = base_dir_ / file;
     map_docs_.push_back(options_.map_reader(path));
+    if (options_.on_map) options_.on_map(object, path);
     LoadContext& map_ctx = new_context(path.string(), &ctx);
     for (const json& spec : map_docs_.back()) build(spec, map_ctx, &object, as_template);
     ctx.set_current(&object);

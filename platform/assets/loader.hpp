@@ -16,8 +16,13 @@ namespace kb {
 // names it under "map".
 using MapReader = std::function<nlohmann::json(const std::filesystem::path& file)>;
 
+// Told of every map as it is read: the object that names it and the file, named as the load's
+// messages name it (tools that point an author into a map, a watcher that reloads it).
+using MapListener = std::function<void(const GameObject& owner, const std::filesystem::path& file)>;
+
 struct LoadOptions {
   MapReader map_reader;
+  MapListener on_map;
 };
 
 // Loads a scene file (and the prefab files it names) into the scene: two passes, every

@@ -1,5 +1,6 @@
 #include "platform/assets/tiled.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <limits>
@@ -181,8 +182,38 @@ class TiledReader {
     return spec;
   }
 
-  json object(const json& o) {
-    require_object(o, "objects");
+  // An object placed from a template: the template's object with what the map changes on
+  // top of it (its place, its name, the properties it sets, by name).
+  json from_template(const json& o) const {
+    const std::string label = excerpt(text(o, "name", "", ""));
+    const std::string name = text(o, "template", label, "");
+    const std::filesystem::path file = file_.parent_path() / name;
+    if (file.extension() != ".tj")
+      fail(label, "template", "'" + excerpt(name) + "': only JSON templates (.tj) are read");
+    const json doc = read_json_file(file, "template");
+    if (!doc.is_object() || !doc.contains("object") || !doc["object"].is_object() ||
+        doc.value("type", "") != "template")
+      fail(label, "template", "'" + excerpt(name) + "' is not a Tiled object template");
+    json merged = doc["object"];
+    json properties = list(merged, "properties", label);
+    for (const auto& [key, value] : o.items())
+      if (key != "template" && key != "properties") merged[key] = value;
+    for (const json& p : list(o, "properties", label)) {
+      auto same = std::find_if(properties.begin(), properties.end(), [&](const json& q) {
+        return q.is_object() && p.is_object() && q.value("name", "") == p.value("name", "");
+      });
+      if (same != properties.end())
+        *same = p;
+      else
+        properties.push_back(p);
+    }
+    merged["properties"] = properties;
+    return merged;
+  }
+
+  json object(const json& placed) {
+    require_object(placed, "objects");
+    const json o = placed.contains("template") ? from_template(placed) : placed;
     const std::string name = text(o, "name", "", "");
     const int number_id = id(o, "id", excerpt(name));
     const std::string label = excerpt(name) + " (id " + std::to_string(number_id) + ")";

@@ -26,6 +26,9 @@ namespace kb {
 //   firing object of a turret). An object property refers to another object of the map; a string
 //   names an object of the scene by its id (the ball, a level's canvas). A property of a class type
 //   with members x, y (and z) gives a vector. "tag" and "active" set the object's own tag and flag.
+// - An object placed from a template (Tiled's "template", a JSON .tj file named relative to the map
+//   file) is the template's object with the map's changes on top: its place and name, and
+//   the properties it sets (by name).
 nlohmann::json read_tiled_map(const std::filesystem::path& file);
 
 }  // namespace kb

@@ -4,7 +4,7 @@
 
 #include "app/session.hpp"
 #include "game/ads/rewarded_skin_ads.hpp"
-#include "platform/store/memory_store.hpp"
+#include "platform/store/store.hpp"
 
 namespace kb {
 namespace {
@@ -66,7 +66,7 @@ class Screen {
 
   Session& session() { return session_; }
   Adverts& adverts() { return session_.scene().service<Adverts>(); }
-  MemoryStore& store() { return static_cast<MemoryStore&>(session_.scene().service<Store>()); }
+  Store& store() { return session_.scene().service<Store>(); }
   RewardedSkinAds& script() { return *script_; }
   const std::string& label() const { return label_->text; }
   bool locked() const { return session_.object("lock")->active_self(); }

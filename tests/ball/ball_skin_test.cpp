@@ -8,7 +8,6 @@
 #include <string>
 
 #include "app/session.hpp"
-#include "platform/store/memory_store.hpp"
 #include "platform/store/store.hpp"
 #include "platform/ui/ui.hpp"
 
@@ -70,8 +69,8 @@ void expect_scene_look(Session& s) {
   }
 }
 
-MemoryStore& store_of(Session& s) {
-  return static_cast<MemoryStore&>(s.scene().service<Store>());
+Store& store_of(Session& s) {
+  return s.scene().service<Store>();
 }
 
 struct RestoreCase {

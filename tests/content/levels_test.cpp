@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -45,6 +46,54 @@ TEST(Content, AFloatingTurretIsReported) {
   EXPECT_NE(report.faults[1].find("'level12/turrets/T2/Gun'"), std::string::npos)
       << report.faults[1];
   EXPECT_NE(report.faults[1].find("touches nothing"), std::string::npos) << report.faults[1];
+}
+
+bool any_fault_has(const ContentReport& report, std::initializer_list<std::string> parts) {
+  return std::any_of(report.faults.begin(), report.faults.end(), [&](const std::string& f) {
+    return std::all_of(parts.begin(), parts.end(),
+                       [&](const std::string& p) { return f.find(p) != std::string::npos; });
+  });
+}
+
+// What can never play: a level whose turrets are all hidden, a turret, a trap or the retry
+// position inside a solid, a turret that fires straight into a wall. Each fault names the map
+// as the loader names it and gives the place in the map's pixels.
+TEST(Content, WhatCannotPlayIsReportedInTheMapsPixels) {
+  Session session;
+  session.load(kContent / "scene.json");
+  const auto map = [](int n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "level%02d.tmj", n);
+    return (kContent / "levels" / name).string();
+  };
+  const auto at = [&](int level, const std::string& path) {
+    GameObject* o = session.object("level" + std::to_string(level))->find_path(path);
+    EXPECT_TRUE(o) << path;
+    return o;
+  };
+  at(3, "turrets")->set_active(false);
+  GameObject* turret = at(8, "turrets/T2");
+  turret->transform().set_position(at(8, "bounds/RightWall")->transform().position());
+  GameObject* trap = at(4, "hazards")->children().at(0);
+  trap->transform().set_position(at(4, "ground")->children().at(0)->transform().position());
+  // A wall moved a third of a unit before a muzzle.
+  GameObject* muzzle = at(9, "turrets/T1/Gun/Muzzle");
+  const Vec2 dir = muzzle->transform().right();
+  at(9, "bounds/LeftWall")
+      ->transform()
+      .set_position(muzzle->transform().position() + Vec3{dir.x * 0.3f - 0.5f, dir.y * 0.3f, 0});
+  // The ground of level 10 moved over its retry position, (538, -1).
+  at(10, "ground")->children().at(0)->transform().set_position({538, -1, 0});
+  const ContentReport report = check_content(session, kContent / "scene.json");
+  EXPECT_TRUE(any_fault_has(report, {map(3), "no active turret"}));
+  EXPECT_TRUE(any_fault_has(report, {map(3), "'level3/turrets/T1/Gun'", "inactive"}));
+  EXPECT_TRUE(any_fault_has(report, {map(8), "'level8/turrets/T2/Gun'", "lies inside",
+                                     "'level8/bounds/RightWall'", "px in the map"}));
+  EXPECT_TRUE(any_fault_has(report, {map(4), "'level4/hazards/", "lies inside"}));
+  EXPECT_TRUE(any_fault_has(report, {map(9), "'level9/turrets/T1/Gun/Muzzle'",
+                                     "fires into 'level9/bounds/LeftWall'", "can hit nothing"}));
+  EXPECT_TRUE(any_fault_has(report, {(kContent / "scene.json").string(), "the retry position",
+                                     "(538, -1) units, (96, 288) px in the map", "inside"}));
 }
 
 std::filesystem::path replay_of(int level) {

@@ -33,6 +33,7 @@ TEST(CommandLine, AValueOutOfRangeOrOptionsThatDoNotGoTogetherAreOneLineAndExit2
        "--size: expected WxH, each a whole number from 16 to 8192, got '640by360'"},
       {{"--headless", "--screenshot", "a.png", "--size", "8x8"}, "--size: expected WxH"},
       {{"--nope"}, "not expected: --nope"},
+      {{"--headless", "--live-reload"}, "--headless excludes --live-reload"},
   };
   for (const Refused& c : cases) {
     std::ostringstream out, err;
@@ -61,6 +62,19 @@ TEST(CommandLine, ALevelRunAndAPlainHeadlessRunAreTold) {
   ASSERT_TRUE(std::holds_alternative<Command>(parsed)) << err.str();
   EXPECT_EQ(std::get<Command>(parsed).kind, Command::Kind::PlaySession);
   EXPECT_EQ(std::get<int>(parse_command_line({"--help"}, out, err)), 0);
+}
+
+// Live reload is the window's default to take unless the player turns it either way.
+TEST(CommandLine, LiveReloadIsTurnedEitherWayOrLeftToTheWindow) {
+  std::ostringstream out, err;
+  const auto reload = [&](const std::vector<std::string>& args) {
+    auto parsed = parse_command_line(args, out, err);
+    EXPECT_TRUE(std::holds_alternative<Command>(parsed)) << err.str();
+    return std::get<Command>(parsed).live_reload;
+  };
+  EXPECT_EQ(reload({}), std::nullopt);
+  EXPECT_EQ(reload({"--live-reload"}), true);
+  EXPECT_EQ(reload({"--no-live-reload"}), false);
 }
 
 // Both forms of a size the help shows are read.

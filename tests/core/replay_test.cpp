@@ -12,6 +12,12 @@
 namespace kb {
 namespace {
 
+Replay read_text_of(const Replay& r) {
+  std::stringstream text;
+  r.write(text);
+  return Replay::read(text, "mem");
+}
+
 TEST(Replay, KeepsAxesUntilTheyChangeAndPressesForOneStep) {
   Replay r;
   r.record(0, {1, 0, {}});
@@ -19,9 +25,7 @@ TEST(Replay, KeepsAxesUntilTheyChangeAndPressesForOneStep) {
   r.record(5, {1, 0, {"Jump"}});
   r.record(9, {-0.5f, 1, {}});
   r.set_length(20);
-  std::stringstream text;
-  r.write(text);
-  const Replay back = Replay::read(text, "mem");
+  const Replay back = read_text_of(r);
   EXPECT_EQ(back.length(), 20);
   EXPECT_EQ(back.at(3).horizontal, 1);
   EXPECT_EQ(back.at(5).presses, std::vector<std::string>{"Jump"});
@@ -33,6 +37,18 @@ TEST(Replay, KeepsAxesUntilTheyChangeAndPressesForOneStep) {
   EXPECT_EQ(back.at(19).vertical, 1);
   EXPECT_EQ(back.at(20).horizontal, 0);
   EXPECT_EQ(back.at(20).vertical, 0);
+}
+
+// Recorded step by step with no length set until the end (as a solver records): a return of
+// the stick to rest is a change like any other and is kept.
+TEST(Replay, KeepsAReturnToRestRecordedStepByStep) {
+  Replay r;
+  for (int step = 0; step < 30; ++step)
+    r.record(step, {step < 10 || step >= 20 ? 1.0f : 0.0f, 0, {}});
+  r.set_length(30);
+  const Replay back = read_text_of(r);
+  for (int step : {0, 9, 20, 29}) EXPECT_EQ(back.at(step).horizontal, 1) << step;
+  for (int step : {10, 15, 19}) EXPECT_EQ(back.at(step).horizontal, 0) << step;
 }
 
 Replay read_text(const std::string& text) {
