@@ -1,0 +1,61 @@
+#include "tools/trig_table.hpp"
+
+#include <bit>
+#include <cmath>
+#include <numbers>
+
+namespace kb {
+namespace {
+
+constexpr int kRandom = 1 << 19;   // of each kind
+constexpr int kMultiples = 87382;  // of pi/2, three floats each: 2^20 angles in all
+
+// Park-Miller, seed 12345, as the project's other fixed tables.
+struct Generator {
+  uint64_t state = 12345;
+  uint32_t next() {
+    state = state * 48271 % 2147483647;
+    return static_cast<uint32_t>(state);
+  }
+  // Any finite float, every exponent alike.
+  float any_float() {
+    for (;;) {
+      const float x = std::bit_cast<float>((next() << 1) ^ next());
+      if (std::isfinite(x)) return x;
+    }
+  }
+  // Uniform in (-limit, limit).
+  float within(float limit) { return (static_cast<float>(next()) / 2147483647.0f * 2 - 1) * limit; }
+};
+
+}  // namespace
+
+std::vector<float> trig_angles() {
+  Generator g;
+  std::vector<float> out;
+  for (int i = 0; i < kRandom / 2; ++i) out.push_back(g.within(8 * std::numbers::pi_v<float>));
+  for (int k = 1; k <= kMultiples; ++k) {
+    const auto near = static_cast<float>(k * (std::numbers::pi_v<long double> / 2));
+    out.push_back(std::nextafter(near, 0.0f));
+    out.push_back(near);
+    out.push_back(std::nextafter(near, 1e30f));
+  }
+  while (out.size() < (std::size_t{1} << 20)) out.push_back(g.any_float());
+  return out;
+}
+
+std::vector<std::pair<float, float>> trig_points() {
+  Generator g;
+  std::vector<std::pair<float, float>> out;
+  for (int i = 0; i < kRandom; ++i) {
+    const float y = g.within(100);
+    out.emplace_back(y, g.within(100));
+  }
+  for (int i = 0; i < kRandom; ++i) {
+    const float y = g.any_float();
+    out.emplace_back(y, g.any_float());
+  }
+  return out;
+}
+
+}  // namespace kb
