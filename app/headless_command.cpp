@@ -25,9 +25,9 @@ int run_headless_command(const Command& c, const std::function<int(Session&)>& f
     message(err) << "no scene found; give one with --scene FILE\n";
     return 2;
   }
-  if (!c.play_session.empty())
-    return play_session_command(options.scene, c.play_session, c.state_hash, finish, out, err);
   const RunRecording recording{c.record_session, c.state_hash};
+  if (!c.play_session.empty())
+    return play_session_command(options.scene, c.play_session, recording, finish, out, err);
   if (c.kind == Command::Kind::Level)
     return run_level_command(
         {options.scene, c.level, c.replay, options.save_dir, c.stop_at, finish, recording}, out,
