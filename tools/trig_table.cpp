@@ -1,14 +1,16 @@
 #include "tools/trig_table.hpp"
 
-#include <bit>
 #include <cmath>
-#include <numbers>
+
+#include "platform/trig/bits.hpp"
 
 namespace kb {
 namespace {
 
 constexpr int kRandom = 1 << 19;   // of each kind
 constexpr int kMultiples = 87382;  // of pi/2, three floats each: 2^20 angles in all
+// In double, which every build rounds alike (a long double differs between them).
+constexpr double kPiOver2 = 1.5707963267948966;
 
 // Park-Miller, seed 12345, as the project's other fixed tables.
 struct Generator {
@@ -20,7 +22,7 @@ struct Generator {
   // Any finite float, every exponent alike.
   float any_float() {
     for (;;) {
-      const float x = std::bit_cast<float>((next() << 1) ^ next());
+      const float x = float_of((next() << 1) ^ next());
       if (std::isfinite(x)) return x;
     }
   }
@@ -33,9 +35,10 @@ struct Generator {
 std::vector<float> trig_angles() {
   Generator g;
   std::vector<float> out;
-  for (int i = 0; i < kRandom / 2; ++i) out.push_back(g.within(8 * std::numbers::pi_v<float>));
+  for (int i = 0; i < kRandom / 2; ++i)
+    out.push_back(g.within(static_cast<float>(8 * kPiOver2 * 2)));
   for (int k = 1; k <= kMultiples; ++k) {
-    const auto near = static_cast<float>(k * (std::numbers::pi_v<long double> / 2));
+    const auto near = static_cast<float>(k * kPiOver2);
     out.push_back(std::nextafter(near, 0.0f));
     out.push_back(near);
     out.push_back(std::nextafter(near, 1e30f));

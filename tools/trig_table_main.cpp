@@ -2,13 +2,13 @@
 // fixed table (trig_table.hpp) and writes their bits to OUT, four bytes each, little-endian.
 // Given the file OTHER that another build wrote, it compares the two and prints
 // "angles: M compared, K differ" (exit 0 when none differ, 1 otherwise).
-#include <bit>
 #include <cstdint>
 #include <fstream>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "platform/trig/bits.hpp"
 #include "platform/trig/trig.hpp"
 #include "tools/trig_table.hpp"
 
@@ -17,11 +17,10 @@ namespace {
 std::vector<uint32_t> evaluate() {
   std::vector<uint32_t> bits;
   for (const float x : kb::trig_angles()) {
-    bits.push_back(std::bit_cast<uint32_t>(kb::sine(x)));
-    bits.push_back(std::bit_cast<uint32_t>(kb::cosine(x)));
+    bits.push_back(kb::bits_of(kb::sine(x)));
+    bits.push_back(kb::bits_of(kb::cosine(x)));
   }
-  for (const auto& [y, x] : kb::trig_points())
-    bits.push_back(std::bit_cast<uint32_t>(kb::arc_tangent2(y, x)));
+  for (const auto& [y, x] : kb::trig_points()) bits.push_back(kb::bits_of(kb::arc_tangent2(y, x)));
   return bits;
 }
 

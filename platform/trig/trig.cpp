@@ -1,8 +1,9 @@
 #include "platform/trig/trig.hpp"
 
-#include <bit>
 #include <cstdint>
 #include <iterator>
+
+#include "platform/trig/bits.hpp"
 
 namespace kb {
 namespace {
@@ -43,7 +44,7 @@ struct Reduced {
 // of a quarter turn, far below the nearest a float comes to a multiple of pi/2.
 Reduced reduce(float x) {
   if (static_cast<double>(x) <= kPiOver4) return {0, static_cast<double>(x)};
-  const uint32_t bits = std::bit_cast<uint32_t>(x);
+  const uint32_t bits = bits_of(x);
   const uint64_t mantissa = (bits & 0x7fffffu) | 0x800000u;
   const int exponent = static_cast<int>(bits >> 23) - 127 - 23;
   const int first = exponent - 1;
@@ -95,13 +96,13 @@ double on_quadrant(double y, uint32_t quadrant) {
 }
 
 bool finite(float x) {
-  return (std::bit_cast<uint32_t>(x) & 0x7f800000u) != 0x7f800000u;
+  return (bits_of(x) & 0x7f800000u) != 0x7f800000u;
 }
 float magnitude(float x) {
-  return std::bit_cast<float>(std::bit_cast<uint32_t>(x) & 0x7fffffffu);
+  return float_of(bits_of(x) & 0x7fffffffu);
 }
 bool negative(float x) {
-  return (std::bit_cast<uint32_t>(x) >> 31) != 0;
+  return (bits_of(x) >> 31) != 0;
 }
 
 // atan(k/8) for k = 0..8, each the double nearest.
