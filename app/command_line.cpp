@@ -89,10 +89,12 @@ std::variant<Command, int> parse_command_line(const std::vector<std::string>& ar
                                "write every sprite with its name into a PNG");
   auto* icons = cli.add_option("--icons", c.icons,
                                "write the game's icons, in every size it ships, into a folder");
-  auto* level = cli.add_option("--level", c.level,
-                               "with --replay: the level to enter (1 to 24); in the window: open "
-                               "it at once")
-                    ->check(within(kFirstLevel, kLastLevel, true));
+  auto* level =
+      cli.add_option(
+             "--level", c.level,
+             "with --replay: the level to enter (1 to the scene's last); in the window: open "
+             "it at once")
+          ->check(within(kFirstLevel, kLastLevel, true));
   auto* replay =
       cli.add_option("--replay", c.replay, "with --level: a recorded input to play in that level");
   replay->needs(level)->needs(headless);

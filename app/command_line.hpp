@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "app/headless.hpp"
+#include "platform/assets/levels.hpp"
 
 namespace kb {
 
-// The levels a level run or the solver can enter.
+// The levels a level run or the solver can enter: those of the scene's list (which a run
+// checks once the scene is loaded).
 inline constexpr int kFirstLevel = 1;
-inline constexpr int kLastLevel = 24;
+inline constexpr int kLastLevel = kMaxLevels;
 
 // What the command line asks for.
 struct Command {

@@ -58,14 +58,14 @@ void walk(const GameObject& o, const std::function<void(const GameObject&)>& vis
 class Checker {
  public:
   Checker(Session& session, std::string scene_file)
-      : scene_(session.scene()), scene_file_(std::move(scene_file)) {}
+      : scene_(session.scene()), levels_(session.levels()), scene_file_(std::move(scene_file)) {}
 
   ContentReport run() {
     check_tags();
     check_menu();
     // Without the menu there is no way to the levels to check.
     if (menu_)
-      for (int n = 1; n <= 24; ++n) check_level(n);
+      for (int n = 1; n <= levels_.count; ++n) check_level(n);
     return std::move(report_);
   }
 
@@ -170,7 +170,7 @@ class Checker {
   }
 
   void check_lock(const std::string& file, int n, GameObject* lock, const GameObject* where) {
-    if (n == 24) return;
+    if (n == levels_.count) return;
     GameObject* expected = save_ ? object_field(*save_, "level" + std::to_string(n + 1)) : nullptr;
     if (!lock || lock != expected)
       fault(file, where, "its completion does not open the lock of level " + std::to_string(n + 1));
@@ -232,6 +232,7 @@ class Checker {
   }
 
   Scene& scene_;
+  LevelPlan levels_;
   std::string scene_file_;
   Component* menu_ = nullptr;
   Component* save_ = nullptr;

@@ -5,7 +5,6 @@
 
 #include "app/fields.hpp"
 #include "app/message.hpp"
-#include "game/progress/levels.hpp"
 #include "game/progress/save_keys.hpp"
 #include "platform/animation/animation.hpp"
 #include "platform/store/store.hpp"
@@ -53,7 +52,8 @@ void open_level(Store& store, int level) {
 void record_clear(Session& session, int level) {
   const Store& store = session.scene().service<Store>();
   session.frame(kStep);
-  for (int i = 1; i < kRecordSteps && level < kLevelCount && store.read_int(kSaveData) <= level;
+  for (int i = 1;
+       i < kRecordSteps && level < session.levels().count && store.read_int(kSaveData) <= level;
        ++i)
     session.frame(kStep);
 }

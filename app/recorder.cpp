@@ -3,7 +3,8 @@
 namespace kb {
 
 ReplayRecorder::ReplayRecorder(Session& session) : session_(session) {
-  for (int n = 1; n <= 24; ++n) levels_.push_back(session.object("level" + std::to_string(n)));
+  for (int n = 1; n <= session.levels().count; ++n)
+    levels_.push_back(session.object("level" + std::to_string(n)));
 }
 
 int ReplayRecorder::open_level() const {

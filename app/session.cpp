@@ -10,6 +10,7 @@
 #include "platform/ads/interstitial.hpp"
 #include "platform/animation/animation.hpp"
 #include "platform/assets/json_text.hpp"
+#include "platform/assets/levels.hpp"
 #include "platform/assets/tiled.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/input/stick.hpp"
@@ -43,10 +44,10 @@ void say_on_stderr(const std::string& text) {
   message(std::cerr) << text << "\n";
 }
 
-std::unique_ptr<Registry> make_registry(const SessionOptions& options) {
+std::unique_ptr<Registry> make_registry(const SessionOptions& options, const LevelPlan& levels) {
   auto r = std::make_unique<Registry>();
   register_platform_classes(*r);
-  register_game_classes(*r);
+  register_game_classes(*r, levels);
   if (options.register_extra) options.register_extra(*r);
   return r;
 }
@@ -54,11 +55,13 @@ std::unique_ptr<Registry> make_registry(const SessionOptions& options) {
 }  // namespace
 
 Session::Session(const SessionOptions& options)
-    : registry_(make_registry(options)),
+    : registry_(make_registry(options, options.levels)),
       scene_(std::make_unique<Scene>(*registry_)),
       loop_(*scene_),
       player_input_(*scene_, loop_),
-      ads_settings_(options.ads_settings) {
+      ads_settings_(options.ads_settings),
+      options_(options),
+      levels_(options.levels) {
   load_options_.map_reader = read_tiled_map;
   scene_->emplace_service<PhysicsWorld>();
   scene_->emplace_service<Input>();
@@ -83,11 +86,24 @@ void Session::load(const std::filesystem::path& scene_file) {
   const auto beside = scene_file.parent_path() / "ads.json";
   if (ads_settings_.empty() && std::filesystem::exists(beside))
     scene_->service<Adverts>().configure(read_ad_settings(beside));
-  load_scene(*scene_, scene_file, load_options_);
+  load_doc(read_json_file(scene_file, "scene"), scene_file.string(), scene_file.parent_path());
 }
 
 void Session::load_json(const std::string& json_text, const std::string& name) {
-  load_scene_json(*scene_, parse_json(json_text, name), name, ".", load_options_);
+  load_doc(parse_json(json_text, name), name, ".");
+}
+
+void Session::load_doc(const nlohmann::json& doc, const std::string& file,
+                       const std::filesystem::path& base_dir) {
+  const LoadContext ctx(*scene_, file);
+  const LevelPlan plan = doc.is_object() && doc.contains("levels") ? level_plan(doc, ctx) : levels_;
+  if (plan != levels_) {
+    // Nothing is made of the classes before the first load, so they can still be made anew.
+    if (!scene_->objects().empty()) throw std::logic_error("a session loads one scene");
+    *registry_ = std::move(*make_registry(options_, plan));
+    levels_ = plan;
+  }
+  load_scene_json(*scene_, doc, file, base_dir, load_options_);
 }
 
 Session::~Session() = default;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/assets/levels.hpp"
 #include "platform/assets/loader.hpp"
 #include "platform/input/input.hpp"
 #include "platform/loop/loop.hpp"
@@ -33,6 +34,9 @@ struct SessionOptions {
   std::optional<std::map<std::string, int>> start_values;
   // Further component classes (test probes, benchmark scripts) beside the game's own.
   std::function<void(Registry&)> register_extra;
+  // The levels of a scene that has no level list of its own (a test's small scene); a scene
+  // with one plays the levels its list holds.
+  LevelPlan levels;
 };
 
 // One running game without a window: the registry of classes, the scene with its services,
@@ -42,8 +46,12 @@ class Session {
   explicit Session(const SessionOptions& options = {});
   ~Session();
 
+  // Loads the scene: once, into the fresh session. The classes are made for its level plan.
   void load(const std::filesystem::path& scene_file);
   void load_json(const std::string& json_text, const std::string& name = "fixture.json");
+
+  // The levels of the loaded scene.
+  const LevelPlan& levels() const { return levels_; }
 
   // Runs n frames of frame_time seconds each.
   void run(int frames, float frame_time = 1.0f / 60.0f);
@@ -76,6 +84,11 @@ class Session {
   std::unique_ptr<class SessionRecorder> recorder_;
   std::filesystem::path ads_settings_;
   LoadOptions load_options_;
+  SessionOptions options_;
+  LevelPlan levels_;
+
+  void load_doc(const nlohmann::json& doc, const std::string& file,
+                const std::filesystem::path& base_dir);
 };
 
 }  // namespace kb

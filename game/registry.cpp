@@ -22,7 +22,7 @@
 
 namespace kb {
 
-void register_game_classes(Registry& r) {
+void register_game_classes(Registry& r, const LevelPlan& levels) {
   // ball
   r.add<BallMv2D>("BallMv2D");
   r.add<BallSpriteScript>("BallSpriteScript");
@@ -56,8 +56,8 @@ void register_game_classes(Registry& r) {
   r.add<Level20anim2>("Level20anim2");
   r.add<Level20Retry>("Level20Retry");
   // progress
-  r.add<SaveSystem>("SaveSystem");
-  r.add<MainMenuScript>("MainMenuScript");
+  r.add<SaveSystem>("SaveSystem", levels);
+  r.add<MainMenuScript>("MainMenuScript", levels);
   r.add<Loading>("Loading");
   r.add<Sound>("Sound");
   // ads

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "platform/assets/levels.hpp"
 #include "platform/script/reflect.hpp"
 
 namespace kb {
 
-// Every component class that content files may name, in one explicit list.
-void register_game_classes(Registry& registry);
+// Every component class that content files may name, in one explicit list. The menu's and the
+// saved progress's scripts have fields for each level of the plan.
+void register_game_classes(Registry& registry, const LevelPlan& levels);
 
 }  // namespace kb

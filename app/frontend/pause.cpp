@@ -10,9 +10,6 @@ namespace kb {
 
 namespace {
 
-constexpr int kLevels = 24;
-constexpr int kFirstOfSeason2 = 21;
-
 // Runs what a button runs: through the player's input while it shows (so that a recording
 // sees it), and its targets directly while it is hidden (the try-again button of a level
 // still in play).
@@ -42,7 +39,8 @@ GameObject* descendant(GameObject* root, const std::string& name) {
 
 PausePanel::PausePanel(Session& session)
     : session_(session), root_(session.object("Pause")), menu_(session.object("level0")) {
-  for (int n = 1; n <= kLevels; ++n) levels_.push_back(session.object("level" + std::to_string(n)));
+  for (int n = 1; n <= session.levels().count; ++n)
+    levels_.push_back(session.object("level" + std::to_string(n)));
 }
 
 int PausePanel::level() const {
@@ -88,7 +86,7 @@ void PausePanel::leave(bool to_map) {
   GameObject* menu_button = level_button("", "Menu");
   resume();
   run_targets(session_.player_input(), menu_button);
-  map_season_ = to_map ? (n >= kFirstOfSeason2 ? 2 : 1) : 0;
+  map_season_ = to_map ? (session_.levels().in_second_season(n) ? 2 : 1) : 0;
 }
 
 bool PausePanel::take(GameObject& pressed) {

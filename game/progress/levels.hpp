@@ -1,17 +1,22 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
+#include <deque>
+
+#include "platform/assets/levels.hpp"
 
 namespace kb {
 
-// The game's 24 levels: 1 to 20 form the first season, 21 to 24 the second.
-inline constexpr int kLevelCount = 24;
-
-// One value per level, indexed by the level number; the slots below the first numbered level
-// of a family stay unused.
+// One value per level of the content's LevelPlan, indexed by the level number; the slots below
+// the first numbered level of a family stay unused. A deque, so that every flag has an address
+// to reflect.
 template <class T>
-using PerLevel = std::array<T, kLevelCount + 1>;
+using PerLevel = std::deque<T>;
+
+template <class T>
+PerLevel<T> per_level(const LevelPlan& plan, const T& value = T{}) {
+  return PerLevel<T>(static_cast<std::size_t>(plan.count) + 1, value);
+}
 
 // Level n's slot in a PerLevel: level numbers are ints, as the scene and the save file write them.
 constexpr std::size_t slot(int n) {

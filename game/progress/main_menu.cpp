@@ -17,18 +17,7 @@ constexpr Vec3 kMenuCamera{0, 0, -10};
 constexpr float kSeason2Gravity = 0.5f;
 constexpr float kNormalGravity = 1;
 
-// What sets one level's entry and return apart from the others'.
-struct LevelRow {
-  bool shows_interstitial = false;  // at the entry press
-  bool half_gravity = false;        // the ball falls at half gravity while the level runs
-};
-
-constexpr PerLevel<LevelRow> kLevelRows = [] {
-  PerLevel<LevelRow> rows{};
-  rows[slot(5)].shows_interstitial = true;
-  for (int n = 21; n <= kLevelCount; ++n) rows[slot(n)].half_gravity = true;
-  return rows;
-}();
+constexpr int kInterstitialLevel = 5;  // its entry press shows an interstitial advert
 
 std::string entry_step_name(int n) {
   return "Level" + std::to_string(n) + "manager";
@@ -39,17 +28,17 @@ std::string return_step_name(int n) {
 
 }  // namespace
 
-void MainMenuScript::reflect(ClassBuilder<MainMenuScript>& r) {
+void MainMenuScript::reflect(ClassBuilder<MainMenuScript>& r, const LevelPlan& plan) {
   r.field("anim", &MainMenuScript::anim)
       .field("anim2", &MainMenuScript::anim2)
       .field("firstAnim", &MainMenuScript::firstAnim)
       .field("loading", &MainMenuScript::loading)
       .field("a", &MainMenuScript::a)
       .field("BallAct", &MainMenuScript::BallAct);
-  for (int n = 0; n <= kLevelCount; ++n)
+  for (int n = 0; n <= plan.count; ++n)
     r.field("level" + std::to_string(n), &MainMenuScript::level, slot(n));
   r.field("cam", &MainMenuScript::cam);
-  for (int n = 1; n <= kLevelCount; ++n)
+  for (int n = 1; n <= plan.count; ++n)
     r.field("Level" + std::to_string(n) + "Vec", &MainMenuScript::LevelVec, slot(n));
 
   r.method<&MainMenuScript::play>("play")
@@ -61,7 +50,7 @@ void MainMenuScript::reflect(ClassBuilder<MainMenuScript>& r) {
       .method<&MainMenuScript::ToSeason2>("ToSeason2")
       .method<&MainMenuScript::Season2toMain>("Season2toMain")
       .method<&MainMenuScript::MainMenuManager>("MainMenuManager");
-  for (int n = 1; n <= kLevelCount; ++n) {
+  for (int n = 1; n <= plan.count; ++n) {
     const std::string press = "Level" + std::to_string(n);
     r.method(press, [n](MainMenuScript& s) { s.enter_press(n); })
         .method(entry_step_name(n), [n](MainMenuScript& s) { s.enter_step(n); })
@@ -122,7 +111,7 @@ void MainMenuScript::Season2toMain() {
 
 void MainMenuScript::enter_press(int n) {
   invoke(entry_step_name(n), kLevelDelay);
-  if (kLevelRows[slot(n)].shows_interstitial) InterstitialService::show(scene());
+  if (n == kInterstitialLevel) InterstitialService::show(scene());
 }
 
 void MainMenuScript::enter_step(int n) {
@@ -131,7 +120,7 @@ void MainMenuScript::enter_step(int n) {
   // Entering straight from the previous level leaves only this one running.
   if (n > 1) set_active(level[slot(n - 1)], false);
   set_active(level[slot(n)], true);
-  if (kLevelRows[slot(n)].half_gravity) set_ball_gravity(kSeason2Gravity);
+  if (plan_.in_second_season(n)) set_ball_gravity(kSeason2Gravity);
 }
 
 void MainMenuScript::return_press(int n) {
@@ -147,7 +136,7 @@ void MainMenuScript::return_press(int n) {
 void MainMenuScript::return_step(int n) {
   set_active(level[0], true);
   set_active(level[slot(n)], false);
-  if (kLevelRows[slot(n)].half_gravity) set_ball_gravity(kNormalGravity);
+  if (plan_.in_second_season(n)) set_ball_gravity(kNormalGravity);
 }
 
 void MainMenuScript::MainMenuManager() {

@@ -10,22 +10,26 @@
 namespace kb {
 
 // The menu: the first-run intro on the very first press of play, the clips that move the view
-// between the menu's screens, and the entry to and return from each of the 24 levels. Presses
-// that change which objects are shown do so through delayed steps.
+// between the menu's screens, and the entry to and return from each level of the content's
+// plan. Presses that change which objects are shown do so through delayed steps.
 class MainMenuScript : public Script {
  public:
+  explicit MainMenuScript(const LevelPlan& plan = {})
+      : level(per_level<GameObject*>(plan)), LevelVec(per_level<Vec3>(plan)), plan_(plan) {}
+
   AnimationPlayer* anim = nullptr;
   AnimationPlayer* anim2 = nullptr;
   GameObject* firstAnim = nullptr;
   GameObject* loading = nullptr;
   int a = 1;  // 1: intro not yet shown, 2: shown
   GameObject* BallAct = nullptr;
-  PerLevel<GameObject*> level{};  // level0 (the menu content), level1 ... level24
+  PerLevel<GameObject*> level;  // level0 (the menu content), level1 ... levelN
   Transform* cam = nullptr;
-  PerLevel<Vec3> LevelVec{};  // Level1Vec ... Level24Vec: the camera's place in each level
+  PerLevel<Vec3> LevelVec;  // Level1Vec ... LevelNVec: the camera's place in each level
 
  private:
   GameObject* canvas = nullptr;  // the "Canvas" the latest return hid
+  LevelPlan plan_;
 
  public:
   void start() override;
@@ -36,7 +40,7 @@ class MainMenuScript : public Script {
   void ToSeason2();
   void Season2toMain();
 
-  static void reflect(ClassBuilder<MainMenuScript>& r);
+  static void reflect(ClassBuilder<MainMenuScript>& r, const LevelPlan& plan);
 
  private:
   void Playmanager();

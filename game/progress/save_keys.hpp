@@ -5,7 +5,7 @@
 namespace kb {
 
 // Every key the game keeps in the saved progress; nothing else is ever stored.
-inline constexpr const char* kSaveData = "SaveData";    // highest level opened, 2..24
+inline constexpr const char* kSaveData = "SaveData";    // highest level opened, 2 to the last
 inline constexpr const char* kBallData = "BallData";    // chosen ball skin, 1..8
 inline constexpr const char* kAdsData1 = "AdsData1";    // beach ball: 3 = unlocked
 inline constexpr const char* kAdsData2 = "AdsData2";    // shield ball: 5 = unlocked

@@ -10,22 +10,21 @@ namespace kb {
 // it at start, and stores the number of each level whose lock it then finds open.
 class SaveSystem : public Script {
  public:
+  explicit SaveSystem(const LevelPlan& plan = {})
+      : level(per_level<GameObject*>(plan)), control(per_level(plan, true)), plan_(plan) {}
+
   GameObject* level10ballLock = nullptr;
-  PerLevel<GameObject*> level{};        // level2 ... level24: the lock objects
-  PerLevel<bool> control = all_true();  // control2 ... control24: opening not yet recorded
+  PerLevel<GameObject*> level;  // level2 ... levelN: the lock objects
+  PerLevel<bool> control;       // control2 ... controlN: opening not yet recorded
   int m = 0;
 
   void start() override;
   void update() override;
 
-  static void reflect(ClassBuilder<SaveSystem>& r);
+  static void reflect(ClassBuilder<SaveSystem>& r, const LevelPlan& plan);
 
  private:
-  static constexpr PerLevel<bool> all_true() {
-    PerLevel<bool> flags{};
-    flags.fill(true);
-    return flags;
-  }
+  LevelPlan plan_;
 };
 
 }  // namespace kb

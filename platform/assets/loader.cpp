@@ -10,6 +10,8 @@
 #include <sstream>
 
 #include "platform/assets/json_text.hpp"
+#include "platform/assets/levels.hpp"
+#include "platform/assets/templates.hpp"
 
 namespace kb {
 
@@ -58,7 +60,8 @@ void set_field(Component& component, const FieldInfo& field, const json& value,
       if (!value.is_array()) ctx.fail(name, "expected a list of object references");
       auto& list = *static_cast<std::vector<GameObject*>*>(address);
       list.clear();
-      for (const json& ref : value) list.push_back(ctx.resolve(ref, name));
+      for (const json& ref : value)
+        for (GameObject* o : ctx.resolve_all(ref, name)) list.push_back(o);
       break;
     }
   }
@@ -114,9 +117,10 @@ class FileLoader {
   void load(const json& doc, const std::string& file_name) {
     LoadContext& ctx = new_context(file_name, nullptr);
     if (!doc.is_object()) ctx.fail("", "expected a JSON object at the top");
+    static const std::set<std::string> kTopKeys = {"prefab_files", "prefabs", "template_files",
+                                                   "objects", "levels"};
     for (const auto& [key, value] : doc.items())
-      if (key != "prefab_files" && key != "prefabs" && key != "objects")
-        ctx.fail(key, "unknown top-level key");
+      if (!kTopKeys.count(key)) ctx.fail(key, "unknown top-level key");
     if (doc.contains("prefab_files")) {
       for (const json& f : doc["prefab_files"]) {
         const std::filesystem::path path = base_dir_ / json_string(f, ctx, "prefab_files");
@@ -125,12 +129,27 @@ class FileLoader {
       }
     }
     if (doc.contains("prefabs")) add_prefab_specs(doc, file_name);
+    if (doc.contains("template_files")) {
+      if (!doc["template_files"].is_array()) ctx.fail("template_files", "expected a list of files");
+      for (const json& f : doc["template_files"]) {
+        const std::filesystem::path path = base_dir_ / json_string(f, ctx, "template_files");
+        const json templates = read_json_file(path, "template");
+        LoadContext& file_ctx = new_context(path.string(), nullptr);
+        if (!templates.is_object() || !templates.contains("templates") || templates.size() != 1)
+          file_ctx.fail("", "expected {\"templates\": {...}}");
+        templates_.add(templates["templates"], file_ctx);
+      }
+    }
     // Every prefab is built, used or not, so that its faults show at load.
     for (const auto& entry : prefab_specs_) prefab(entry.first);
     std::vector<GameObject*> roots;
     if (doc.contains("objects")) {
       if (!doc["objects"].is_array()) ctx.fail("objects", "expected a list of objects");
       for (const json& spec : doc["objects"]) roots.push_back(&build(spec, ctx, nullptr, false));
+    }
+    for (json& level : level_placements(doc, ctx)) {
+      expanded_.push_back(std::move(level));
+      roots.push_back(&build(expanded_.back(), ctx, nullptr, false));
     }
     resolve_pending();
     for (GameObject* root : roots) scene_.attach(*root);
@@ -197,6 +216,10 @@ class FileLoader {
                              std::to_string(kMaxObjectNesting) + " levels");
     if (!spec.is_object())
       ctx.fail("", "expected an object description, got " + excerpt_json(spec));
+    if (Templates::is_placement(spec)) {
+      expanded_.push_back(templates_.expand(spec, ctx));
+      return build(expanded_.back(), ctx, parent, as_template);
+    }
     GameObject& object = spec.contains("path") ? existing(spec, ctx, parent)
                                                : create(spec, ctx, parent, as_template);
     ctx.set_current(&object);
@@ -304,6 +327,8 @@ class FileLoader {
   std::vector<std::unique_ptr<LoadContext>> contexts_;
   std::deque<json> prefab_docs_;  // a deque keeps the specs in place as it grows
   std::deque<json> map_docs_;
+  std::deque<json> expanded_;  // placed templates, kept as long as the specs in pending_
+  Templates templates_;
   std::map<std::string, PrefabSpec> prefab_specs_;
   std::set<std::string> building_;
   int building_depth_ = 0;

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/scene/math.hpp"
 
@@ -36,6 +37,9 @@ class LoadContext {
   // A reference: "id", "id/child/child" (names below the object with that id), or
   // "prefab:Name" for a template. null gives nullptr.
   GameObject* resolve(const nlohmann::json& ref, const std::string& field) const;
+  // The same, where one step of the path may be "*": every child there, in order, that has the
+  // rest of the path ("level1/turrets/*/Gun": the guns of a level's turrets, in map order).
+  std::vector<GameObject*> resolve_all(const nlohmann::json& ref, const std::string& field) const;
 
   // The object below `from` at a '/'-separated path of child names; a missing child fails.
   GameObject& descend(GameObject& from, const std::string& path, const std::string& field) const;

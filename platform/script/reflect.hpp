@@ -100,12 +100,14 @@ class ClassBuilder {
     return *this;
   }
 
-  // One element of a member array, reflected under a name of its own ("level2", "level3"...),
-  // for scripts whose scene contract lists numbered fields.
-  template <class E, std::size_t N>
-  ClassBuilder& field(std::string name, std::array<E, N> T::*m, std::size_t index) {
+  // One element of a member container (an array, a deque), reflected under a name of its
+  // own ("level2", "level3"...), for scripts whose scene contract lists numbered fields. The
+  // container must hold the element whenever the field is read or set.
+  template <class C>
+  requires requires(C& c) { c.at(std::size_t{}); }
+  ClassBuilder& field(std::string name, C T::*m, std::size_t index) {
     info_.fields.push_back({std::move(name),
-                            kind_of<E>(),
+                            kind_of<typename C::value_type>(),
                             [m, index](Component& c) {
                               return static_cast<void*>(&(static_cast<T&>(c).*m).at(index));
                             },
@@ -176,16 +178,17 @@ class ClassBuilder {
 // The one explicit list of component classes that content files may name.
 class Registry {
  public:
-  // T::reflect(ClassBuilder<T>&) lists the fields and methods, if T has one.
-  template <class T>
-  void add(const std::string& name) {
+  // T::reflect(ClassBuilder<T>&) lists the fields and methods, if T has one. A class whose
+  // fields depend on the content (one per level) is made from, and reflects, the arguments.
+  template <class T, class... Args>
+  void add(const std::string& name, const Args&... args) {
     ClassInfo info;
     info.name = name;
     info.type = typeid(T);
-    info.create = [] { return std::make_unique<T>(); };
+    info.create = [args...] { return std::make_unique<T>(args...); };
     info.copy = [](const Component& c) { return std::make_unique<T>(static_cast<const T&>(c)); };
     ClassBuilder<T> builder(info);
-    if constexpr (requires { T::reflect(builder); }) T::reflect(builder);
+    if constexpr (requires { T::reflect(builder, args...); }) T::reflect(builder, args...);
     insert(std::move(info));
   }
 

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "app/recorder.hpp"
+#include "tests/support/game_steps.hpp"
 
 namespace kb {
 namespace {
@@ -104,7 +105,7 @@ namespace kb {
 namespace {
 
 TEST(ReplayRecorder, CountsFixedStepsFromTheOpeningOfALevel) {
-  Session s;
+  Session s{test::the_games_levels()};
   s.load_json(R"({"objects": [{"name": "level1", "active": false},
                               {"name": "level2", "active": false}]})");
   ReplayRecorder rec(s);

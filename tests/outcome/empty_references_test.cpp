@@ -27,7 +27,7 @@ TEST(EmptyReferences, EveryOperationOfEveryScriptRuns) {
                  {"Sound", 2}};
   for (const auto& c : classes) {
     SCOPED_TRACE(c.cls);
-    Session s;
+    Session s{test::the_games_levels()};
     s.scene().service<Store>().write_int("SaveData", 12);
     s.load_json(std::string(R"({"objects": [
       {"name": "ball", "tag": "Ball", "position": [0, 5], "components": [

@@ -41,7 +41,7 @@ class LevelRoadTest : public ::testing::TestWithParam<int> {
   }
   int stored() { return session.scene().service<Store>().read_int("SaveData", -1); }
 
-  Session session;
+  Session session{test::the_games_levels()};
 };
 
 TEST_P(LevelRoadTest, ARetryRestoresTheTurretsOnlyWhenTheListsMatch) {

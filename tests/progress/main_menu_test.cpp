@@ -69,7 +69,7 @@ class MainMenuTest : public ::testing::Test {
   Vec3 camera() { return get("cam").transform().position(); }
   float gravity() { return get("ball").get<Body2D>()->get_gravity_scale(); }
 
-  Session session;
+  Session session{test::the_games_levels()};
 };
 
 TEST_F(MainMenuTest, TheFirstPressOfPlayRunsTheIntroOnce) {

@@ -8,6 +8,7 @@
 
 #include "app/session.hpp"
 #include "platform/store/memory_store.hpp"
+#include "tests/support/game_steps.hpp"
 
 namespace kb {
 namespace {
@@ -58,7 +59,7 @@ class SaveSystemTest : public ::testing::Test {
   int stored() { return store.read_int("SaveData", -1); }
   SaveSystem& save() { return *session.object("save")->get<SaveSystem>(); }
 
-  Session session;
+  Session session{test::the_games_levels()};
   RecordingStore& store = session.scene().emplace_service_as<Store, RecordingStore>();
 };
 

@@ -9,6 +9,14 @@
 
 namespace kb::test {
 
+// A test's small scene, which has no level list, with the fields and operations of the
+// game's own levels: 24, the second season from level 21.
+inline SessionOptions the_games_levels() {
+  SessionOptions options;
+  options.levels = {24, 21};
+  return options;
+}
+
 // Runs the game for `seconds` in frames of a tenth of a second, the longest frame the loop
 // takes whole; a delayed call of d seconds runs d * 10 frames after the frame that asked.
 inline void advance(Session& s, double seconds) {
