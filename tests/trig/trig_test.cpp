@@ -1,13 +1,14 @@
 #include "platform/trig/trig.hpp"
 
+#include <box2d/box2d.h>
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <vector>
 
+#include "platform/trig/bits.hpp"
 #include "tools/trig_table.hpp"
 
 namespace kb {
@@ -32,8 +33,8 @@ TEST(Trig, SineAndCosineWithinTheirBoundOfLongDouble) {
     float s = 0;
     float c = 0;
     sine_cosine(x, s, c);
-    ASSERT_EQ(std::bit_cast<uint32_t>(s), std::bit_cast<uint32_t>(sine(x))) << x;
-    ASSERT_EQ(std::bit_cast<uint32_t>(c), std::bit_cast<uint32_t>(cosine(x))) << x;
+    ASSERT_EQ(bits_of(s), bits_of(sine(x))) << x;
+    ASSERT_EQ(bits_of(c), bits_of(cosine(x))) << x;
   }
   EXPECT_LE(worst_sine, kMaxUlps);
   EXPECT_LE(worst_cosine, kMaxUlps);
@@ -54,7 +55,7 @@ TEST(Trig, SpecialValuesAsTheCLibrary) {
   const float big = std::numeric_limits<float>::max();
   const float tiny = std::numeric_limits<float>::denorm_min();
   for (const float x : {0.0f, -0.0f, tiny, -tiny, 1e-30f, -1e-20f}) {  // sin x = x, cos x = 1
-    EXPECT_EQ(std::bit_cast<uint32_t>(sine(x)), std::bit_cast<uint32_t>(x)) << x;
+    EXPECT_EQ(bits_of(sine(x)), bits_of(x)) << x;
     EXPECT_EQ(cosine(x), 1.0f) << x;
   }
   for (const float x : {inf, -inf, nan}) {
@@ -73,10 +74,26 @@ TEST(Trig, SpecialValuesAsTheCLibrary) {
                {inf, -big, pi / 2},       {-inf, 0.0f, -pi / 2}, {tiny, big, 0.0f},
                {big, -tiny, pi / 2},      {1.0f, 1.0f, pi / 4},  {-big, -big, -3 * pi / 4}};
   for (const auto& c : cases)
-    EXPECT_EQ(std::bit_cast<uint32_t>(arc_tangent2(c.y, c.x)), std::bit_cast<uint32_t>(c.angle))
+    EXPECT_EQ(bits_of(arc_tangent2(c.y, c.x)), bits_of(c.angle))
         << "atan2(" << c.y << ", " << c.x << ")";
   EXPECT_TRUE(std::isnan(arc_tangent2(nan, 1.0f)));
   EXPECT_TRUE(std::isnan(arc_tangent2(1.0f, nan)));
+}
+
+// Debian's libbox2d calls sincosf from inside the library: a box turned there must use these.
+TEST(Trig, BoxTwoDLibraryReachesThem) {
+  const std::vector<float> angles = trig_angles();
+  for (std::size_t i = 0; i < angles.size(); i += 97) {
+    const float angle = angles[i];
+    b2PolygonShape box;
+    box.SetAsBox(2.0f, 1.0f, b2Vec2(0, 0), angle);
+    float s = 0;
+    float c = 0;
+    sine_cosine(angle, s, c);
+    const b2Vec2 corner = box.m_vertices[2];  // (2, 1) turned
+    ASSERT_EQ(corner.x, (c * 2.0f - s * 1.0f) + 0.0f) << angle;
+    ASSERT_EQ(corner.y, (s * 2.0f + c * 1.0f) + 0.0f) << angle;
+  }
 }
 
 }  // namespace
