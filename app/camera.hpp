@@ -1,3 +1,4 @@
+// The camera component: an orthographic view on its object.
 #pragma once
 
 #include "platform/scene/scene.hpp"

@@ -1,3 +1,4 @@
+// The game's command line: its run kinds and their options.
 #pragma once
 
 #include <CLI/CLI.hpp>
@@ -21,7 +22,9 @@ inline constexpr int kLastLevel = kMaxLevels;
 
 // What the command line asks for.
 struct Command {
-  enum class Kind { Window, Headless, Level, CheckContent, SpriteSheet, Icons };
+  // The kinds of run, each with the options that choose it and the ones it takes: one table,
+  // command_line.cpp's kRunKinds, which the help prints.
+  enum class Kind { Window, Headless, Level, PlaySession, CheckContent, SpriteSheet, Icons };
   Kind kind = Kind::Window;
   HeadlessOptions headless;  // scene, save folder; frames and frame time when headless
   int level = 0;

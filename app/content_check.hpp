@@ -1,3 +1,4 @@
+// The content check (--check-content): the content against what its scripts expect.
 #pragma once
 
 #include <filesystem>

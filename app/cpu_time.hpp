@@ -1,3 +1,4 @@
+// The process's CPU time, which drawing and baking are measured on.
 #pragma once
 
 #include <ctime>

@@ -1,3 +1,4 @@
+// Reflected fields of components read by name, for the tools that check or drive a scene.
 #pragma once
 
 #include <string>

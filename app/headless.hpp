@@ -1,3 +1,4 @@
+// Headless runs: frames at a fixed frame time, or a recorded session played and checked.
 #pragma once
 
 #include <filesystem>

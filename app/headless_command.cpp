@@ -26,7 +26,7 @@ int run_headless_command(const Command& c, const std::function<int(Session&)>& f
     return 2;
   }
   const RunRecording recording{c.record_session, c.state_hash};
-  if (!c.play_session.empty())
+  if (c.kind == Command::Kind::PlaySession)
     return play_session_command(options.scene, c.play_session, recording, finish, out, err);
   if (c.kind == Command::Kind::Level)
     return run_level_command(

@@ -1,3 +1,4 @@
+// A level run (--level N --replay FILE): a level entered and played from its replay.
 #pragma once
 
 #include <filesystem>

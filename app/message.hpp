@@ -1,3 +1,4 @@
+// The program's own messages.
 #pragma once
 
 #include <ostream>

@@ -1,3 +1,4 @@
+// Where the program finds its content and font.
 #pragma once
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// The level recorder: the player's input in a level written as a replay.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The level replay: its text format, read and written.
 #pragma once
 
 #include <filesystem>

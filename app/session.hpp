@@ -1,3 +1,4 @@
+// app: the headless library (sessions, headless runs, replays, the content check), main().
 #pragma once
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// game: the game's scripts, one folder per subsystem, and the registry of their classes.
 #pragma once
 
 #include "platform/assets/levels.hpp"

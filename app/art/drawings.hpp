@@ -1,3 +1,4 @@
+// The drawings behind the catalogue, one function each, by the family of sprites.
 #pragma once
 
 #include <vector>

@@ -1,3 +1,4 @@
+// The painter: shapes in a local drawing space made into triangles for a canvas.
 #pragma once
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// app/art: the sprites' drawings in code, the painter that draws them, their catalogue.
 #pragma once
 
 #include <span>

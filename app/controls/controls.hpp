@@ -1,3 +1,4 @@
+// app/controls: touch, mouse, keys and pads made into the game's input and commands.
 #pragma once
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// The on-screen controls' size on the screen: large enough for a finger.
 #pragma once
 
 #include "platform/scene/scene.hpp"

@@ -1,3 +1,4 @@
+// The focus: the button that keys and pads act on, and its ring.
 #pragma once
 
 #include <optional>

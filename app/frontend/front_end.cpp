@@ -112,7 +112,7 @@ void FrontEnd::command(Command c) {
   }
 }
 
-void FrontEnd::frame(float seconds) {
+void FrontEnd::frame(float frame_time) {
   // While the highlight is hidden (at launch, after a touch or click) the first key or pad
   // input only shows where the focus is: it neither moves it nor presses.
   for (Command c : controls_.take_commands())
@@ -127,7 +127,7 @@ void FrontEnd::frame(float seconds) {
     recorder_->before_frame(input.axis("Horizontal"), input.axis("Vertical"),
                             controls_.take_presses());
   }
-  session_.frame(seconds);
+  session_.frame(frame_time);
   if (recorder_) recorder_->after_frame();
   controls_.prune(session_.scene());
   pause_.after_frame();

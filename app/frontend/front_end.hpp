@@ -1,3 +1,4 @@
+// app/frontend: the SDL window around a session: focus, pause, presenting its frames.
 #pragma once
 
 #include <SDL.h>
@@ -33,7 +34,7 @@ class FrontEnd {
   // from (the main menu), so that the page may leave.
   bool back();
   // One frame: commands from keys and pads, the axes, the game's frame, what follows it.
-  void frame(float seconds);
+  void frame(float frame_time);
 
   // Game time stands still: in the background, behind an advert, or paused by the player.
   bool stopped() const;

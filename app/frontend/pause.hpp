@@ -1,3 +1,4 @@
+// The pause panel of a level.
 #pragma once
 
 #include <functional>

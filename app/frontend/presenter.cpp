@@ -35,9 +35,9 @@ bool Presenter::draw_shows_same(const Scene& scene, float interpolation, double 
   scene_renderer_.draw(scene, interpolation, static_cast<float>(w), static_cast<float>(h), next_);
   scene_renderer_.set_animation_time(std::nullopt);
   if (stale_ || !(next_ == shown_)) return false;
-  // New parts made into the atlas's textures: the same triangles may not show the same.
+  // The atlas baked since: the same triangles may not show the same.
   const SpriteAtlas* atlas = scene_renderer_.atlas();
-  return !atlas || atlas->bake_ms() == baked_ms_;
+  return !atlas || atlas->version() == atlas_version_;
 }
 
 bool Presenter::present(const Scene& scene, float interpolation) {
@@ -74,7 +74,7 @@ void Presenter::show(double animation_time) {
   measured_ = true;
   std::swap(shown_, next_);
   shown_time_ = animation_time;
-  if (const SpriteAtlas* atlas = scene_renderer_.atlas()) baked_ms_ = atlas->bake_ms();
+  if (const SpriteAtlas* atlas = scene_renderer_.atlas()) atlas_version_ = atlas->version();
   stale_ = false;
 }
 

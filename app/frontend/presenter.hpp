@@ -1,3 +1,4 @@
+// The presenter: a frame is drawn and presented only when its picture changed.
 #pragma once
 
 #include <SDL.h>
@@ -51,9 +52,9 @@ class Presenter {
   double shown_time_ = 0;  // the animations' time in the picture shown
   double held_ = 0;        // seconds the animations have been held still, in all
   double cost_ = 0;
-  bool measured_ = false;  // cost_ holds a picture's cost
-  double baked_ms_ = 0;    // the atlas's making time when the picture shown was drawn
-  bool stale_ = true;      // or nothing was shown yet
+  bool measured_ = false;   // cost_ holds a picture's cost
+  long atlas_version_ = 0;  // the atlas's version when the picture shown was drawn
+  bool stale_ = true;       // or nothing was shown yet
   // More than animations changed lately: frames are drawn as they are, without first trying
   // the animations where they were.
   bool moving_ = false;

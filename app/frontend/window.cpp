@@ -175,8 +175,9 @@ class App {
  private:
   bool frame() {
     const Uint64 now = SDL_GetPerformanceCounter();
-    const double dt =
-        static_cast<double>(now - last_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    // Unclamped: the loop alone bounds what a long frame does to the game.
+    const auto frame_time = static_cast<float>(static_cast<double>(now - last_) /
+                                               static_cast<double>(SDL_GetPerformanceFrequency()));
     last_ = now;
     fit();
     SDL_Event e;
@@ -185,9 +186,9 @@ class App {
     // The page asking to turn the phone holds the game as the background does.
     front_.set_background(background_ || hidden_ || web::rotate_hint_showing());
 #endif
-    front_.controls().fade(static_cast<float>(dt));
+    front_.controls().fade(frame_time);
     renderer_.set_controls_shown(front_.controls().controls_shown());
-    front_.frame(static_cast<float>(std::min(dt, 1.0)));
+    front_.frame(frame_time);
     for (int i = front_.controls().take_clicks(); i > 0; --i)
       session_.scene().service<AudioListener>().play("click");
     // The game is silent in the background, behind an advert and while paused.

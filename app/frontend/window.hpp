@@ -1,3 +1,4 @@
+// The game in a window.
 #pragma once
 
 #include <filesystem>

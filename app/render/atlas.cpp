@@ -13,15 +13,15 @@ namespace kb {
 
 namespace {
 
-constexpr int kSizeSteps = 64;   // sizes are made in steps of 1/64 of an octave
+constexpr int kSizeSteps = 64;   // sizes are baked in steps of 1/64 of an octave
 constexpr int kScaleSteps = 32;  // scales in steps of 1/32 of an octave
-// While a part grows or shrinks (a panel popping up) it is drawn from coarser steps, made at
+// While a part grows or shrinks (a panel popping up) it is drawn from coarser steps, baked at
 // their upper end, until it holds still at one step for a few frames.
 constexpr int kCoarseSteps = 1;
 constexpr int kStillFrames = 10;
 constexpr long kChangingFrames = 30;  // a part that missed its step this recently changes
 constexpr long kForgetFrames = 120;   // large parts not drawn for this long are forgotten
-constexpr int kMaxImage = 512;        // the largest part made into the atlas, in pixels a side
+constexpr int kMaxImage = 512;        // the largest part baked into an image, in pixels a side
 constexpr int kPageSide = 1024;
 constexpr int kMaxPages = 3;
 constexpr int kChunkSide = 256;  // large parts are kept in pieces of about this many pixels
@@ -96,13 +96,13 @@ void bleed(std::vector<Uint32>& px, int w, int h) {
 
 }  // namespace
 
-struct SpriteAtlas::Made {
+struct SpriteAtlas::Baked {
   struct Piece {
     SDL_FRect bounds;  // in the part's pixel space
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
   };
-  Vec2 size;  // what it was made at
+  Vec2 size;  // what it was baked at
   float scale = 1;
   long last_used = 0;              // the frame it was last drawn in
   SDL_Texture* texture = nullptr;  // null: plain triangles
@@ -151,14 +151,14 @@ SpriteAtlas::~SpriteAtlas() {
 void SpriteAtlas::begin_frame(float width, float height) {
   screen_ = {0, 0, width, height};
   frame_bake_ms_ = 0;
-  // While parts wait for a later frame the atlas is still being made: what first shows in the
-  // next frame is made as it stands, not taken for something that has just come into sight.
-  if (deferred_) made_at_ = frame_ + 1;
+  // While parts wait for a later frame the atlas is still being baked: what first shows in the
+  // next frame is baked as it stands, not taken for something that has just come into sight.
+  if (deferred_) started_at_ = frame_ + 1;
   deferred_ = false;
   if (++frame_ % kForgetFrames) return;
   // Triangles kept for large parts free their memory; an image's place in the atlas is only
   // given back when the atlas starts afresh, so images stay.
-  std::erase_if(made_, [&](const auto& e) {
+  std::erase_if(baked_, [&](const auto& e) {
     return !e.second.texture && frame_ - e.second.last_used > kForgetFrames;
   });
   std::erase_if(seen_, [&](const auto& e) { return frame_ - e.second.frame > kChangingFrames; });
@@ -166,11 +166,12 @@ void SpriteAtlas::begin_frame(float width, float height) {
 }
 
 void SpriteAtlas::clear() {
-  made_.clear();
+  baked_.clear();
   pages_.clear();
   seen_.clear();
   ++generation_;
-  made_at_ = frame_ + 1;
+  ++version_;
+  started_at_ = frame_ + 1;
 }
 
 bool SpriteAtlas::host(int w, int h, const Uint32* pixels, SDL_Texture*& texture, SDL_FRect& uv) {
@@ -178,6 +179,7 @@ bool SpriteAtlas::host(int w, int h, const Uint32* pixels, SDL_Texture*& texture
   SDL_Rect slot;
   if (!place_image(w, h, page, slot)) return false;
   SDL_UpdateTexture(page->texture, &slot, pixels, w * 4);
+  ++version_;
   texture = page->texture;
   const float side = kPageSide;
   uv = {static_cast<float>(slot.x) / side, static_cast<float>(slot.y) / side,
@@ -189,9 +191,9 @@ SpriteAtlas::Stats SpriteAtlas::stats() const {
   Stats s;
   s.pages = static_cast<int>(pages_.size());
   s.texture_bytes = pages_.size() * kPageSide * kPageSide * 4;
-  for (const auto& [key, made] : made_) {
-    if (made.texture) ++s.images;
-    if (!made.texture && !made.pieces.empty()) ++s.meshes;
+  for (const auto& [key, baked] : baked_) {
+    if (baked.texture) ++s.images;
+    if (!baked.texture && !baked.pieces.empty()) ++s.meshes;
   }
   for (const auto& entry : live_) s.live += entry.second;
   s.bake_ms = bake_ms();
@@ -208,7 +210,7 @@ void SpriteAtlas::draw(art::Painter& painter, std::string_view name, const art::
     part.place.tx += moved.x;
     part.place.ty += moved.y;
     const Color tint = art::times(style.tint, part.tint);
-    if (!(tint.a > 0) || !on_screen(part)) continue;  // unseen: not even made
+    if (!(tint.a > 0) || !on_screen(part)) continue;  // unseen: not even baked
     painter.set_tint(tint);
     if (part.cut.w > 0) painter.clip(&part.cut);
     draw_part(painter, part, style.time, {object, static_cast<int>(i)});
@@ -290,18 +292,18 @@ void SpriteAtlas::draw_part(art::Painter& painter, const art::SpritePart& part, 
     part.draw(painter, part.size, time);
     return;
   }
-  const Made& m = made(painter, part, who);
-  // From the part's pixel space, as made, to the part's local space at its own size, and on.
+  const Baked& m = baked_for(painter, part, who);
+  // From the part's pixel space, as baked, to the part's local space at its own size, and on.
   const float rx = part.size.x / m.size.x, ry = part.size.y / m.size.y;
   art::Affine place = art::Affine{rx / m.scale, 0, 0, -ry / m.scale, 0, 0}.then(part.place);
-  // Upright at the scale it was made at, an image lands on whole pixels: drawn pixel for pixel.
+  // Upright at the scale it was baked at, an image lands on whole pixels: drawn pixel for pixel.
   const auto one = [](float v) { return std::abs(std::abs(v) - 1) < 1e-3f; };
   if (m.texture && one(place.a) && one(place.d) && std::abs(place.b) < 1e-3f &&
       std::abs(place.c) < 1e-3f) {
     place.tx = std::round(place.tx);
     place.ty = std::round(place.ty);
   }
-  for (const Made::Piece& piece : m.pieces) {
+  for (const Baked::Piece& piece : m.pieces) {
     if (screen_.w > 0) {
       float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
       const SDL_FRect& b = piece.bounds;
@@ -324,20 +326,20 @@ SpriteAtlas::Key SpriteAtlas::exact_key(const art::SpritePart& part) const {
           step_of(part.scale, kScaleSteps), false};
 }
 
-// Whether the part is made already or this frame may still make it.
+// Whether the part is baked already or this frame may still bake it.
 bool SpriteAtlas::affordable(const art::SpritePart& part) const {
   return !(frame_budget_ms_ > 0) || frame_bake_ms_ < frame_budget_ms_ ||
-         made_.contains(exact_key(part));
+         baked_.contains(exact_key(part));
 }
 
-// A part is made at the size and scale it is first seen at; others within its step reuse it.
+// A part is baked at the size and scale it is first seen at; others within its step reuse it.
 // A sprite's part that changes size or scale from frame to frame (a panel popping up) is drawn
-// from triangles made at coarse steps, shrunk, until it holds still: triangles cost far less
-// to make than an image.
-const SpriteAtlas::Made& SpriteAtlas::made(art::Painter& painter, const art::SpritePart& part,
-                                           Instance who) {
+// from triangles baked at coarse steps, shrunk, until it holds still: triangles cost far less
+// to bake than an image.
+const SpriteAtlas::Baked& SpriteAtlas::baked_for(art::Painter& painter, const art::SpritePart& part,
+                                                 Instance who) {
   const Key exact = exact_key(part);
-  if (const auto it = made_.find(exact); it != made_.end()) {
+  if (const auto it = baked_.find(exact); it != baked_.end()) {
     it->second.last_used = frame_;
     return it->second;
   }
@@ -349,28 +351,28 @@ const SpriteAtlas::Made& SpriteAtlas::made(art::Painter& painter, const art::Spr
     if (seen.frame < frame_) ++seen.still;
     seen.key = exact;
     seen.frame = frame_;
-    // What comes into sight once the atlas is made (a panel popping up, the next explosion)
+    // What comes into sight once the atlas is baked (a panel popping up, the next explosion)
     // is taken for changing until it holds still.
-    if ((changing && seen.still < kStillFrames) || (first && frame_ > made_at_)) {
+    if ((changing && seen.still < kStillFrames) || (first && frame_ > started_at_)) {
       const Key coarse{part.draw, step_above(part.size.x, kCoarseSteps),
                        step_above(part.size.y, kCoarseSteps), step_above(part.scale, kCoarseSteps),
                        true};
-      return make(painter, coarse,
+      return bake(painter, coarse,
                   {value_of(coarse.size_x, kCoarseSteps), value_of(coarse.size_y, kCoarseSteps)},
                   value_of(coarse.scale, kCoarseSteps));
     }
   }
-  return make(painter, exact, part.size, part.scale);
+  return bake(painter, exact, part.size, part.scale);
 }
 
-const SpriteAtlas::Made& SpriteAtlas::make(art::Painter& painter, const Key& key, Vec2 size,
-                                           float scale) {
-  if (const auto it = made_.find(key); it != made_.end()) {
+const SpriteAtlas::Baked& SpriteAtlas::bake(art::Painter& painter, const Key& key, Vec2 size,
+                                            float scale) {
+  if (const auto it = baked_.find(key); it != baked_.end()) {
     it->second.last_used = frame_;
     return it->second;
   }
   const double start = cpu_ms();
-  Made m;
+  Baked m;
   m.size = size;
   m.scale = scale;
   m.last_used = frame_;
@@ -383,10 +385,11 @@ const SpriteAtlas::Made& SpriteAtlas::make(art::Painter& painter, const Key& key
   const double spent = cpu_ms() - start;
   bake_ms_ += spent;
   frame_bake_ms_ += spent;
-  return made_.emplace(key, std::move(m)).first->second;
+  ++version_;
+  return baked_.emplace(key, std::move(m)).first->second;
 }
 
-void SpriteAtlas::bake_image(art::Painter& painter, art::SpritePart::Draw drawing, Made& out) {
+void SpriteAtlas::bake_image(art::Painter& painter, art::SpritePart::Draw drawing, Baked& out) {
   const float s = out.scale;
   const Vec2 size = out.size;
   const int w = static_cast<int>(std::ceil(size.x * s * (1 + 2 * kMargin))) + 8;
@@ -422,7 +425,7 @@ void SpriteAtlas::bake_image(art::Painter& painter, art::SpritePart::Draw drawin
   bleed(px, cw, ch);
   SDL_FRect uv;
   if (!host(cw, ch, px.data(), out.texture, uv)) {
-    // Full: everything made so far goes, this frame's quads drawn first.
+    // Full: everything baked so far goes, this frame's quads drawn first.
     painter.flush();
     clear();
     if (!host(cw, ch, px.data(), out.texture, uv)) return;
@@ -483,7 +486,7 @@ bool SpriteAtlas::add_page() {
   return true;
 }
 
-void SpriteAtlas::bake_mesh(art::SpritePart::Draw drawing, Made& out) {
+void SpriteAtlas::bake_mesh(art::SpritePart::Draw drawing, Baked& out) {
   const Collect all = tessellate(drawing, out.size, out.scale, 0);
   // Pieces follow the triangles' order, which is their drawing order: a piece ends where a
   // triangle starts in another cell of the grid, once it has enough triangles to be worth
@@ -499,7 +502,7 @@ void SpriteAtlas::bake_mesh(art::SpritePart::Draw drawing, Made& out) {
       out.pieces.push_back({{0, 0, 0, 0}, {}, {}});
       cell = here;
     }
-    Made::Piece& piece = out.pieces.back();
+    Baked::Piece& piece = out.pieces.back();
     const int index = static_cast<int>(out.pieces.size()) - 1;
     for (std::size_t k = 0; k < 3; ++k) {
       const auto v = static_cast<std::size_t>(all.indices[t + k]);
@@ -510,7 +513,7 @@ void SpriteAtlas::bake_mesh(art::SpritePart::Draw drawing, Made& out) {
       piece.indices.push_back(went[v].second);
     }
   }
-  for (Made::Piece& piece : out.pieces) {
+  for (Baked::Piece& piece : out.pieces) {
     float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
     for (const SDL_Vertex& v : piece.vertices)
       x0 = std::min(x0, v.position.x), y0 = std::min(y0, v.position.y),

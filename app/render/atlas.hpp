@@ -1,3 +1,4 @@
+// The sprite atlas: sprites' parts baked once into images or meshes and reused.
 #pragma once
 
 #include <SDL.h>
@@ -16,13 +17,13 @@
 
 namespace kb {
 
-// The sprites' drawings made once and then reused, frame after frame: each part of a sprite
-// is drawn at the scale it is shown at into a texture atlas and then drawn as one textured
-// quad, or, when it is too large for the atlas (ground strips, walls, backdrops, panels), kept
-// as its triangles, in pieces that are left out off the screen. A part is made again only when
-// its size or its scale on the screen changes by more than a step (about 1%, 4%). A drawing
-// that changes with time without being made of parts is drawn afresh every frame. A font's
-// glyph images may live on the atlas too, so that labels draw in the same batch.
+// The sprites' drawings baked once and then reused, frame after frame: each part of a sprite
+// is baked at the scale it is shown at into an image on the atlas's textures and then drawn as
+// one textured quad, or, when it is too large for the atlas (ground strips, walls, backdrops,
+// panels), baked into its triangles, in pieces that are left out off the screen. A part is
+// baked again only when its size or its scale on the screen changes by more than a step (about
+// 1%, 4%). A drawing that changes with time is never baked: it is drawn afresh every frame. A
+// font's glyph images may live on the atlas too, so that labels draw in the same batch.
 class SpriteAtlas : public ImageHost {
  public:
   // Textures are made on this renderer.
@@ -37,16 +38,19 @@ class SpriteAtlas : public ImageHost {
   // null for sprites drawn once.
   void draw(art::Painter& painter, std::string_view name, const art::SpriteFrame& frame,
             const art::SpriteStyle& style, const void* object = nullptr);
-  // Forgets every part made (the display's scale changed); the painter must have been
+  // Forgets every part baked (the display's scale changed); the painter must have been
   // flushed.
   void clear();
-  // Making parts stops for the frame once it has cost this many milliseconds (0: no limit):
-  // the parts not made yet are drawn as they are, and made in the frames after. The game's
-  // first frame then shows without waiting for the whole atlas.
+  // Baking stops for the frame once it has cost this many milliseconds (0: no limit): the
+  // parts not baked yet are drawn as they are, and baked in the frames after. The game's first
+  // frame then shows without waiting for the whole atlas.
   void set_frame_budget(double ms) { frame_budget_ms_ = ms; }
 
   bool host(int w, int h, const Uint32* pixels, SDL_Texture*& texture, SDL_FRect& uv) override;
   long generation() const override { return generation_; }
+  // Raised by every bake, every image hosted and every clear: the same triangles drawn at two
+  // versions may not show the same pixels.
+  long version() const { return version_; }
 
   struct Stats {
     int pages = 0;
@@ -54,10 +58,10 @@ class SpriteAtlas : public ImageHost {
     int images = 0;
     int meshes = 0;
     int live = 0;        // drawings drawn afresh every frame
-    double bake_ms = 0;  // CPU time spent making parts, in total
+    double bake_ms = 0;  // CPU time spent baking, in total
   };
   Stats stats() const;
-  // CPU time spent making parts, in total: it changes whenever a part is made.
+  // CPU time spent baking, in total.
   double bake_ms() const { return bake_ms_; }
 
  private:
@@ -70,7 +74,7 @@ class SpriteAtlas : public ImageHost {
   struct KeyHash {
     std::size_t operator()(const Key& k) const;
   };
-  struct Made;
+  struct Baked;
   struct Page;
   struct Instance {
     const void* object;
@@ -87,10 +91,11 @@ class SpriteAtlas : public ImageHost {
   bool still(std::string_view name, const art::SpriteFrame& frame);
   bool on_screen(const art::SpritePart& part) const;
   void draw_part(art::Painter& painter, const art::SpritePart& part, float time, Instance who);
-  const Made& made(art::Painter& painter, const art::SpritePart& part, Instance who);
-  const Made& make(art::Painter& painter, const Key& key, Vec2 size, float scale);
-  void bake_image(art::Painter& painter, art::SpritePart::Draw drawing, Made& out);
-  void bake_mesh(art::SpritePart::Draw drawing, Made& out);
+  // The part baked at the step it is drawn from now, baked first if need be.
+  const Baked& baked_for(art::Painter& painter, const art::SpritePart& part, Instance who);
+  const Baked& bake(art::Painter& painter, const Key& key, Vec2 size, float scale);
+  void bake_image(art::Painter& painter, art::SpritePart::Draw drawing, Baked& out);
+  void bake_mesh(art::SpritePart::Draw drawing, Baked& out);
   bool changes_with_time(art::SpritePart::Draw draw, Vec2 size);
   Key exact_key(const art::SpritePart& part) const;
   bool affordable(const art::SpritePart& part) const;
@@ -101,20 +106,13 @@ class SpriteAtlas : public ImageHost {
   SDL_FRect screen_{0, 0, 0, 0};
   SDL_Surface* scratch_ = nullptr;
   SDL_Renderer* scratch_renderer_ = nullptr;
-  std::vector<std::unique_ptr<Page>> pages_;
-  std::unordered_map<Key, Made, KeyHash> made_;
-  std::unordered_map<art::SpritePart::Draw, bool> live_;
-  // A sprite's part whose step was not made: when it last was so, at which step, and for how
-  // many frames in a row at that one.
+  // A sprite's part whose exact step was not baked: when it last was so, at which step, and for
+  // how many frames in a row at that one.
   struct Seen {
     Key key{};
     long frame = -(1L << 30);  // never
     int still = 0;
   };
-  std::unordered_map<Instance, Seen, InstanceHash> seen_;
-  long frame_ = 0;
-  long made_at_ = 1;  // the frame the atlas was last started afresh in
-  std::vector<art::SpritePart> parts_;
   // An object's sprite as last taken apart: its parts where its frame then was.
   struct Sprite {
     std::string name;
@@ -123,12 +121,29 @@ class SpriteAtlas : public ImageHost {
     std::vector<art::SpritePart> parts;
     long used = 0;
   };
+
+  // The caches: what each keeps, and when it is dropped.
+  // The textures and their shelves; all dropped by clear() (full, or a new display scale).
+  std::vector<std::unique_ptr<Page>> pages_;
+  // Each part baked at a step; meshes go kForgetFrames after their last use, images by clear().
+  std::unordered_map<Key, Baked, KeyHash> baked_;
+  // Whether a drawing changes with time; kept for the run (the catalogue's drawings are fixed).
+  std::unordered_map<art::SpritePart::Draw, bool> live_;
+  // Each object's part that missed its exact step; goes kChangingFrames after, and by clear().
+  std::unordered_map<Instance, Seen, InstanceHash> seen_;
+  // Each object's sprite as last taken apart; goes kForgetFrames after it was last drawn.
   std::unordered_map<const void*, Sprite> sprites_;
+  // Whether a named sprite's parts stay the same with time; kept for the run.
   std::map<std::string, bool, std::less<>> still_;
+
+  long frame_ = 0;
+  long started_at_ = 1;                 // the frame the atlas was last started afresh in
+  std::vector<art::SpritePart> parts_;  // the parts of a sprite drawn once, reused as scratch
   double bake_ms_ = 0;
   long generation_ = 0;
+  long version_ = 0;
   double frame_budget_ms_ = 0;
-  double frame_bake_ms_ = 0;  // spent making parts in this frame
+  double frame_bake_ms_ = 0;  // spent baking in this frame
   bool deferred_ = false;     // parts were left for a later frame in this one
 };
 

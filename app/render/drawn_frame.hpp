@@ -1,3 +1,4 @@
+// A drawn frame kept as its calls, to be compared and replayed.
 #pragma once
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// The sprite sheet (--sprite-sheet): every sprite with its name.
 #pragma once
 
 #include <SDL.h>

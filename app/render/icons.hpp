@@ -1,3 +1,4 @@
+// The game's icons (--icons), drawn by its own art.
 #pragma once
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// app/render: the scene's frames drawn: the renderer, the sprite atlas, screenshots.
 #pragma once
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// Screenshots of a session (--screenshot) into a PNG.
 #pragma once
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// A render target in memory, for screenshots, tests and benchmarks.
 #pragma once
 
 #include <SDL.h>

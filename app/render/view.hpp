@@ -1,3 +1,4 @@
+// The view: the active camera's world over the whole screen.
 #pragma once
 
 #include <SDL.h>

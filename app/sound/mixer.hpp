@@ -1,3 +1,4 @@
+// app/sound: the game's sounds, made in code, and the mixer that plays them.
 #pragma once
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// The game's sounds, synthesised by name.
 #pragma once
 
 #include <span>

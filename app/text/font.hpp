@@ -1,3 +1,4 @@
+// app/text: fonts laid out into glyphs, and UTF-8 decoded.
 #pragma once
 
 #include <SDL.h>

@@ -1,3 +1,4 @@
+// UTF-8 decoded into code points.
 #pragma once
 
 #include <string_view>

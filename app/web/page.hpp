@@ -1,3 +1,4 @@
+// app/web: the browser build's side of the page: its frames and the saves in IndexedDB.
 #pragma once
 
 #include <functional>

@@ -1,3 +1,4 @@
+// The game's state as JSON for the browser build's end-to-end test.
 #pragma once
 
 #include <string>

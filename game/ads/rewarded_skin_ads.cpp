@@ -37,11 +37,11 @@ void RewardedSkinAds::start() {
   Adverts* ads = adverts();
   if (ads) {
     ads->initialize(ads->settings().application_id);
-    YeniReklamAl(ads->rewarded_video());
+    load_advert(ads->rewarded_video());
     // Off and on again, so that a script that starts again is still registered only once.
     AdClosedEvent& closed = ads->rewarded_video().ad_closed();
     closed.remove(handler_key());
-    closed.add(handler_key(), [this](RewardedVideo& sender) { YeniReklamAl(sender); });
+    closed.add(handler_key(), [this](RewardedVideo& sender) { load_advert(sender); });
   }
   set_label(skin_->start_label);
   if (const Store* store = scene().find_service<Store>())
@@ -65,7 +65,7 @@ void RewardedSkinAds::on_detach() {
 void RewardedSkinAds::show_advert() {
   Adverts* ads = adverts();
   if (!ads || !ads->rewarded_video().is_loaded()) {
-    if (noads) noads->set_active(true);
+    if (no_advert_notice) no_advert_notice->set_active(true);
     invoke("NoAds", 1);
     return;
   }
@@ -76,21 +76,21 @@ void RewardedSkinAds::show_advert() {
     ++counter;
 }
 
-void RewardedSkinAds::YeniReklamAl(RewardedVideo& sender) {
+void RewardedSkinAds::load_advert(RewardedVideo& sender) {
   if (Adverts* ads = adverts()) sender.load(ads->settings().rewarded_unit(skin_->unit_setting));
 }
 
-void RewardedSkinAds::NoAds() {
-  if (noads) noads->set_active(false);
+void RewardedSkinAds::hide_no_advert_notice() {
+  if (no_advert_notice) no_advert_notice->set_active(false);
 }
 
 void RewardedSkinAds::set_label(const char* text) {
   if (label) label->text = text;
 }
 
-void BeachBallAds::ballclick() {
+void BeachBallAdverts::request_advert() {
   Adverts* ads = adverts();
-  if (ads && !ads->rewarded_video().is_loaded()) YeniReklamAl(ads->rewarded_video());
+  if (ads && !ads->rewarded_video().is_loaded()) load_advert(ads->rewarded_video());
 }
 
 }  // namespace kb

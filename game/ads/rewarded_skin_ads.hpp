@@ -1,3 +1,4 @@
+// game/ads: the scripts that ask for adverts: rewarded ones that open skins, interstitials.
 #pragma once
 
 #include <span>
@@ -40,7 +41,7 @@ extern const RewardedSkin kBladeBallSkin;
 class RewardedSkinAds : public Script {
  public:
   TextLabel* label = nullptr;
-  GameObject* noads = nullptr;
+  GameObject* no_advert_notice = nullptr;
   GameObject* lock = nullptr;
   int counter = 1;
 
@@ -54,7 +55,7 @@ class RewardedSkinAds : public Script {
   // for a second that none is ready.
   void show_advert();
   // Loads a new rewarded advert of this skin's unit; at start and after every closed advert.
-  void YeniReklamAl(RewardedVideo& sender);
+  void load_advert(RewardedVideo& sender);
 
  protected:
   Adverts* adverts() const;
@@ -62,48 +63,52 @@ class RewardedSkinAds : public Script {
   template <class T>
   static ClassBuilder<T>& reflect_family(ClassBuilder<T>& r, const RewardedSkin& skin) {
     return r.template field<TextLabel>(skin.label_field, &T::label)
-        .field("noads", &T::noads)
+        .field("noads", &T::no_advert_notice)
         .field(skin.lock_field, &T::lock)
         .field(skin.counter_field, &T::counter)
         .template method<&T::show_advert>(skin.show_method)
-        .template method<&T::NoAds>("NoAds");
+        .template method<&T::hide_no_advert_notice>("NoAds");
   }
 
  private:
-  void NoAds();
+  void hide_no_advert_notice();
   void set_label(const char* text);
   AdHandlerKey handler_key() const { return {this, "YeniReklamAl"}; }
 
   const RewardedSkin* skin_;
 };
 
-class BeachBallAds : public RewardedSkinAds {
+// The beach ball's adverts (content: `BeachBallAds`).
+class BeachBallAdverts : public RewardedSkinAds {
  public:
-  BeachBallAds() : RewardedSkinAds(kBeachBallSkin) {}
+  BeachBallAdverts() : RewardedSkinAds(kBeachBallSkin) {}
   // Asks for a beach-ball advert when none is loaded.
-  void ballclick();
+  void request_advert();
 
-  static void reflect(ClassBuilder<BeachBallAds>& r) {
-    reflect_family(r, kBeachBallSkin).method<&BeachBallAds::ballclick>("ballclick");
+  static void reflect(ClassBuilder<BeachBallAdverts>& r) {
+    reflect_family(r, kBeachBallSkin).method<&BeachBallAdverts::request_advert>("ballclick");
   }
 };
 
-class ShieldBallAd : public RewardedSkinAds {
+// The shield ball's adverts (content: `ShieldBallAd`).
+class ShieldBallAdverts : public RewardedSkinAds {
  public:
-  ShieldBallAd() : RewardedSkinAds(kShieldBallSkin) {}
-  static void reflect(ClassBuilder<ShieldBallAd>& r) { reflect_family(r, kShieldBallSkin); }
+  ShieldBallAdverts() : RewardedSkinAds(kShieldBallSkin) {}
+  static void reflect(ClassBuilder<ShieldBallAdverts>& r) { reflect_family(r, kShieldBallSkin); }
 };
 
-class WorldBallAd : public RewardedSkinAds {
+// The world ball's adverts (content: `WorldBallAd`).
+class WorldBallAdverts : public RewardedSkinAds {
  public:
-  WorldBallAd() : RewardedSkinAds(kWorldBallSkin) {}
-  static void reflect(ClassBuilder<WorldBallAd>& r) { reflect_family(r, kWorldBallSkin); }
+  WorldBallAdverts() : RewardedSkinAds(kWorldBallSkin) {}
+  static void reflect(ClassBuilder<WorldBallAdverts>& r) { reflect_family(r, kWorldBallSkin); }
 };
 
-class BladeBallAds : public RewardedSkinAds {
+// The blade ball's adverts (content: `BladeBallAds`).
+class BladeBallAdverts : public RewardedSkinAds {
  public:
-  BladeBallAds() : RewardedSkinAds(kBladeBallSkin) {}
-  static void reflect(ClassBuilder<BladeBallAds>& r) { reflect_family(r, kBladeBallSkin); }
+  BladeBallAdverts() : RewardedSkinAds(kBladeBallSkin) {}
+  static void reflect(ClassBuilder<BladeBallAdverts>& r) { reflect_family(r, kBladeBallSkin); }
 };
 
 }  // namespace kb

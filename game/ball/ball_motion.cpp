@@ -4,40 +4,40 @@
 
 namespace kb {
 
-void BallMv2D::start() {
-  rb = object().get<Body2D>();
+void BallMotion::start() {
+  body = object().get<Body2D>();
 }
 
-void BallMv2D::update() {
+void BallMotion::update() {
   if (const Input* input = scene().find_service<Input>())
-    mvmt = {input->axis("Horizontal"), input->axis("Vertical")};
+    stick = {input->axis("Horizontal"), input->axis("Vertical")};
 }
 
-void BallMv2D::fixed_update() {
-  moveCharacter(mvmt);
+void BallMotion::fixed_update() {
+  push(stick);
 }
 
-void BallMv2D::moveCharacter(Vec2 direction) {
-  if (!rb) return;
+void BallMotion::push(Vec2 direction) {
+  if (!body) return;
   // The force is integrated by this step; the cap holds the speed the body has right now,
   // so a step may end slightly above it until the next step brings it back.
-  rb->add_force(direction * speed);
-  const float vx = rb->velocity().x;
-  const float capped = vx < -maxVelocity ? -maxVelocity : (vx > maxVelocity ? maxVelocity : vx);
-  rb->set_velocity({capped, rb->velocity().y});
+  body->add_force(direction * push_force);
+  const float vx = body->velocity().x;
+  const float capped = vx < -max_speed ? -max_speed : (vx > max_speed ? max_speed : vx);
+  body->set_velocity({capped, body->velocity().y});
 }
 
-void BallMv2D::jump() {
-  set_vertical_speed(jumpForce);
+void BallMotion::jump() {
+  set_vertical_speed(jump_speed);
 }
 
-void BallMv2D::down() {
-  set_vertical_speed(-jumpForce);
+void BallMotion::down() {
+  set_vertical_speed(-jump_speed);
 }
 
-void BallMv2D::set_vertical_speed(float vy) {
-  if (!rb) return;
-  rb->set_velocity({rb->velocity().x, vy});
+void BallMotion::set_vertical_speed(float vy) {
+  if (!body) return;
+  body->set_velocity({body->velocity().x, vy});
 }
 
 }  // namespace kb

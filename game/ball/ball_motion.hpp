@@ -1,3 +1,4 @@
+// game/ball: the player's ball: its motion, its skins, the jump and down cues.
 #pragma once
 
 #include "platform/physics/physics.hpp"
@@ -10,19 +11,20 @@ namespace kb {
 inline constexpr const char* kBallTag = "Ball";
 
 // The ball's own motion: the stick pushes it, its horizontal speed is capped on every
-// physics step, and the jump and down buttons set its vertical speed outright.
-class BallMv2D : public Script {
+// physics step, and the jump and down buttons set its vertical speed outright (content:
+// `BallMv2D`).
+class BallMotion : public Script {
  public:
-  float speed = 0;
+  float push_force = 0;  // the force of the stick held all the way
 
  private:
-  Body2D* rb = nullptr;
+  Body2D* body = nullptr;
 
  public:
-  Vec2 mvmt;
-  float jumpForce = 5;
-  // The freeze gun lowers this for a while.
-  float maxVelocity = 0;
+  Vec2 stick;  // the stick's axes, read every frame
+  float jump_speed = 5;
+  // The freeze shot lowers this for a while.
+  float max_speed = 0;
 
   void start() override;
   void update() override;
@@ -31,17 +33,17 @@ class BallMv2D : public Script {
   void jump();
   void down();
 
-  static void reflect(ClassBuilder<BallMv2D>& r) {
-    r.field("speed", &BallMv2D::speed)
-        .field("mvmt", &BallMv2D::mvmt)
-        .field("jumpForce", &BallMv2D::jumpForce)
-        .field("maxVelocity", &BallMv2D::maxVelocity)
-        .method<&BallMv2D::jump>("jump")
-        .method<&BallMv2D::down>("down");
+  static void reflect(ClassBuilder<BallMotion>& r) {
+    r.field("speed", &BallMotion::push_force)
+        .field("mvmt", &BallMotion::stick)
+        .field("jumpForce", &BallMotion::jump_speed)
+        .field("maxVelocity", &BallMotion::max_speed)
+        .method<&BallMotion::jump>("jump")
+        .method<&BallMotion::down>("down");
   }
 
  private:
-  void moveCharacter(Vec2 direction);
+  void push(Vec2 direction);
   void set_vertical_speed(float vy);
 };
 

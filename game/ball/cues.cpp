@@ -24,29 +24,29 @@ void place_under(const Transform* ball, GameObject* cue, Vec2 offset) {
 
 }  // namespace
 
-void CueFlash::activejump() {
-  set_active(anim, true);
+void CueFlash::flash() {
+  set_active(cue, true);
   invoke("returncode", kCueSeconds);
 }
 
-void CueFlash::returncode() {
-  set_active(anim, false);
+void CueFlash::hide() {
+  set_active(cue, false);
 }
 
-void JumpFollow::start() {
+void JumpCueFollower::start() {
   ball = find_ball(scene());
 }
 
-void JumpFollow::update() {
-  place_under(ball, jumpanimm, kJumpCueOffset);
+void JumpCueFollower::update() {
+  place_under(ball, cue, kJumpCueOffset);
 }
 
-void DownFollow::start() {
+void DownCueFollower::start() {
   ball = find_ball(scene());
 }
 
-void DownFollow::update() {
-  place_under(ball, downanim, kDownCueOffset);
+void DownCueFollower::update() {
+  place_under(ball, cue, kDownCueOffset);
 }
 
 }  // namespace kb

@@ -1,3 +1,4 @@
+// The jump and down cues: flashed on each press, kept under the ball.
 #pragma once
 
 #include "platform/script/reflect.hpp"
@@ -9,59 +10,60 @@ namespace kb {
 // second press does not make the cue last longer.
 class CueFlash : public Script {
  public:
-  GameObject* anim = nullptr;
+  GameObject* cue = nullptr;
 
-  void activejump();
+  void flash();
 
  protected:
   template <class T>
   static void reflect_cue(ClassBuilder<T>& r) {
-    r.field("anim", &CueFlash::anim)
-        .template method<&CueFlash::activejump>("activejump")
-        .template method<&CueFlash::returncode>("returncode");
+    r.field("anim", &CueFlash::cue)
+        .template method<&CueFlash::flash>("activejump")
+        .template method<&CueFlash::hide>("returncode");
   }
 
  private:
-  void returncode();
+  void hide();
 };
 
-// The cue of the jump button.
-class JumpAnimActive : public CueFlash {
+// The cue of the jump button (content: `JumpAnimActive`).
+class JumpCue : public CueFlash {
  public:
-  static void reflect(ClassBuilder<JumpAnimActive>& r) { reflect_cue(r); }
+  static void reflect(ClassBuilder<JumpCue>& r) { reflect_cue(r); }
 };
 
-// The cue of the down button.
-class DownAnimActive : public CueFlash {
+// The cue of the down button (content: `DownAnimActive`).
+class DownCue : public CueFlash {
  public:
-  static void reflect(ClassBuilder<DownAnimActive>& r) { reflect_cue(r); }
+  static void reflect(ClassBuilder<DownCue>& r) { reflect_cue(r); }
 };
 
-// Keeps the jump cue under the ball, shown or not, so that it appears in the right place.
-class JumpFollow : public Script {
+// Keeps the jump cue under the ball, shown or not, so that it appears in the right place
+// (content: `JumpFollow`).
+class JumpCueFollower : public Script {
  public:
   Transform* ball = nullptr;
-  GameObject* jumpanimm = nullptr;
+  GameObject* cue = nullptr;
 
   void start() override;
   void update() override;
 
-  static void reflect(ClassBuilder<JumpFollow>& r) {
-    r.field("ball", &JumpFollow::ball).field("jumpanimm", &JumpFollow::jumpanimm);
+  static void reflect(ClassBuilder<JumpCueFollower>& r) {
+    r.field("ball", &JumpCueFollower::ball).field("jumpanimm", &JumpCueFollower::cue);
   }
 };
 
-// Keeps the down cue under the ball.
-class DownFollow : public Script {
+// Keeps the down cue under the ball (content: `DownFollow`).
+class DownCueFollower : public Script {
  public:
   Transform* ball = nullptr;
-  GameObject* downanim = nullptr;
+  GameObject* cue = nullptr;
 
   void start() override;
   void update() override;
 
-  static void reflect(ClassBuilder<DownFollow>& r) {
-    r.field("ball", &DownFollow::ball).field("downanim", &DownFollow::downanim);
+  static void reflect(ClassBuilder<DownCueFollower>& r) {
+    r.field("ball", &DownCueFollower::ball).field("downanim", &DownCueFollower::cue);
   }
 };
 

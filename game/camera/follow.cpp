@@ -5,11 +5,11 @@
 
 namespace kb {
 
-void Follow::update() {
-  if (!Followed || !Follower) return;
-  const Vec3 p = Followed->position();
-  Follower->set_position(
-      {p.x + static_cast<float>(a), p.y + static_cast<float>(b), p.z + static_cast<float>(c)});
+void OffsetFollower::update() {
+  if (!followed || !follower) return;
+  const Vec3 p = followed->position();
+  follower->set_position({p.x + static_cast<float>(offset_x), p.y + static_cast<float>(offset_y),
+                          p.z + static_cast<float>(offset_z)});
 }
 
 void LookAt::update() {

@@ -1,3 +1,4 @@
+// Objects that follow another at an offset, or turn to face it.
 #pragma once
 
 #include "platform/script/reflect.hpp"
@@ -5,27 +6,28 @@
 
 namespace kb {
 
-// Keeps one object at a whole-unit offset from another, every frame.
-class Follow : public Script {
+// Keeps one object at a whole-unit offset from another, every frame (content: `Follow`).
+class OffsetFollower : public Script {
  public:
-  Transform* Followed = nullptr;
-  Transform* Follower = nullptr;
-  int a = 0;
-  int b = 0;
-  int c = 0;
+  Transform* followed = nullptr;
+  Transform* follower = nullptr;
+  int offset_x = 0;
+  int offset_y = 0;
+  int offset_z = 0;
 
   void update() override;
 
-  static void reflect(ClassBuilder<Follow>& r) {
-    r.field("Followed", &Follow::Followed)
-        .field("Follower", &Follow::Follower)
-        .field("a", &Follow::a)
-        .field("b", &Follow::b)
-        .field("c", &Follow::c);
+  static void reflect(ClassBuilder<OffsetFollower>& r) {
+    r.field("Followed", &OffsetFollower::followed)
+        .field("Follower", &OffsetFollower::follower)
+        .field("a", &OffsetFollower::offset_x)
+        .field("b", &OffsetFollower::offset_y)
+        .field("c", &OffsetFollower::offset_z);
   }
 };
 
-// Turns its own object about z, easing in, so that its x axis points at the target.
+// Turns its own object about z, easing in, so that its x axis points at the target (content:
+// `LookAt`).
 class LookAt : public Script {
  public:
   Transform* target = nullptr;

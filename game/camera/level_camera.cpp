@@ -36,39 +36,40 @@ void carry_displays(const Transform& cam, Transform* tryagain, Transform* levelc
 
 }  // namespace
 
-void CamFallow::late_update() {
-  if (!cam) return;
+void BallCamera::late_update() {
+  if (!camera) return;
   if (ball) {
-    const Vec3 c = cam->position();
-    smooth_toward(*cam, {ball->position().x, c.y, c.z}, speed);
+    const Vec3 c = camera->position();
+    smooth_toward(*camera, {ball->position().x, c.y, c.z}, smoothing);
   }
-  carry_displays(*cam, tryagain, levelcomp);
+  carry_displays(*camera, try_again_display, complete_display);
 }
 
-void CamFallow2::late_update() {
+void ClimbCamera::late_update() {
   // Without a ball object there is nothing to be knocked out.
-  const bool ball_out = ball2 && !ball2->active_in_scene();
-  if (cam && ball_out) {
-    const Vec3 c = cam->position();
-    cam->set_position({c.x, kRestHeight, c.z});
+  const bool ball_out = ball_object && !ball_object->active_in_scene();
+  if (camera && ball_out) {
+    const Vec3 c = camera->position();
+    camera->set_position({c.x, kRestHeight, c.z});
   }
   place_follow_point(ball_out);
-  if (!cam) return;
-  if (CamFlw) {
-    const Vec3 f = CamFlw->position();
-    smooth_toward(*cam, {f.x, f.y, cam->position().z}, speed);
+  if (!camera) return;
+  if (follow_point) {
+    const Vec3 f = follow_point->position();
+    smooth_toward(*camera, {f.x, f.y, camera->position().z}, smoothing);
   }
-  carry_displays(*cam, tryagain, levelcomp);
+  carry_displays(*camera, try_again_display, complete_display);
 }
 
-void CamFallow2::place_follow_point(bool ball_out) {
-  if (!ball || !CamFlw) return;
+void ClimbCamera::place_follow_point(bool ball_out) {
+  if (!ball || !follow_point) return;
   const Vec3 b = ball->position();
   // Both comparisons are strict: exactly at the switch the point keeps where it was.
-  if (b.x < kClimbStartX) CamFlw->set_position({b.x, kFlatHeight, CamFlw->position().z});
+  if (b.x < kClimbStartX)
+    follow_point->set_position({b.x, kFlatHeight, follow_point->position().z});
   if (b.x > kClimbStartX) {
-    CamFlw->set_position({b.x, b.y + kAboveBall, CamFlw->position().z});
-    if (ball_out && cam) CamFlw->set_position({b.x, kRestHeight, cam->position().z});
+    follow_point->set_position({b.x, b.y + kAboveBall, follow_point->position().z});
+    if (ball_out && camera) follow_point->set_position({b.x, kRestHeight, camera->position().z});
   }
 }
 

@@ -13,28 +13,28 @@ bool is_ball(const Collider& collider) {
 
 }  // namespace
 
-void DestroyTuzak::on_collision_begin(GameObject& other) {
+void Trap::on_collision_begin(GameObject& other) {
   if (other.compare_tag(kBallTag)) set_active(ball, false);
 }
 
-void FireGun::on_collision_begin(GameObject& other) {
+void Flame::on_collision_begin(GameObject& other) {
   if (other.compare_tag(kBallTag)) other.set_active(false);
 }
 
-void FireGun2::on_trigger_enter(Collider& other) {
-  if (is_ball(other)) set_active(firebullet, true);
+void FireZone::on_trigger_enter(Collider& other) {
+  if (is_ball(other)) set_active(fire, true);
 }
 
-void FireGun2::on_trigger_exit(Collider& other) {
-  if (is_ball(other)) set_active(firebullet, false);
+void FireZone::on_trigger_exit(Collider& other) {
+  if (is_ball(other)) set_active(fire, false);
 }
 
-void GucDalgasi::on_trigger_enter(Collider& other) {
+void PowerWaveStop::on_trigger_enter(Collider& other) {
   if (other.object().compare_tag(kPowerWaveTag)) other.object().set_active(false);
 }
 
-void BoxTransport::boxretry() {
-  if (box1) box1->transform().set_position(boxVect);
+void BoxReset::reset() {
+  if (box) box->transform().set_position(start_position);
 }
 
 }  // namespace kb

@@ -1,3 +1,4 @@
+// Hazards that act on contact (traps, flames, fire zones), the power wave's stop, box resets.
 #pragma once
 
 #include "platform/script/reflect.hpp"
@@ -5,51 +6,53 @@
 
 namespace kb {
 
-// A trap: the ball touching it knocks out the ball object it names.
-class DestroyTuzak : public Script {
+// A trap: the ball touching it knocks out the ball object it names (content: `DestroyTuzak`).
+class Trap : public Script {
  public:
   GameObject* ball = nullptr;
 
   void on_collision_begin(GameObject& other) override;
 
-  static void reflect(ClassBuilder<DestroyTuzak>& r) { r.field("ball", &DestroyTuzak::ball); }
+  static void reflect(ClassBuilder<Trap>& r) { r.field("ball", &Trap::ball); }
 };
 
-// Fire: knocks out the ball that touches it.
-class FireGun : public Script {
+// A flame: knocks out the ball that touches it (content: `FireGun`).
+class Flame : public Script {
  public:
   void on_collision_begin(GameObject& other) override;
 };
 
-// A zone that shows its fire while the ball is inside. The first exit hides it.
-class FireGun2 : public Script {
+// A zone that shows its fire while the ball is inside; the first exit hides it (content:
+// `FireGun2`).
+class FireZone : public Script {
  public:
-  GameObject* firebullet = nullptr;
+  GameObject* fire = nullptr;
 
   void on_trigger_enter(Collider& other) override;
   void on_trigger_exit(Collider& other) override;
 
-  static void reflect(ClassBuilder<FireGun2>& r) { r.field("firebullet", &FireGun2::firebullet); }
+  static void reflect(ClassBuilder<FireZone>& r) { r.field("firebullet", &FireZone::fire); }
 };
 
-// Stops the power wave: switches it off, so that it can be sent again later.
-class GucDalgasi : public Script {
+// Stops the power wave: switches it off, so that it can be sent again later (content:
+// `GucDalgasi`).
+class PowerWaveStop : public Script {
  public:
   void on_trigger_enter(Collider& other) override;
 };
 
-// Puts a movable box back where it started, position only.
-class BoxTransport : public Script {
+// Puts a movable box back where it started, position only (content: `BoxTransport`).
+class BoxReset : public Script {
  public:
-  GameObject* box1 = nullptr;
-  Vec3 boxVect;
+  GameObject* box = nullptr;
+  Vec3 start_position;
 
-  void boxretry();
+  void reset();
 
-  static void reflect(ClassBuilder<BoxTransport>& r) {
-    r.field("box1", &BoxTransport::box1)
-        .field("boxVect", &BoxTransport::boxVect)
-        .method<&BoxTransport::boxretry>("boxretry");
+  static void reflect(ClassBuilder<BoxReset>& r) {
+    r.field("box1", &BoxReset::box)
+        .field("boxVect", &BoxReset::start_position)
+        .method<&BoxReset::reset>("boxretry");
   }
 };
 

@@ -1,3 +1,4 @@
+// game/hazards: turrets, their projectiles, traps and fire, and the knock-out of turrets.
 #pragma once
 
 #include "game/ball/ball_motion.hpp"

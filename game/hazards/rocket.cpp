@@ -15,46 +15,46 @@ Vec2 normalised(Vec2 v) {
 
 }  // namespace
 
-void ShootingScript3::start() {
+void HomingRocket::start() {
   GameObject* found = scene().find_with_tag(kBallTag);
   ball = found ? &found->transform() : nullptr;
-  rb = object().get<Body2D>();
+  body = object().get<Body2D>();
 }
 
-void ShootingScript3::fixed_update() {
-  if (!rb) return;
+void HomingRocket::fixed_update() {
+  if (!body) return;
   const Vec2 facing = transform().right();
   // Fired while the ball was knocked out, a rocket has no target and flies straight.
   float turn = 0;
   if (ball) {
     const Vec3 target = ball->position();
-    const Vec2 direction = normalised(Vec2{target.x, target.y} - rb->position());
+    const Vec2 direction = normalised(Vec2{target.x, target.y} - body->position());
     turn = direction.x * facing.y - direction.y * facing.x;
   }
-  rb->set_angular_velocity(-(turn * rotatespeed));
-  rb->set_velocity(facing * speed);
+  body->set_angular_velocity(-(turn * turn_rate));
+  body->set_velocity(facing * speed);
 }
 
-void ShootingScript3::on_collision_begin(GameObject& other) {
-  if (other.compare_tag(kGroundTag)) DestroyAmmo();
+void HomingRocket::on_collision_begin(GameObject& other) {
+  if (other.compare_tag(kGroundTag)) explode();
   if (other.compare_tag(kBallTag)) {
     other.set_active(false);
-    DestroyAmmo();
+    explode();
   }
-  if (other.compare_tag(kBulletTag)) DestroyAmmo();
+  if (other.compare_tag(kBulletTag)) explode();
 }
 
-void ShootingScript3::DestroyAmmo() {
+void HomingRocket::explode() {
   object().set_active(false);
-  set_active(anim, true);
+  set_active(explosion, true);
   // Runs although the rocket is inactive by then.
   invoke("DestroyAnim", kExplosionSeconds);
 }
 
-void ShootingScript3::DestroyAnim() {
-  if (anim) scene().destroy(*anim);
+void HomingRocket::remove() {
+  if (explosion) scene().destroy(*explosion);
   scene().destroy(object());
-  if (rocket) scene().destroy(*rocket);
+  if (group) scene().destroy(*group);
 }
 
 }  // namespace kb

@@ -1,3 +1,4 @@
+// The homing rocket.
 #pragma once
 
 #include "platform/physics/physics.hpp"
@@ -7,34 +8,34 @@
 namespace kb {
 
 // A homing rocket: flies along its facing at a constant speed and turns toward the ball on
-// every physics step; it explodes on the ground, the ball or a bullet.
-class ShootingScript3 : public Script {
+// every physics step; it explodes on the ground, the ball or a bullet (content: `ShootingScript3`).
+class HomingRocket : public Script {
  private:
   Transform* ball = nullptr;
-  Body2D* rb = nullptr;
+  Body2D* body = nullptr;
 
  public:
   float speed = 4;
   // Turn rate in degrees per second at a right angle to the ball.
-  float rotatespeed = 200;
-  GameObject* anim = nullptr;
-  GameObject* rocket = nullptr;
+  float turn_rate = 200;
+  GameObject* explosion = nullptr;
+  GameObject* group = nullptr;  // the rocket's whole prefab, removed with it
 
   void start() override;
   void fixed_update() override;
   void on_collision_begin(GameObject& other) override;
 
-  static void reflect(ClassBuilder<ShootingScript3>& r) {
-    r.field("speed", &ShootingScript3::speed)
-        .field("rotatespeed", &ShootingScript3::rotatespeed)
-        .field("anim", &ShootingScript3::anim)
-        .field("rocket", &ShootingScript3::rocket)
-        .method<&ShootingScript3::DestroyAnim>("DestroyAnim");
+  static void reflect(ClassBuilder<HomingRocket>& r) {
+    r.field("speed", &HomingRocket::speed)
+        .field("rotatespeed", &HomingRocket::turn_rate)
+        .field("anim", &HomingRocket::explosion)
+        .field("rocket", &HomingRocket::group)
+        .method<&HomingRocket::remove>("DestroyAnim");
   }
 
  private:
-  void DestroyAmmo();
-  void DestroyAnim();
+  void explode();
+  void remove();
 };
 
 }  // namespace kb

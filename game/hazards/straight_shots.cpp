@@ -9,21 +9,21 @@ void StraightShot::update() {
   transform().move_along_x(speed * delta_time());
 }
 
-void StraightShot::DestroyAmmo() {
+void StraightShot::remove() {
   scene().destroy(object());
 }
 
-void ShootingScript2::on_collision_begin(GameObject& other) {
-  if (other.compare_tag(kGroundTag)) DestroyAmmo();
+void Bullet::on_collision_begin(GameObject& other) {
+  if (other.compare_tag(kGroundTag)) remove();
   if (other.compare_tag(kBallTag)) other.set_active(false);
 }
 
-void Level20Shooting::on_collision_begin(GameObject& other) {
-  if (other.compare_tag(kGroundTag)) DestroyAmmo();
+void FinaleBullet::on_collision_begin(GameObject& other) {
+  if (other.compare_tag(kGroundTag)) remove();
 }
 
-void Level20Shooting::on_trigger_enter(Collider& other) {
-  if (other.object().compare_tag(kPowerWaveTag)) DestroyAmmo();
+void FinaleBullet::on_trigger_enter(Collider& other) {
+  if (other.object().compare_tag(kPowerWaveTag)) remove();
 }
 
 }  // namespace kb

@@ -1,3 +1,4 @@
+// Projectiles that fly straight: the bullet and the finale's bullet.
 #pragma once
 
 #include "platform/script/reflect.hpp"
@@ -15,29 +16,26 @@ class StraightShot : public Script {
 
  protected:
   // Removes the bullet at the end of the frame.
-  void DestroyAmmo();
+  void remove();
 };
 
-// The ordinary bullet: knocks the ball out and flies on; only the ground removes it.
-class ShootingScript2 : public StraightShot {
+// The ordinary bullet: knocks the ball out and flies on; only the ground removes it (content:
+// `ShootingScript2`).
+class Bullet : public StraightShot {
  public:
   void on_collision_begin(GameObject& other) override;
 
-  static void reflect(ClassBuilder<ShootingScript2>& r) {
-    r.field("speed", &ShootingScript2::speed);
-  }
+  static void reflect(ClassBuilder<Bullet>& r) { r.field("speed", &Bullet::speed); }
 };
 
 // The bullet of the level-20 finale: harmless to the ball, removed by the ground or the
-// power wave.
-class Level20Shooting : public StraightShot {
+// power wave (content: `Level20Shooting`).
+class FinaleBullet : public StraightShot {
  public:
   void on_collision_begin(GameObject& other) override;
   void on_trigger_enter(Collider& other) override;
 
-  static void reflect(ClassBuilder<Level20Shooting>& r) {
-    r.field("speed", &Level20Shooting::speed);
-  }
+  static void reflect(ClassBuilder<FinaleBullet>& r) { r.field("speed", &FinaleBullet::speed); }
 };
 
 }  // namespace kb

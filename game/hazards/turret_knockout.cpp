@@ -11,23 +11,23 @@ constexpr float kExplosionSeconds = 2;
 
 }  // namespace
 
-void Destroy::on_collision_begin(GameObject& other) {
+void TurretKnockout::on_collision_begin(GameObject& other) {
   if (other.compare_tag(kBallTag)) knock_out();
 }
 
-void Destroy::on_trigger_enter(Collider& other) {
+void TurretKnockout::on_trigger_enter(Collider& other) {
   if (other.object().compare_tag(kPowerWaveTag)) knock_out();
 }
 
-void Destroy::knock_out() {
-  set_active(exp, true);
+void TurretKnockout::knock_out() {
+  set_active(explosion, true);
   set_active(gun, false);
   if (anim) anim->play("Explosion");
   invoke("gecikme", kExplosionSeconds);
 }
 
-void Destroy::gecikme() {
-  set_active(exp, false);
+void TurretKnockout::hide_explosion() {
+  set_active(explosion, false);
 }
 
 }  // namespace kb

@@ -3,15 +3,15 @@
 namespace kb {
 
 void TurretTimer::start() {
-  TimeBtwShoots = startTimeBtwShoots;
+  time_to_shot = shot_interval;
 }
 
 void TurretTimer::update() {
-  if (TimeBtwShoots <= 0) {
+  if (time_to_shot <= 0) {
     fire();
-    TimeBtwShoots = startTimeBtwShoots;
+    time_to_shot = shot_interval;
   } else {
-    TimeBtwShoots -= delta_time();
+    time_to_shot -= delta_time();
   }
 }
 
@@ -21,9 +21,9 @@ void TurretTimer::clone_ammo(const GameObject* ammo) {
   scene().instantiate(*ammo, transform().position(), transform().rotation());
 }
 
-void ShootingScript4::fire() {
+void StaggeredTurret::fire() {
   // The timer rearms now; the shot itself comes later, from wherever the turret is then.
-  invoke("shot", static_cast<float>(a));
+  invoke("shot", static_cast<float>(delay_seconds));
 }
 
 }  // namespace kb

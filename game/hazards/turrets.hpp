@@ -1,3 +1,4 @@
+// The turrets: a countdown that fires their ammunition.
 #pragma once
 
 #include "platform/script/reflect.hpp"
@@ -10,10 +11,10 @@ namespace kb {
 // interval apart, and never at start.
 class TurretTimer : public Script {
  protected:
-  float TimeBtwShoots = 0;
+  float time_to_shot = 0;
 
  public:
-  float startTimeBtwShoots = 0;
+  float shot_interval = 0;
 
   void start() override;
   void update() override;
@@ -24,38 +25,38 @@ class TurretTimer : public Script {
   void clone_ammo(const GameObject* ammo);
 };
 
-// Fires as soon as its timer runs out.
-class ShootingScript : public TurretTimer {
+// A turret that fires as soon as its timer runs out (content: `ShootingScript`).
+class Turret : public TurretTimer {
  public:
   GameObject* ammo = nullptr;
 
-  static void reflect(ClassBuilder<ShootingScript>& r) {
-    r.field("startTimeBtwShoots", &ShootingScript::startTimeBtwShoots)
-        .field("ammo", &ShootingScript::ammo);
+  static void reflect(ClassBuilder<Turret>& r) {
+    r.field("startTimeBtwShoots", &Turret::shot_interval).field("ammo", &Turret::ammo);
   }
 
  protected:
   void fire() override { clone_ammo(ammo); }
 };
 
-// Fires whole seconds `a` after its timer runs out, so equal turrets fire out of step.
-class ShootingScript4 : public TurretTimer {
+// A turret that fires whole seconds after its timer runs out, so that equal turrets fire out
+// of step (content: `ShootingScript4`).
+class StaggeredTurret : public TurretTimer {
  public:
-  int a = 0;
+  int delay_seconds = 0;
   GameObject* ammo = nullptr;
 
-  static void reflect(ClassBuilder<ShootingScript4>& r) {
-    r.field("startTimeBtwShoots", &ShootingScript4::startTimeBtwShoots)
-        .field("a", &ShootingScript4::a)
-        .field("ammo", &ShootingScript4::ammo)
-        .method<&ShootingScript4::shot>("shot");
+  static void reflect(ClassBuilder<StaggeredTurret>& r) {
+    r.field("startTimeBtwShoots", &StaggeredTurret::shot_interval)
+        .field("a", &StaggeredTurret::delay_seconds)
+        .field("ammo", &StaggeredTurret::ammo)
+        .method<&StaggeredTurret::fire_delayed_shot>("shot");
   }
 
  protected:
   void fire() override;
 
  private:
-  void shot() { clone_ammo(ammo); }
+  void fire_delayed_shot() { clone_ammo(ammo); }
 };
 
 }  // namespace kb

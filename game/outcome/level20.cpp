@@ -20,103 +20,103 @@ constexpr Vec3 kSmallWallStart{1170.276f, -3.991304f, 0};
 
 }  // namespace
 
-void Level20TuzakAnim::reflect(ClassBuilder<Level20TuzakAnim>& r) {
-  r.field("Lc", &Level20TuzakAnim::Lc)
-      .field("anim3", &Level20TuzakAnim::anim3)
-      .field("gucanim", &Level20TuzakAnim::gucanim)
-      .field("wpanim", &Level20TuzakAnim::wpanim)
-      .field("guns", &Level20TuzakAnim::guns)
-      .field("guctoplama", &Level20TuzakAnim::guctoplama)
-      .field("gucpatlama", &Level20TuzakAnim::gucpatlama)
-      .field("Walls", &Level20TuzakAnim::Walls)
-      .field("wp", &Level20TuzakAnim::wp);
-  for (std::size_t i = 0; i < kGunCount; ++i)
-    r.field("gun" + std::to_string(i + 1), &Level20TuzakAnim::gun, i);
-  r.field("Season2Lock", &Level20TuzakAnim::Season2Lock)
-      .method<&Level20TuzakAnim::level20tomain>("level20tomain")
-      .method<&Level20TuzakAnim::Anim>("Anim")
-      .method<&Level20TuzakAnim::patlama>("patlama")
-      .method<&Level20TuzakAnim::patlama2>("patlama2")
-      .method<&Level20TuzakAnim::patlama3>("patlama3")
-      .method<&Level20TuzakAnim::patlama4>("patlama4")
-      .method<&Level20TuzakAnim::control>("control");
+void FinaleSequence::reflect(ClassBuilder<FinaleSequence>& r) {
+  using Self = FinaleSequence;
+  r.field("Lc", &Self::outcome_clips)
+      .field("anim3", &Self::cage_clips)
+      .field("gucanim", &Self::power_explosion_clips)
+      .field("wpanim", &Self::power_wave_clips)
+      .field("guns", &Self::guns)
+      .field("guctoplama", &Self::power_gathering)
+      .field("gucpatlama", &Self::power_explosion)
+      .field("Walls", &Self::walls)
+      .field("wp", &Self::power_wave);
+  for (std::size_t i = 0; i < kGunCount; ++i) r.field("gun" + std::to_string(i + 1), &Self::gun, i);
+  r.field("Season2Lock", &Self::season2_lock)
+      .method<&Self::leave>("level20tomain")
+      .method<&Self::show_guns>("Anim")
+      .method<&Self::gather_power>("patlama")
+      .method<&Self::explode_power>("patlama2")
+      .method<&Self::send_power_wave>("patlama3")
+      .method<&Self::complete>("patlama4")
+      .method<&Self::reset>("control");
 }
 
 // The finale, each step scheduling the next: the trap at 0 s, the guns at 1.5 s, the power
 // gathering at 3.5 s, the explosion at 8.5 s, the walls gone at 11.5 s, level complete at 16.5 s.
-void Level20TuzakAnim::on_trigger_enter(Collider& other) {
+void FinaleSequence::on_trigger_enter(Collider& other) {
   if (!is_ball(other)) return;
-  play(anim3, "Level20TuzakAnim");
+  play(cage_clips, "Level20TuzakAnim");
   invoke("Anim", 1.5f);
 }
 
-void Level20TuzakAnim::Anim() {
+void FinaleSequence::show_guns() {
   set_active(guns, true);
   invoke("patlama", 2);
 }
 
-void Level20TuzakAnim::patlama() {
-  set_active(guctoplama, true);
+void FinaleSequence::gather_power() {
+  set_active(power_gathering, true);
   invoke("patlama2", 5);
 }
 
-void Level20TuzakAnim::patlama2() {
-  set_active(gucpatlama, true);
-  play(gucanim, "GüçDalgası");
+void FinaleSequence::explode_power() {
+  set_active(power_explosion, true);
+  play(power_explosion_clips, "GüçDalgası");
   invoke("patlama3", 3);
 }
 
-void Level20TuzakAnim::patlama3() {
-  play(wpanim, "WpFly");
-  set_active(Walls, false);
+void FinaleSequence::send_power_wave() {
+  play(power_wave_clips, "WpFly");
+  set_active(walls, false);
   invoke("patlama4", 5);
 }
 
-void Level20TuzakAnim::patlama4() {
-  play(Lc, "LevelComplateAnim");
-  set_active(Season2Lock, false);
+void FinaleSequence::complete() {
+  play(outcome_clips, "LevelComplateAnim");
+  set_active(season2_lock, false);
 }
 
-void Level20TuzakAnim::level20tomain() {
+void FinaleSequence::leave() {
   invoke("control", kResetDelay);
 }
 
-void Level20TuzakAnim::control() {
-  set_active(gucpatlama, false);
-  set_active(guctoplama, false);
-  set_active(Walls, true);
+void FinaleSequence::reset() {
+  set_active(power_explosion, false);
+  set_active(power_gathering, false);
+  set_active(walls, true);
   set_active(guns, false);
-  if (gucpatlama) gucpatlama->transform().set_local_scale(kPowerExplosionScale);
-  set_active(wp, false);
+  if (power_explosion) power_explosion->transform().set_local_scale(kPowerExplosionScale);
+  set_active(power_wave, false);
   for (GameObject* g : gun) set_active(g, true);
 }
 
-void Level20anim1::on_trigger_enter(Collider& other) {
+void FirstCage::on_trigger_enter(Collider& other) {
   if (is_ball(other)) invoke("Anim", 1.5f);
 }
 
-void Level20anim1::Anim() {
-  play(anim1, "KafesAnim");
+void FirstCage::close() {
+  play(clips, "KafesAnim");
 }
 
-void Level20anim2::on_trigger_enter(Collider& other) {
+void SecondCage::on_trigger_enter(Collider& other) {
   if (!is_ball(other)) return;
   invoke("Anim", 1.5f);
-  set_active(canvas, false);
+  set_active(controls, false);
 }
 
-void Level20anim2::Anim() {
-  play(anim2, "KafesAnim2");
+void SecondCage::close() {
+  play(clips, "KafesAnim2");
 }
 
-void Level20Retry::retry() {
+void FinaleRetry::retry() {
   invoke("control", kResetDelay);
 }
 
-void Level20Retry::control() {
-  set_active(silahlar, false);
-  set_position(kafes, kCageStart);
-  set_position(miniduvar, kSmallWallStart);
+void FinaleRetry::reset() {
+  set_active(guns, false);
+  set_position(cage, kCageStart);
+  set_position(small_wall, kSmallWallStart);
 }
 
 }  // namespace kb

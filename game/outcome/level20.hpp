@@ -1,3 +1,4 @@
+// Level 20's finale: its chain of steps, its two cages and its retry.
 #pragma once
 
 #include <array>
@@ -9,89 +10,92 @@
 namespace kb {
 
 // Level 20's finale: the ball rolling into the trap starts a chain of delayed steps that ends
-// with the level-complete display and the season-2 lock removed. Leaving the level resets what
-// the chain showed and hid; steps still pending run afterwards as scheduled.
-class Level20TuzakAnim : public Script {
+// with the level-complete display and the season-2 lock removed (content: `Level20TuzakAnim`).
+// Leaving the level resets what the chain showed and hid; steps still pending run afterwards
+// as scheduled.
+class FinaleSequence : public Script {
  public:
-  AnimationPlayer* Lc = nullptr;
-  AnimationPlayer* anim3 = nullptr;
-  AnimationPlayer* gucanim = nullptr;
-  AnimationPlayer* wpanim = nullptr;
+  AnimationPlayer* outcome_clips = nullptr;
+  AnimationPlayer* cage_clips = nullptr;
+  AnimationPlayer* power_explosion_clips = nullptr;
+  AnimationPlayer* power_wave_clips = nullptr;
   GameObject* guns = nullptr;
-  GameObject* guctoplama = nullptr;
-  GameObject* gucpatlama = nullptr;
-  GameObject* Walls = nullptr;
-  GameObject* wp = nullptr;
+  GameObject* power_gathering = nullptr;
+  GameObject* power_explosion = nullptr;
+  GameObject* walls = nullptr;
+  GameObject* power_wave = nullptr;
   static constexpr std::size_t kGunCount = 6;
-  std::array<GameObject*, kGunCount> gun{};  // gun1 ... gun6
-  GameObject* Season2Lock = nullptr;
+  std::array<GameObject*, kGunCount> gun{};  // the firing object of each turret
+  GameObject* season2_lock = nullptr;
 
   void on_trigger_enter(Collider& other) override;
-  void level20tomain();
+  void leave();
 
-  static void reflect(ClassBuilder<Level20TuzakAnim>& r);
+  static void reflect(ClassBuilder<FinaleSequence>& r);
 
  private:
-  void Anim();
-  void patlama();
-  void patlama2();
-  void patlama3();
-  void patlama4();
-  void control();
+  void show_guns();
+  void gather_power();
+  void explode_power();
+  void send_power_wave();
+  void complete();
+  void reset();
 };
 
-// The first cage: its clip starts 1.5 s after the ball enters.
-class Level20anim1 : public Script {
+// The first cage: its clip starts 1.5 s after the ball enters (content: `Level20anim1`).
+class FirstCage : public Script {
  public:
-  AnimationPlayer* anim1 = nullptr;
+  AnimationPlayer* clips = nullptr;
 
   void on_trigger_enter(Collider& other) override;
 
-  static void reflect(ClassBuilder<Level20anim1>& r) {
-    r.field("anim1", &Level20anim1::anim1).method<&Level20anim1::Anim>("Anim");
+  static void reflect(ClassBuilder<FirstCage>& r) {
+    r.field("anim1", &FirstCage::clips).method<&FirstCage::close>("Anim");
   }
 
  private:
-  void Anim();
+  void close();
 };
 
-// The second cage: hides the on-screen controls at once, its clip starts 1.5 s later.
-class Level20anim2 : public Script {
+// The second cage: hides the on-screen controls at once, its clip starts 1.5 s later (content:
+// `Level20anim2`).
+class SecondCage : public Script {
  public:
-  AnimationPlayer* anim2 = nullptr;
-  GameObject* canvas = nullptr;
+  AnimationPlayer* clips = nullptr;
+  GameObject* controls = nullptr;
 
   void on_trigger_enter(Collider& other) override;
 
-  static void reflect(ClassBuilder<Level20anim2>& r) {
-    r.field("anim2", &Level20anim2::anim2)
-        .field("canvas", &Level20anim2::canvas)
-        .method<&Level20anim2::Anim>("Anim");
+  static void reflect(ClassBuilder<SecondCage>& r) {
+    r.field("anim2", &SecondCage::clips)
+        .field("canvas", &SecondCage::controls)
+        .method<&SecondCage::close>("Anim");
   }
 
  private:
-  void Anim();
+  void close();
 };
 
-// Level 20's own retry: the cage and the small wall go back to their start positions.
-class Level20Retry : public Script {
+// Level 20's own retry: the cage and the small wall go back to their start positions
+// (content: `Level20Retry`).
+class FinaleRetry : public Script {
  public:
-  GameObject* kafes = nullptr;
-  GameObject* silahlar = nullptr;
-  GameObject* miniduvar = nullptr;
+  GameObject* cage = nullptr;
+  GameObject* guns = nullptr;
+  GameObject* small_wall = nullptr;
 
   void retry();
 
-  static void reflect(ClassBuilder<Level20Retry>& r) {
-    r.field("kafes", &Level20Retry::kafes)
-        .field("silahlar", &Level20Retry::silahlar)
-        .field("miniduvar", &Level20Retry::miniduvar)
-        .method<&Level20Retry::retry>("retry")
-        .method<&Level20Retry::control>("control");
+  static void reflect(ClassBuilder<FinaleRetry>& r) {
+    r.field("kafes", &FinaleRetry::cage)
+        .field("silahlar", &FinaleRetry::guns)
+        .field("miniduvar", &FinaleRetry::small_wall)
+        .method<&FinaleRetry::retry>("retry")
+        .method<&FinaleRetry::reset>("control");
   }
 
  private:
-  void control();
+  void reset();
 };
 
 }  // namespace kb

@@ -16,28 +16,28 @@ bool knocked_out(const GameObject* turret) {
 
 }  // namespace
 
-void LevelComplate::update() {
+void LevelCompletion::update() {
   // Only the first turret re-arms: a retry switches every turret on together.
-  if (!guns.empty() && active_in_scene(guns[0])) run = true;
-  if (all_knocked_out() && run) animation();
+  if (!guns.empty() && active_in_scene(guns[0])) armed = true;
+  if (all_knocked_out() && armed) complete();
 }
 
-bool LevelComplate::all_knocked_out() const {
+bool LevelCompletion::all_knocked_out() const {
   if (guns.empty() || guns.size() > kMaxTurrets) return false;
   for (const GameObject* turret : guns)
     if (!knocked_out(turret)) return false;
   return true;
 }
 
-void LevelComplate::animation() {
-  set_active(failed, false);
+void LevelCompletion::complete() {
+  set_active(failed_display, false);
   play(anim, "LevelComplateAnim");
-  set_active(canvas, false);
-  run = false;
-  set_active(locked, false);
+  set_active(controls, false);
+  armed = false;
+  set_active(next_lock, false);
 }
 
-void LevelComplate::complateup() {
+void LevelCompletion::dismiss() {
   play(anim, "LevelComplateAnim2");
 }
 

@@ -1,3 +1,4 @@
+// A level's completion once every turret is knocked out.
 #pragma once
 
 #include <vector>
@@ -9,32 +10,33 @@
 namespace kb {
 
 // A level's completion: when none of the level's turrets is active any more, plays the
-// completion clip and opens the following level's lock object on the level map.
-class LevelComplate : public Script {
+// completion clip and opens the following level's lock object on the level map (content:
+// `LevelComplate`).
+class LevelCompletion : public Script {
  public:
-  std::vector<GameObject*> guns;
+  std::vector<GameObject*> guns;  // the level's turrets
   AnimationPlayer* anim = nullptr;
-  GameObject* canvas = nullptr;
+  GameObject* controls = nullptr;  // the level's "Canvas"
 
  private:
-  bool run = true;  // armed; false from a completion until the first turret is active again
+  bool armed = true;  // false from a completion until the first turret is active again
 
  public:
-  GameObject* locked = nullptr;
-  GameObject* failed = nullptr;
+  GameObject* next_lock = nullptr;
+  GameObject* failed_display = nullptr;
 
   void update() override;
-  void animation();
-  void complateup();
+  void complete();
+  void dismiss();
 
-  static void reflect(ClassBuilder<LevelComplate>& r) {
-    r.field("guns", &LevelComplate::guns)
-        .field("anim", &LevelComplate::anim)
-        .field("canvas", &LevelComplate::canvas)
-        .field("locked", &LevelComplate::locked)
-        .field("failed", &LevelComplate::failed)
-        .method<&LevelComplate::animation>("animation")
-        .method<&LevelComplate::complateup>("complateup");
+  static void reflect(ClassBuilder<LevelCompletion>& r) {
+    r.field("guns", &LevelCompletion::guns)
+        .field("anim", &LevelCompletion::anim)
+        .field("canvas", &LevelCompletion::controls)
+        .field("locked", &LevelCompletion::next_lock)
+        .field("failed", &LevelCompletion::failed_display)
+        .method<&LevelCompletion::complete>("animation")
+        .method<&LevelCompletion::dismiss>("complateup");
   }
 
  private:

@@ -18,23 +18,23 @@ void set_all_active(const std::vector<GameObject*>& objects, bool active) {
 
 }  // namespace
 
-void Retry::update() {
+void LevelRetry::update() {
   // An empty ball reference can never be seen knocked out.
   if (!ball || ball->active_in_scene()) return;
-  if (!control) return;
-  control = false;
+  if (!watching) return;
+  watching = false;
   play(anim, "FailedAnim");
   if (switchable(bullets.size())) set_all_active(bullets, false);
 }
 
-void Retry::failedanimup() {
+void LevelRetry::dismiss_failure() {
   play(anim, "FailedAnim2");
 }
 
-void Retry::tryagain() {
-  set_active(failed, true);
+void LevelRetry::try_again() {
+  set_active(failed_display, true);
   // Pressed with no failure pending, try-again is a restart and the canvas comes back later.
-  if (control)
+  if (watching)
     invoke("canvascontrol", 3.5f);
   else
     invoke("canvascontrol2", 2);
@@ -42,18 +42,15 @@ void Retry::tryagain() {
   invoke("controlmanager", 2);
 }
 
-void Retry::canvascontrol() {
-  set_active(canvas, true);
+void LevelRetry::show_controls() {
+  set_active(controls, true);
 }
 
-void Retry::canvascontrol2() {
-  set_active(canvas, true);
-}
-
-void Retry::controlmanager() {
-  control = true;
+void LevelRetry::restart() {
+  watching = true;
   set_active(ball, true);
-  set_position(ball, {static_cast<float>(x), static_cast<float>(y), static_cast<float>(z)});
+  set_position(ball, {static_cast<float>(start_x), static_cast<float>(start_y),
+                      static_cast<float>(start_z)});
   // Turrets come back only together with their firing objects, list for list.
   if (bullets.size() != guns.size() || !switchable(bullets.size())) return;
   set_all_active(bullets, true);

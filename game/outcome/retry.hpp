@@ -1,3 +1,4 @@
+// A level's failure and its try-again.
 #pragma once
 
 #include <vector>
@@ -10,49 +11,48 @@ namespace kb {
 
 // A level's failure and retry: notices the knocked-out ball once, switches the level's firing
 // objects off, and on try-again puts the ball back at the retry position with the level's
-// firing objects and turrets on again.
-class Retry : public Script {
+// firing objects and turrets on again (content: `Retry`).
+class LevelRetry : public Script {
  public:
   AnimationPlayer* anim = nullptr;
   GameObject* ball = nullptr;
-  GameObject* canvas = nullptr;
-  std::vector<GameObject*> bullets;
-  std::vector<GameObject*> guns;
+  GameObject* controls = nullptr;    // the level's "Canvas"
+  std::vector<GameObject*> bullets;  // the turrets' firing objects, in the order of `guns`
+  std::vector<GameObject*> guns;     // the level's turrets
 
  private:
-  bool control = true;  // watching for a failure; false from a failure until its retry ran
+  bool watching = true;  // false from a failure until its retry ran
 
  public:
-  int x = 0;
-  int y = 0;
-  int z = 0;
-  GameObject* failed = nullptr;
+  int start_x = 0;
+  int start_y = 0;
+  int start_z = 0;
+  GameObject* failed_display = nullptr;
 
   void update() override;
-  void failedanimup();
-  void tryagain();
+  void dismiss_failure();
+  void try_again();
 
-  static void reflect(ClassBuilder<Retry>& r) {
-    r.field("anim", &Retry::anim)
-        .field("ball", &Retry::ball)
-        .field("canvas", &Retry::canvas)
-        .field("bullets", &Retry::bullets)
-        .field("guns", &Retry::guns)
-        .field("x", &Retry::x)
-        .field("y", &Retry::y)
-        .field("z", &Retry::z)
-        .field("failed", &Retry::failed)
-        .method<&Retry::failedanimup>("failedanimup")
-        .method<&Retry::tryagain>("tryagain")
-        .method<&Retry::canvascontrol>("canvascontrol")
-        .method<&Retry::canvascontrol2>("canvascontrol2")
-        .method<&Retry::controlmanager>("controlmanager");
+  static void reflect(ClassBuilder<LevelRetry>& r) {
+    r.field("anim", &LevelRetry::anim)
+        .field("ball", &LevelRetry::ball)
+        .field("canvas", &LevelRetry::controls)
+        .field("bullets", &LevelRetry::bullets)
+        .field("guns", &LevelRetry::guns)
+        .field("x", &LevelRetry::start_x)
+        .field("y", &LevelRetry::start_y)
+        .field("z", &LevelRetry::start_z)
+        .field("failed", &LevelRetry::failed_display)
+        .method<&LevelRetry::dismiss_failure>("failedanimup")
+        .method<&LevelRetry::try_again>("tryagain")
+        .method<&LevelRetry::show_controls>("canvascontrol")
+        .method<&LevelRetry::show_controls>("canvascontrol2")
+        .method<&LevelRetry::restart>("controlmanager");
   }
 
  private:
-  void canvascontrol();
-  void canvascontrol2();
-  void controlmanager();
+  void show_controls();
+  void restart();
 };
 
 }  // namespace kb

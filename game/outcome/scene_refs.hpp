@@ -1,3 +1,4 @@
+// game/outcome: a level's failure, retry and completion, and level 20's finale.
 #pragma once
 
 #include <string>

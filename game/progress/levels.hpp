@@ -1,3 +1,4 @@
+// game/progress: the menu, the levels it enters, their locks and the saved progress.
 #pragma once
 
 #include <cstddef>

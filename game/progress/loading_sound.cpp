@@ -5,28 +5,28 @@
 
 namespace kb {
 
-void Loading::loading() {
+void LoadingScreen::show() {
   play(anim, "LoadingAnim");
   invoke("balltransform", 2);
 }
 
-void Loading::balltransform() {
+void LoadingScreen::park_ball() {
   set_position(ball, {0, -30, 0});
 }
 
-void Sound::AudioOn() {
-  set_active(SoundOn, false);
-  set_active(SoundOff, true);
+void SoundSwitch::turn_sound_off() {
+  set_active(on_control, false);
+  set_active(off_control, true);
   set_volume(0);
 }
 
-void Sound::AudioOff() {
-  set_active(SoundOff, false);
-  set_active(SoundOn, true);
+void SoundSwitch::turn_sound_on() {
+  set_active(off_control, false);
+  set_active(on_control, true);
   set_volume(1);
 }
 
-void Sound::set_volume(float volume) {
+void SoundSwitch::set_volume(float volume) {
   // Without an audio listener (a run with no sound at all) there is nothing to turn down.
   if (auto* listener = scene().find_service<AudioListener>()) listener->set_volume(volume);
 }

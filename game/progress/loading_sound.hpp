@@ -1,3 +1,4 @@
+// The loading screen and the sound switch.
 #pragma once
 
 #include "platform/animation/animation.hpp"
@@ -6,43 +7,45 @@
 
 namespace kb {
 
-// The loading screen: plays its clip and, two seconds later, moves its object out of the way.
-class Loading : public Script {
+// The loading screen: plays its clip and, two seconds later, moves its object out of the way
+// (content: `Loading`).
+class LoadingScreen : public Script {
  public:
   AnimationPlayer* anim = nullptr;
-  GameObject* ball = nullptr;
+  GameObject* ball = nullptr;  // the player's ball, parked out of sight after loading
 
-  void loading();
+  void show();
 
-  static void reflect(ClassBuilder<Loading>& r) {
-    r.field("anim", &Loading::anim)
-        .field("ball", &Loading::ball)
-        .method<&Loading::loading>("loading")
-        .method<&Loading::balltransform>("balltransform");
+  static void reflect(ClassBuilder<LoadingScreen>& r) {
+    r.field("anim", &LoadingScreen::anim)
+        .field("ball", &LoadingScreen::ball)
+        .method<&LoadingScreen::show>("loading")
+        .method<&LoadingScreen::park_ball>("balltransform");
   }
 
  private:
-  void balltransform();
+  void park_ball();
 };
 
 // The sound switch: two controls, one shown at a time. Each control is named after the state
 // it shows, so pressing the one shown while the sound is on (AudioOn) silences the game.
-// Nothing is remembered between runs.
-class Sound : public Script {
+// Nothing is remembered between runs (content: `Sound`).
+class SoundSwitch : public Script {
  public:
-  GameObject* SoundOn = nullptr;
-  GameObject* SoundOff = nullptr;
-  GameObject* Listener = nullptr;  // held for the scene; the volume is the listener service's
+  GameObject* on_control = nullptr;
+  GameObject* off_control = nullptr;
+  GameObject* listener_object =
+      nullptr;  // held for the scene; the volume is the listener service's
 
-  void AudioOn();
-  void AudioOff();
+  void turn_sound_off();
+  void turn_sound_on();
 
-  static void reflect(ClassBuilder<Sound>& r) {
-    r.field("SoundOn", &Sound::SoundOn)
-        .field("SoundOff", &Sound::SoundOff)
-        .field("Listener", &Sound::Listener)
-        .method<&Sound::AudioOn>("AudioOn")
-        .method<&Sound::AudioOff>("AudioOff");
+  static void reflect(ClassBuilder<SoundSwitch>& r) {
+    r.field("SoundOn", &SoundSwitch::on_control)
+        .field("SoundOff", &SoundSwitch::off_control)
+        .field("Listener", &SoundSwitch::listener_object)
+        .method<&SoundSwitch::turn_sound_off>("AudioOn")
+        .method<&SoundSwitch::turn_sound_on>("AudioOff");
   }
 
  private:

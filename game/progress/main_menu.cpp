@@ -28,124 +28,124 @@ std::string return_step_name(int n) {
 
 }  // namespace
 
-void MainMenuScript::reflect(ClassBuilder<MainMenuScript>& r, const LevelPlan& plan) {
-  r.field("anim", &MainMenuScript::anim)
-      .field("anim2", &MainMenuScript::anim2)
-      .field("firstAnim", &MainMenuScript::firstAnim)
-      .field("loading", &MainMenuScript::loading)
-      .field("a", &MainMenuScript::a)
-      .field("BallAct", &MainMenuScript::BallAct);
+void MainMenu::reflect(ClassBuilder<MainMenu>& r, const LevelPlan& plan) {
+  r.field("anim", &MainMenu::view_clips)
+      .field("anim2", &MainMenu::intro_clips)
+      .field("firstAnim", &MainMenu::intro)
+      .field("loading", &MainMenu::loading_screen)
+      .field("a", &MainMenu::intro_state)
+      .field("BallAct", &MainMenu::ball);
   for (int n = 0; n <= plan.count; ++n)
-    r.field("level" + std::to_string(n), &MainMenuScript::level, slot(n));
-  r.field("cam", &MainMenuScript::cam);
+    r.field("level" + std::to_string(n), &MainMenu::levels, slot(n));
+  r.field("cam", &MainMenu::camera);
   for (int n = 1; n <= plan.count; ++n)
-    r.field("Level" + std::to_string(n) + "Vec", &MainMenuScript::LevelVec, slot(n));
+    r.field("Level" + std::to_string(n) + "Vec", &MainMenu::level_camera, slot(n));
 
-  r.method<&MainMenuScript::play>("play")
-      .method<&MainMenuScript::Playmanager>("Playmanager")
-      .method<&MainMenuScript::PlayManager2>("PlayManager2")
-      .method<&MainMenuScript::Levels2Menu>("Levels2Menu")
-      .method<&MainMenuScript::Ball>("Ball")
-      .method<&MainMenuScript::Ball2Menu>("Ball2Menu")
-      .method<&MainMenuScript::ToSeason2>("ToSeason2")
-      .method<&MainMenuScript::Season2toMain>("Season2toMain")
-      .method<&MainMenuScript::MainMenuManager>("MainMenuManager");
+  r.method<&MainMenu::play>("play")
+      .method<&MainMenu::start_intro>("Playmanager")
+      .method<&MainMenu::end_intro>("PlayManager2")
+      .method<&MainMenu::levels_to_menu>("Levels2Menu")
+      .method<&MainMenu::to_ball_select>("Ball")
+      .method<&MainMenu::ball_select_to_menu>("Ball2Menu")
+      .method<&MainMenu::to_season2>("ToSeason2")
+      .method<&MainMenu::season2_to_menu>("Season2toMain")
+      .method<&MainMenu::reset_camera>("MainMenuManager");
   for (int n = 1; n <= plan.count; ++n) {
     const std::string press = "Level" + std::to_string(n);
-    r.method(press, [n](MainMenuScript& s) { s.enter_press(n); })
-        .method(entry_step_name(n), [n](MainMenuScript& s) { s.enter_step(n); })
-        .method(press + "toMain", [n](MainMenuScript& s) { s.return_press(n); })
-        .method(return_step_name(n), [n](MainMenuScript& s) { s.return_step(n); });
+    r.method(press, [n](MainMenu& s) { s.enter_press(n); })
+        .method(entry_step_name(n), [n](MainMenu& s) { s.enter_step(n); })
+        .method(press + "toMain", [n](MainMenu& s) { s.return_press(n); })
+        .method(return_step_name(n), [n](MainMenu& s) { s.return_step(n); });
   }
 }
 
-void MainMenuScript::start() {
-  a = scene().service<Store>().read_int(kFirstAnim, a);
+void MainMenu::start() {
+  intro_state = scene().service<Store>().read_int(kFirstAnim, intro_state);
 }
 
 // ---- Play and the first-run intro ----
 
-void MainMenuScript::play() {
-  if (a == kIntroPending) {
-    set_active(firstAnim, true);
+void MainMenu::play() {
+  if (intro_state == kIntroPending) {
+    set_active(intro, true);
     invoke("Playmanager", 1);
     invoke("PlayManager2", 24);
   }
-  if (a == kIntroShown) kb::play(anim, "PlayAnim");
+  if (intro_state == kIntroShown) kb::play(view_clips, "PlayAnim");
 }
 
-void MainMenuScript::Playmanager() {
-  set_active(level[0], false);
-  set_active(loading, false);
-  kb::play(anim, "FirstAnimCam");
-  kb::play(anim2, "FirstAnim");
-  a = kIntroShown;
+void MainMenu::start_intro() {
+  set_active(levels[0], false);
+  set_active(loading_screen, false);
+  kb::play(view_clips, "FirstAnimCam");
+  kb::play(intro_clips, "FirstAnim");
+  intro_state = kIntroShown;
   scene().service<Store>().write_int(kFirstAnim, kIntroShown);
 }
 
-void MainMenuScript::PlayManager2() {
-  set_active(firstAnim, false);
-  set_active(level[0], true);
-  set_active(loading, true);
+void MainMenu::end_intro() {
+  set_active(intro, false);
+  set_active(levels[0], true);
+  set_active(loading_screen, true);
 }
 
 // ---- Screen to screen: the clips move the view ----
 
-void MainMenuScript::Levels2Menu() {
-  kb::play(anim, "Levels2Menu");
+void MainMenu::levels_to_menu() {
+  kb::play(view_clips, "Levels2Menu");
 }
-void MainMenuScript::Ball() {
-  kb::play(anim, "BallAnim");
+void MainMenu::to_ball_select() {
+  kb::play(view_clips, "BallAnim");
 }
-void MainMenuScript::Ball2Menu() {
-  kb::play(anim, "Ball2Menu");
+void MainMenu::ball_select_to_menu() {
+  kb::play(view_clips, "Ball2Menu");
 }
-void MainMenuScript::ToSeason2() {
-  kb::play(anim, "Season1to2");
+void MainMenu::to_season2() {
+  kb::play(view_clips, "Season1to2");
 }
-void MainMenuScript::Season2toMain() {
-  kb::play(anim, "Season2toMain");
+void MainMenu::season2_to_menu() {
+  kb::play(view_clips, "Season2toMain");
 }
 
 // ---- Level entry and return ----
 
-void MainMenuScript::enter_press(int n) {
+void MainMenu::enter_press(int n) {
   invoke(entry_step_name(n), kLevelDelay);
   if (n == kInterstitialLevel) InterstitialService::show(scene());
 }
 
-void MainMenuScript::enter_step(int n) {
-  if (cam) cam->set_position(LevelVec[slot(n)]);
-  set_active(level[0], false);
+void MainMenu::enter_step(int n) {
+  if (camera) camera->set_position(level_camera[slot(n)]);
+  set_active(levels[0], false);
   // Entering straight from the previous level leaves only this one running.
-  if (n > 1) set_active(level[slot(n - 1)], false);
-  set_active(level[slot(n)], true);
+  if (n > 1) set_active(levels[slot(n - 1)], false);
+  set_active(levels[slot(n)], true);
   if (plan_.in_second_season(n)) set_ball_gravity(kSeason2Gravity);
 }
 
-void MainMenuScript::return_press(int n) {
+void MainMenu::return_press(int n) {
   invoke(return_step_name(n), kLevelDelay);
   invoke("MainMenuManager", kLevelDelay);
   // With the ball out of play the level's controls go at once. Without a ball reference there
   // is no knocked-out ball to go by, and nothing is hidden.
-  if (!BallAct || BallAct->active_in_scene()) return;
-  canvas = scene().find_with_name("Canvas");
-  set_active(canvas, false);
+  if (!ball || ball->active_in_scene()) return;
+  hidden_controls = scene().find_with_name("Canvas");
+  set_active(hidden_controls, false);
 }
 
-void MainMenuScript::return_step(int n) {
-  set_active(level[0], true);
-  set_active(level[slot(n)], false);
+void MainMenu::return_step(int n) {
+  set_active(levels[0], true);
+  set_active(levels[slot(n)], false);
   if (plan_.in_second_season(n)) set_ball_gravity(kNormalGravity);
 }
 
-void MainMenuScript::MainMenuManager() {
-  if (cam) cam->set_position(kMenuCamera);
+void MainMenu::reset_camera() {
+  if (camera) camera->set_position(kMenuCamera);
 }
 
-void MainMenuScript::set_ball_gravity(float scale) {
-  if (!BallAct) return;
-  if (Body2D* body = BallAct->get<Body2D>()) body->set_gravity_scale(scale);
+void MainMenu::set_ball_gravity(float scale) {
+  if (!ball) return;
+  if (Body2D* body = ball->get<Body2D>()) body->set_gravity_scale(scale);
 }
 
 }  // namespace kb

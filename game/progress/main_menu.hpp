@@ -1,3 +1,4 @@
+// The main menu: the intro, the menu's screens, each level's entry and return.
 #pragma once
 
 #include <string>
@@ -11,41 +12,42 @@ namespace kb {
 
 // The menu: the first-run intro on the very first press of play, the clips that move the view
 // between the menu's screens, and the entry to and return from each level of the content's
-// plan. Presses that change which objects are shown do so through delayed steps.
-class MainMenuScript : public Script {
+// plan (content: `MainMenuScript`). Presses that change which objects are shown do so through
+// delayed steps.
+class MainMenu : public Script {
  public:
-  explicit MainMenuScript(const LevelPlan& plan = {})
-      : level(per_level<GameObject*>(plan)), LevelVec(per_level<Vec3>(plan)), plan_(plan) {}
+  explicit MainMenu(const LevelPlan& plan = {})
+      : levels(per_level<GameObject*>(plan)), level_camera(per_level<Vec3>(plan)), plan_(plan) {}
 
-  AnimationPlayer* anim = nullptr;
-  AnimationPlayer* anim2 = nullptr;
-  GameObject* firstAnim = nullptr;
-  GameObject* loading = nullptr;
-  int a = 1;  // 1: intro not yet shown, 2: shown
-  GameObject* BallAct = nullptr;
-  PerLevel<GameObject*> level;  // level0 (the menu content), level1 ... levelN
-  Transform* cam = nullptr;
-  PerLevel<Vec3> LevelVec;  // Level1Vec ... LevelNVec: the camera's place in each level
+  AnimationPlayer* view_clips = nullptr;
+  AnimationPlayer* intro_clips = nullptr;
+  GameObject* intro = nullptr;
+  GameObject* loading_screen = nullptr;
+  int intro_state = 1;  // 1: intro not yet shown, 2: shown
+  GameObject* ball = nullptr;
+  PerLevel<GameObject*> levels;  // 0: the menu's own content, then levels 1 ... N
+  Transform* camera = nullptr;
+  PerLevel<Vec3> level_camera;  // the camera's place in each level
 
  private:
-  GameObject* canvas = nullptr;  // the "Canvas" the latest return hid
+  GameObject* hidden_controls = nullptr;  // the "Canvas" the latest return hid
   LevelPlan plan_;
 
  public:
   void start() override;
   void play();
-  void Levels2Menu();
-  void Ball();
-  void Ball2Menu();
-  void ToSeason2();
-  void Season2toMain();
+  void levels_to_menu();
+  void to_ball_select();
+  void ball_select_to_menu();
+  void to_season2();
+  void season2_to_menu();
 
-  static void reflect(ClassBuilder<MainMenuScript>& r, const LevelPlan& plan);
+  static void reflect(ClassBuilder<MainMenu>& r, const LevelPlan& plan);
 
  private:
-  void Playmanager();
-  void PlayManager2();
-  void MainMenuManager();
+  void start_intro();
+  void end_intro();
+  void reset_camera();
 
   // The four operations of level n: Level<n>, Level<n>manager, Level<n>toMain and
   // Level<n>toMainMngr.

@@ -1,3 +1,4 @@
+// The keys of the saved progress.
 #pragma once
 
 #include <array>

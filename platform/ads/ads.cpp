@@ -54,7 +54,7 @@ void Adverts::detach(InterstitialService& service) {
   if (interstitial_ == &service) interstitial_ = nullptr;
 }
 
-void Adverts::real_frame(float /*real_dt*/) {
+void Adverts::real_frame(float /*frame_time*/) {
   if (interstitial_) interstitial_->check_wait();
 }
 

@@ -1,3 +1,4 @@
+// platform/ads: rewarded video, interstitials, the local advert network and its settings.
 #pragma once
 
 #include <functional>
@@ -80,7 +81,7 @@ class Adverts : public System {
   void attach(InterstitialService& service);
   void detach(InterstitialService& service);
 
-  void real_frame(float real_dt) override;
+  void real_frame(float frame_time) override;
 
  private:
   AdSettings settings_;

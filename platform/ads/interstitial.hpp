@@ -1,3 +1,4 @@
+// The interstitial advert service.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// The local advert network: loads that fill or fail, adverts with a countdown.
 #pragma once
 
 #include <functional>

@@ -1,3 +1,4 @@
+// The advert settings file (content/ads.json): identifiers, units, the network.
 #pragma once
 
 #include <cstdint>

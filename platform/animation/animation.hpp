@@ -1,3 +1,4 @@
+// platform/animation: animation players, and clips of tracks and events.
 #pragma once
 
 #include <string>

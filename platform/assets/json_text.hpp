@@ -1,3 +1,4 @@
+// Text and JSON files read with the loaders' limits, and excerpts and numbers for messages.
 #pragma once
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// The level plan: how many levels the content has and where its second season begins.
 #pragma once
 
 #include <nlohmann/json.hpp>

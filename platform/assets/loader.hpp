@@ -1,3 +1,4 @@
+// platform/assets: the scene, prefab and Tiled map loaders.
 #pragma once
 
 #include <filesystem>

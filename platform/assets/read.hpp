@@ -1,3 +1,4 @@
+// What a component's own JSON reader gets from the loader.
 #pragma once
 
 #include <functional>

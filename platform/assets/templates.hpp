@@ -1,3 +1,4 @@
+// Templates: object descriptions with parameters, written once and filled in.
 #pragma once
 
 #include <cstddef>

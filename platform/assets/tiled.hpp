@@ -1,3 +1,4 @@
+// The Tiled map loader.
 #pragma once
 
 #include <filesystem>

@@ -1,3 +1,4 @@
+// platform/audio: the listener's master volume and the sound sources.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// platform/input: named axes and the on-screen stick.
 #pragma once
 
 #include <string>

@@ -1,3 +1,4 @@
+// The on-screen stick's component.
 #pragma once
 
 #include "platform/scene/scene.hpp"

@@ -40,17 +40,17 @@ void Loop::fixed_steps(float dt) {
   if (steps_last_frame_ == kMaxStepsPerFrame) accumulator_ = std::min(accumulator_, kFixedStep);
 }
 
-void Loop::frame(float real_seconds) {
+void Loop::frame(float frame_time) {
   Time& time = scene_.time();
-  time.real_delta = real_seconds;
-  time.real += real_seconds;
-  for (System* system : scene_.systems()) system->real_frame(real_seconds);
+  time.real_delta = frame_time;
+  time.real += frame_time;
+  for (System* system : scene_.systems()) system->real_frame(frame_time);
   if (paused_) {
     time.delta = 0;
     steps_last_frame_ = 0;
     return;
   }
-  const float dt = std::clamp(real_seconds, 0.0f, kMaxFrameTime);
+  const float dt = std::clamp(frame_time, 0.0f, kMaxFrameTime);
   time.delta = dt;
   time.game += dt;
 

@@ -1,3 +1,4 @@
+// platform/loop: the frame, its order of phases, the fixed step and time.
 #pragma once
 
 #include "platform/scene/scene.hpp"
@@ -12,12 +13,14 @@ class Loop {
  public:
   static constexpr float kFixedStep = 1.0f / 60.0f;
   static constexpr int kMaxStepsPerFrame = 6;
+  // The one clamp of the frame time: a longer frame runs as this much game time (real time
+  // goes on as it came), so a hitch slows the game down rather than letting it jump.
   static constexpr float kMaxFrameTime = 0.1f;
 
   explicit Loop(Scene& scene) : scene_(scene) {}
 
-  // Runs one frame that took `real_seconds` of wall-clock time.
-  void frame(float real_seconds);
+  // Runs one frame that took `frame_time` seconds of wall-clock time.
+  void frame(float frame_time);
 
   // While paused, game time stands still and no script runs; real time goes on.
   void pause();

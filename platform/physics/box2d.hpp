@@ -1,3 +1,4 @@
+// The physics folder's own shared Box2D helpers (not for its users).
 #pragma once
 
 // The physics room's side of Box2D, shared by its files: conversions, and bodies and fixtures

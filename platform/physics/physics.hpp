@@ -1,3 +1,4 @@
+// platform/physics: 2D bodies and colliders on Box2D, contacts dispatched after the step.
 #pragma once
 
 #include <cstddef>

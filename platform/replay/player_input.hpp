@@ -1,3 +1,4 @@
+// The player's input as a session records and replays it.
 #pragma once
 
 #include <functional>

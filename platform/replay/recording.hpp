@@ -1,3 +1,4 @@
+// platform/replay: whole sessions recorded, played back and checked by their state hash.
 #pragma once
 
 #include <cstdint>

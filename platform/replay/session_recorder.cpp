@@ -63,13 +63,13 @@ void SessionRecorder::begin() {
   write_header(out_, store ? store->values() : std::map<std::string, int>{});
 }
 
-void SessionRecorder::after_frame(float seconds) {
+void SessionRecorder::after_frame(float frame_time) {
   if (finished_) return;
   begin();
-  write_frame(out_, seconds);
+  write_frame(out_, frame_time);
   input_pending_ = false;
   ++frames_;
-  seconds_ += static_cast<double>(seconds);
+  seconds_ += static_cast<double>(frame_time);
   if (seconds_ >= next_check_) {
     write_check(out_, table_.check(frames_, hash_state(scene_)));
     checked_frame_ = frames_;

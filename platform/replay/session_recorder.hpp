@@ -1,3 +1,4 @@
+// Recording a session as it runs, and playing one back with its checks.
 #pragma once
 
 #include <iosfwd>
@@ -36,7 +37,7 @@ class SessionRecorder {
   SessionRecorder(const SessionRecorder&) = delete;
   SessionRecorder& operator=(const SessionRecorder&) = delete;
 
-  void after_frame(float seconds);
+  void after_frame(float frame_time);
   // A last check (unless the last frame had one) and the end line; nothing is written after.
   void finish();
   // What finish() would write now, leaving the recording to go on: appended to what was

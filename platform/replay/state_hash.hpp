@@ -1,3 +1,4 @@
+// The state hash: a fingerprint of the whole game state, in named parts.
 #pragma once
 
 #include <cstdint>

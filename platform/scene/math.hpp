@@ -1,3 +1,4 @@
+// Vectors, colours, angles and the ranges of content values.
 #pragma once
 
 #include <cmath>

@@ -1,3 +1,4 @@
+// platform/scene: objects, transforms, hierarchy, tags, names, clone, destroy, delayed calls.
 #pragma once
 
 #include <cstdint>
@@ -184,7 +185,8 @@ class CloneMap {
   std::unordered_map<const GameObject*, GameObject*> objects_;
 };
 
-// Time as the scripts see it. delta is the frame time, clamped; game time stops while paused.
+// Time as the scripts see it. real_delta is the frame time as it came; delta the game's part of
+// it, clamped by the loop; game time stops while paused.
 struct Time {
   float delta = 0;
   double game = 0;
@@ -200,7 +202,7 @@ class System {
   virtual void advance(float /*dt*/) {}
   virtual void end_frame() {}
   // Every frame, paused or not, with the wall-clock frame time (adverts wait in real time).
-  virtual void real_frame(float /*real_dt*/) {}
+  virtual void real_frame(float /*frame_time*/) {}
 };
 
 // The one running scene: its live objects in load order, its templates, its services.

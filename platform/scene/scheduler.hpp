@@ -1,3 +1,4 @@
+// The scene's delayed calls.
 #pragma once
 
 #include <cstdint>

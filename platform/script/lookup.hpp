@@ -1,3 +1,4 @@
+// Classes, fields and methods looked up by the names content files use.
 #pragma once
 
 #include <string>

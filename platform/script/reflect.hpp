@@ -1,3 +1,4 @@
+// Reflection: each class's fields and methods by name, and the registry of classes.
 #pragma once
 
 #include <array>
@@ -110,6 +111,22 @@ class ClassBuilder {
                             kind_of<typename C::value_type>(),
                             [m, index](Component& c) {
                               return static_cast<void*>(&(static_cast<T&>(c).*m).at(index));
+                            },
+                            {},
+                            {},
+                            {}});
+    return *this;
+  }
+
+  // One member of one element of a member array of structs, under a name of its own
+  // ("manball" for skins[0].sprite), for scripts whose scene contract spreads a table over fields.
+  template <class S, std::size_t N, class E>
+  ClassBuilder& field(std::string name, std::array<S, N> T::*m, std::size_t index, E S::*member) {
+    info_.fields.push_back({std::move(name),
+                            kind_of<E>(),
+                            [m, index, member](Component& c) {
+                              return static_cast<void*>(
+                                  &((static_cast<T&>(c).*m).at(index).*member));
                             },
                             {},
                             {},

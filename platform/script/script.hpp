@@ -1,3 +1,4 @@
+// platform/script: the script base, its fields and methods by name, the class registry.
 #pragma once
 
 #include <string>

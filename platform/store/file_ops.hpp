@@ -1,3 +1,4 @@
+// The file-system steps of a crash-safe save, behind one interface for tests.
 #pragma once
 
 #include <cstddef>

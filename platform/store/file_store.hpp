@@ -1,3 +1,4 @@
+// The saved progress in a file: crash-safe, one game per folder.
 #pragma once
 
 #include <filesystem>

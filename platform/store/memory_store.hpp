@@ -1,3 +1,4 @@
+// The saved progress in memory only.
 #pragma once
 
 #include <map>

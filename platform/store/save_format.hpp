@@ -1,3 +1,4 @@
+// The save file's bytes: writing and reading them.
 #pragma once
 
 #include <cstdint>

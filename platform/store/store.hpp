@@ -1,3 +1,4 @@
+// platform/store: the saved progress, in a crash-safe file or in memory.
 #pragma once
 
 #include <map>

@@ -1,3 +1,4 @@
+// platform/ui: the camera, screen canvases and their layout, sprites, text labels, buttons.
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>

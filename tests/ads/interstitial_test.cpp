@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/session.hpp"
-#include "game/ads/reklam_kontrol.hpp"
+#include "game/ads/interstitial_request.hpp"
 
 namespace kb {
 namespace {
@@ -29,7 +29,7 @@ class PausedScene {
 
   Adverts& adverts() { return session_.scene().service<Adverts>(); }
   bool shown() { return adverts().showing(); }
-  void call() { session_.object("trigger")->get<ReklamKontrol>()->TSR(); }
+  void call() { session_.object("trigger")->get<InterstitialRequest>()->show(); }
   void wait(double seconds) {
     for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5); ++i) session_.frame(kFrame);
   }
@@ -103,7 +103,7 @@ TEST(Interstitial, ACallWithoutAServiceInTheSceneDoesNothing) {
   Session session;
   session.load_json(R"({"objects": [{"name": "t", "components": [{"class": "ReklamKontrol"}]}]})");
   session.frame();
-  session.object("t")->get<ReklamKontrol>()->TSR();
+  session.object("t")->get<InterstitialRequest>()->show();
   session.run(30);
   EXPECT_FALSE(session.scene().service<Adverts>().showing());
 }

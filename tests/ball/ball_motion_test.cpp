@@ -46,7 +46,7 @@ INSTANTIATE_TEST_SUITE_P(Speeds, SpeedCap,
                                            CapCase{6, -6, -6}, CapCase{6, 3, 3},
                                            CapCase{1.5f, 6, 1.5f}));
 
-TEST(BallMv2D, ForceComesBeforeTheCapSoAStepMayEndAboveIt) {
+TEST(BallMotion, ForceComesBeforeTheCapSoAStepMayEndAboveIt) {
   Session s;
   s.load_json(ball_scene(R"("speed":60,"maxVelocity":1)"));
   s.input().set_axis("Horizontal", 1);
@@ -55,10 +55,10 @@ TEST(BallMv2D, ForceComesBeforeTheCapSoAStepMayEndAboveIt) {
   EXPECT_FLOAT_EQ(body(s).velocity().x, 1);
   s.run(1);
   EXPECT_NEAR(body(s).velocity().x, 1 + 60 / body(s).mass() / 60, 1e-4);
-  EXPECT_FLOAT_EQ(s.object("Ball")->get<BallMv2D>()->mvmt.x, 1);
+  EXPECT_FLOAT_EQ(s.object("Ball")->get<BallMotion>()->stick.x, 1);
 }
 
-TEST(BallMv2D, FullStickUpLiftsTheBallAgainstGravity) {
+TEST(BallMotion, FullStickUpLiftsTheBallAgainstGravity) {
   Session s;
   s.load_json(ball_scene(R"("speed":20,"maxVelocity":6)", 1));
   ASSERT_GT(20, body(s).mass() * 9.81f);
@@ -81,7 +81,7 @@ TEST_P(JumpAndDown, SetTheVerticalSpeedOutright) {
   Session s;
   s.load_json(ball_scene(R"("maxVelocity":6)"));
   s.run(1);
-  BallMv2D& ball = *s.object("Ball")->get<BallMv2D>();
+  BallMotion& ball = *s.object("Ball")->get<BallMotion>();
   body(s).set_velocity({3, GetParam().vy_before});
   for (const char* press : GetParam().presses)
     if (press) s.scene().registry().of(ball).methods.at(press)(ball);
@@ -99,10 +99,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Before its start the script has not yet found its body, and an object may have none: a press
 // then changes nothing (and must not fail, which the sanitizer build checks).
-TEST(BallMv2D, ButtonsBeforeStartOrWithoutABodyDoNothing) {
+TEST(BallMotion, ButtonsBeforeStartOrWithoutABodyDoNothing) {
   Session s;
   s.load_json(ball_scene(R"("maxVelocity":6)"));
-  BallMv2D& ball = *s.object("Ball")->get<BallMv2D>();
+  BallMotion& ball = *s.object("Ball")->get<BallMotion>();
   body(s).set_velocity({1, -2});
   ball.jump();
   ball.down();
@@ -110,7 +110,7 @@ TEST(BallMv2D, ButtonsBeforeStartOrWithoutABodyDoNothing) {
 
   Session bare;
   bare.load_json(R"({"objects":[{"name":"Ball","components":[{"class":"BallMv2D"}]}]})");
-  BallMv2D& unbodied = *bare.object("Ball")->get<BallMv2D>();
+  BallMotion& unbodied = *bare.object("Ball")->get<BallMotion>();
   bare.run(2);
   unbodied.jump();
   unbodied.down();

@@ -89,7 +89,7 @@ TEST_P(SkinRestore, StartAppliesTheStoredSkin) {
     expect_skin(s, GetParam().applied);
   else
     expect_scene_look(s);
-  EXPECT_EQ(s.object("SelectScreen")->get<BallSpriteScript>()->b, GetParam().stored.value_or(0));
+  EXPECT_EQ(s.object("SelectScreen")->get<BallSkins>()->current, GetParam().stored.value_or(0));
   const auto& values = store_of(s).values();
   if (GetParam().stored)
     EXPECT_EQ(values.at("BallData"), *GetParam().stored);
@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(Stored, SkinRestore,
 TEST(BallSkin, PickingASkinShowsAndStoresIt) {
   Session s;
   load_select_screen(s).run(1);
-  auto& script = *s.object("SelectScreen")->get<BallSpriteScript>();
+  auto& script = *s.object("SelectScreen")->get<BallSkins>();
   const auto& methods = s.scene().registry().of(script).methods;
   methods.at("ShieldSelect")(script);
   expect_skin(s, 6);

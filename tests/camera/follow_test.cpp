@@ -5,7 +5,7 @@
 namespace kb {
 namespace {
 
-TEST(Follow, PutsTheFollowerAtTheWholeUnitOffsetEveryFrame) {
+TEST(OffsetFollower, PutsTheFollowerAtTheWholeUnitOffsetEveryFrame) {
   Session s;
   s.load_json(R"({"objects": [
     {"id": "lead", "name": "lead", "position": [1.5, 2, 3]},

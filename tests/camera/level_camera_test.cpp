@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Speeds, CamFallowSpeed,
                          ::testing::Values(FallowCase{0, 0}, FallowCase{0.02f, 0.2f},
                                            FallowCase{1, 10}, FallowCase{3, 10}));
 
-TEST(CamFallow, DefaultSpeedCoversTwoPercentPerFrame) {
+TEST(BallCamera, DefaultSpeedCoversTwoPercentPerFrame) {
   Session s;
   s.load_json(scene_with(R"({"class":"CamFallow","ball":"ball","cam":"cam"})", true, 100, 0));
   s.run(2);
@@ -117,14 +117,14 @@ INSTANTIATE_TEST_SUITE_P(
         Fallow2Case{"OutStandingStill", false, 100, 0, {100, kFlat, 4}, {0, 1.5f, -10}}),
     [](const auto& c) { return std::string(c.param.name); });
 
-TEST(CamFallow2, KnockedOutLeftOfClimbRestsJustUnderTheRestHeight) {
+TEST(ClimbCamera, KnockedOutLeftOfClimbRestsJustUnderTheRestHeight) {
   Session s;
   s.load_json(scene_with(cam_fallow2(0.02f), false, 100, 7));
   s.run(120);
   EXPECT_FLOAT_EQ(position_of(s, "Cam").y, kJustUnderRest);
 }
 
-TEST(CamFallow2, FollowPointJumpsAboveTheBallWhenItCrossesTheSwitch) {
+TEST(ClimbCamera, FollowPointJumpsAboveTheBallWhenItCrossesTheSwitch) {
   Session s;
   s.load_json(scene_with(cam_fallow2(0.02f), true, 1317, 7));
   s.run(1);

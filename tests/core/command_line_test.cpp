@@ -27,6 +27,11 @@ TEST(CommandLine, AValueOutOfRangeOrOptionsThatDoNotGoTogetherAreOneLineAndExit2
       {{"--headless", "--frames", "9", "--level", "2", "--replay", "r"},
        "--frames excludes --level"},
       {{"--check-content", "--headless"}, "--headless excludes --check-content"},
+      {{"--play-session", "s"}, "--play-session requires --headless"},
+      {{"--headless", "--play-session", "s", "--frames", "3"}, "--frames excludes --play-session"},
+      {{"--headless", "--screenshot", "a.png", "--size", "640by360"},
+       "--size: expected WxH, each a whole number from 16 to 8192, got '640by360'"},
+      {{"--headless", "--screenshot", "a.png", "--size", "8x8"}, "--size: expected WxH"},
       {{"--nope"}, "not expected: --nope"},
   };
   for (const Refused& c : cases) {
@@ -52,7 +57,21 @@ TEST(CommandLine, ALevelRunAndAPlainHeadlessRunAreTold) {
   ASSERT_TRUE(std::holds_alternative<Command>(parsed)) << err.str();
   EXPECT_EQ(std::get<Command>(parsed).kind, Command::Kind::Headless);
   EXPECT_EQ(std::get<Command>(parsed).headless.frames, 0);
+  parsed = parse_command_line({"--headless", "--play-session", "s", "--state-hash"}, out, err);
+  ASSERT_TRUE(std::holds_alternative<Command>(parsed)) << err.str();
+  EXPECT_EQ(std::get<Command>(parsed).kind, Command::Kind::PlaySession);
   EXPECT_EQ(std::get<int>(parse_command_line({"--help"}, out, err)), 0);
+}
+
+// Both forms of a size the help shows are read.
+TEST(CommandLine, ASizeIsReadWrittenEitherWay) {
+  for (const char* size : {"640x360", "640,360"}) {
+    std::ostringstream out, err;
+    const auto parsed =
+        parse_command_line({"--headless", "--screenshot", "a.png", "--size", size}, out, err);
+    ASSERT_TRUE(std::holds_alternative<Command>(parsed)) << err.str();
+    EXPECT_EQ(std::get<Command>(parsed).size, std::pair(640, 360)) << size;
+  }
 }
 
 }  // namespace

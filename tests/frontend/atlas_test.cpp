@@ -132,10 +132,15 @@ TEST_F(AtlasTest, MakesEachPartOnceAndAgainForAnotherDensity) {
   renderer.draw(session.scene(), 0.5f);
   const SpriteAtlas::Stats again = renderer.atlas()->stats();
   EXPECT_EQ(again.images, first.images);
-  EXPECT_EQ(again.bake_ms, first.bake_ms);  // nothing made anew
+  EXPECT_EQ(again.bake_ms, first.bake_ms);  // nothing baked anew
+  const long version = renderer.atlas()->version();
+  EXPECT_GT(version, 0);
+  renderer.draw(session.scene(), 0.5f);
+  EXPECT_EQ(renderer.atlas()->version(), version);
   Discard nothing;
   renderer.draw(session.scene(), 0.5f, 640, 360, nothing);
   EXPECT_GT(renderer.atlas()->stats().bake_ms, first.bake_ms);
+  EXPECT_GT(renderer.atlas()->version(), version);
 }
 
 // The ground's hundreds of parts are kept while it only moves on the screen, and drawn where
@@ -165,10 +170,13 @@ TEST_F(AtlasTest, WhatComesIntoSightLaterIsMadeAnImageOnceItHoldsStill) {
   Discard nothing;
   renderer.draw(session.scene(), 0, 1280, 720, nothing);
   const SpriteAtlas::Stats before = renderer.atlas()->stats();
+  const long version = renderer.atlas()->version();
   ball.set_active(true);
   renderer.draw(session.scene(), 0, 1280, 720, nothing);
   EXPECT_EQ(renderer.atlas()->stats().images, before.images);
   EXPECT_GT(renderer.atlas()->stats().meshes, before.meshes);
+  // Each bake raises the version, however little CPU time it took.
+  EXPECT_GT(renderer.atlas()->version(), version);
   for (int frame = 0; frame < 12; ++frame) renderer.draw(session.scene(), 0, 1280, 720, nothing);
   EXPECT_GT(renderer.atlas()->stats().images, before.images);
 }

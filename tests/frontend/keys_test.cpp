@@ -225,7 +225,7 @@ TEST_F(KeysOnly, FromAFirstRunThroughLevelOneToTheBallSelectScreen) {
 
 // While the loading overlay shows, it takes every touch, click and key: the map's tiles under
 // it stay still, so a level is entered once, and the overlay goes 2.2 s after the tap.
-TEST(Loading, TheOverlayTakesEveryInputWhileItShows) {
+TEST(LoadingScreen, TheOverlayTakesEveryInputWhileItShows) {
   Player p;
   p.start(2);
   p.tap(SDLK_RETURN);

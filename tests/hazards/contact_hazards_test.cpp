@@ -32,7 +32,7 @@ bool active(Session& s, const char* name) {
   return s.object(name)->active_self();
 }
 
-TEST(DestroyTuzak, KnocksOutTheBallItNamesWhicheverBallTouchesIt) {
+TEST(Trap, KnocksOutTheBallItNamesWhicheverBallTouchesIt) {
   Session s;
   s.load_json(scene_with(R"({"class":"DestroyTuzak","ball":"real"})", false, "Ball",
                          R"(,{"id":"real","name":"RealBall"})"));
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TouchCase{"TrapNamingNothing", kTrapNamingNothing, false, "Ball", true}),
     [](const auto& c) { return std::string(c.param.name); });
 
-TEST(FireGun2, ShowsTheFireExactlyWhileTheBallIsInside) {
+TEST(FireZone, ShowsTheFireExactlyWhileTheBallIsInside) {
   Session s;
   s.load_json(scene_with(R"({"class":"FireGun2","firebullet":"fire"})", true, "Ball",
                          R"(,{"id":"fire","name":"Fire","active":false})"));
@@ -87,7 +87,7 @@ TEST(FireGun2, ShowsTheFireExactlyWhileTheBallIsInside) {
   EXPECT_TRUE(active(s, "Fire"));  // only the ball's exit hides it
 }
 
-TEST(BoxTransport, PutsTheBoxBackAtItsStartPositionOnly) {
+TEST(BoxReset, PutsTheBoxBackAtItsStartPositionOnly) {
   Session s;
   s.load_json(R"({"objects":[
     {"id":"box","name":"Box","position":[4,5,0],"rotation":30,"components":[

@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
         HitCase{"FinaleBulletOnSolidPowerWave", kFinaleBullet, "GüçDalgası", false, false, true}),
     [](const auto& c) { return std::string(c.param.name); });
 
-TEST(ShootingScript2, BulletThatKnocksTheBallOutFliesOnToTheGround) {
+TEST(Bullet, BulletThatKnocksTheBallOutFliesOnToTheGround) {
   Session s;
   s.load_json("{\"objects\":[" + shot(kBullet) + "," + obstacle("Ball", false) + R"(,
     {"name":"Ground","tag":"Yer","position":[5,0],"components":[

@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RocketSteering,
                                            TurnCase{"NoBall", "", 0}),
                          [](const auto& c) { return std::string(c.param.name); });
 
-TEST(ShootingScript3, KeepsItsSpeedAfterBouncingOffAWall) {
+TEST(HomingRocket, KeepsItsSpeedAfterBouncingOffAWall) {
   // The ball high above and left of a smooth wall just ahead: the rocket hits the wall as it
   // turns, slides up it, and leaves it toward the ball.
   Session s;
@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Tags, RocketContact,
                                            ContactCase{"Wall", false, false}),
                          [](const auto& c) { return std::string(c.param.tag); });
 
-TEST(ShootingScript3, ExplosionRemovesEverythingOneSecondLaterWhileInactive) {
+TEST(HomingRocket, ExplosionRemovesEverythingOneSecondLaterWhileInactive) {
   Session s;
   s.load_json("{\"objects\":[" + rocket_group() + "," +
               ball_at(1, 0, R"(,"components":[{"class":"Collider","shape":"circle"}])") + "]}");

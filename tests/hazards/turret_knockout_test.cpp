@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Touchers, KnockoutBy,
                                            ToucherCase{"BallAsTrigger", "Ball", true, false}),
                          [](const auto& c) { return std::string(c.param.name); });
 
-TEST(Destroy, UnsetReferencesAreLeftAlone) {
+TEST(TurretKnockout, UnsetReferencesAreLeftAlone) {
   Session s;
   s.load_json(R"({"objects":[{"name":"HitBox","components":[
       {"class":"Collider","size":[1,1]},{"class":"Destroy"}]},

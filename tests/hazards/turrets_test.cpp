@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {}}),
     [](const auto& c) { return std::string(c.param.name); });
 
-TEST(ShootingScript, ShotLeavesFromTheTurretInItsFacing) {
+TEST(Turret, ShotLeavesFromTheTurretInItsFacing) {
   Session s;
   s.load_json(turret_scene(R"({"class":"ShootingScript","startTimeBtwShoots":0)" + kAmmo));
   s.run(1, kFrame);
@@ -92,7 +92,7 @@ TEST(ShootingScript, ShotLeavesFromTheTurretInItsFacing) {
   EXPECT_FLOAT_EQ(shot->transform().rotation(), 30);
 }
 
-TEST(ShootingScript4, PendingShotLeavesFromWhereTheTurretIsThen) {
+TEST(StaggeredTurret, PendingShotLeavesFromWhereTheTurretIsThen) {
   Session s;
   s.load_json(
       turret_scene(R"({"class":"ShootingScript4","startTimeBtwShoots":0.15,"a":1)" + kAmmo));

@@ -133,7 +133,7 @@ TEST_F(Level20Test, LeavingResetsTheLevelWhileLaterStepsStillRun) {
   for (const char* g : {"g1", "g4", "g6"}) get(g).set_active(false);
   enter_trap();
   until(5);
-  call(*get("trap").get<Level20TuzakAnim>(), "level20tomain");
+  call(*get("trap").get<FinaleSequence>(), "level20tomain");
   until(7);
   EXPECT_FALSE(active("guns"));
   EXPECT_FALSE(active("guctoplama"));
@@ -174,7 +174,7 @@ TEST_F(Level20Test, OnlyTheBallSetsTheTriggersOff) {
 }
 
 TEST_F(Level20Test, TheRetryPutsTheCageAndTheSmallWallBackAfterTwoSeconds) {
-  call(*get("retry").get<Level20Retry>(), "retry");
+  call(*get("retry").get<FinaleRetry>(), "retry");
   advance(session, 1.9);
   EXPECT_TRUE(active("silahlar"));
   EXPECT_EQ(get("kafes").transform().position(), (Vec3{3, 4, 0}));

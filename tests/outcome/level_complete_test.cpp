@@ -41,7 +41,7 @@ class LevelCompleteTest : public ::testing::Test {
   }
   void put_displays_back() {
     for (const char* name : {"lock", "canvas", "failed"}) get(name).set_active(true);
-    call(*get("complete").get<LevelComplate>(), "complateup");
+    call(*get("complete").get<LevelCompletion>(), "complateup");
     EXPECT_EQ(clip_of(session, "anim"), "LevelComplateAnim2");
   }
 
@@ -94,7 +94,7 @@ TEST_F(LevelCompleteTest, TurretsHiddenThroughTheirParentCountAsKnockedOut) {
 
 TEST_F(LevelCompleteTest, AnEmptyTurretEntryHoldsTheLevelOpen) {
   load(2);
-  get("complete").get<LevelComplate>()->guns[1] = nullptr;
+  get("complete").get<LevelCompletion>()->guns[1] = nullptr;
   knock_out(0);
   session.run(3);
   EXPECT_FALSE(completed());

@@ -53,7 +53,7 @@ TEST_P(LevelRoadTest, ARetryRestoresTheTurretsOnlyWhenTheListsMatch) {
 
   get("ball").set_active(false);
   session.run(1);
-  call(*get("level").get<Retry>(), "tryagain");
+  call(*get("level").get<LevelRetry>(), "tryagain");
   advance(session, 2);
   session.run(1);  // completion re-arms on a frame that sees the first turret back
   EXPECT_TRUE(get("canvas").active_self());

@@ -44,7 +44,7 @@ class RetryTest : public ::testing::Test {
     get("ball").set_active(false);
     session.run(1);
   }
-  void tryagain() { call(*get("retry").get<Retry>(), "tryagain"); }
+  void tryagain() { call(*get("retry").get<LevelRetry>(), "tryagain"); }
   Vec3 ball_position() { return get("ball").transform().position(); }
 
   Session session;
@@ -58,7 +58,7 @@ TEST_F(RetryTest, AFailureIsDetectedOnce) {
   EXPECT_TRUE(all("bullet", 3, false));
   // While the ball stays out, later frames neither replay the clip nor switch objects again.
   get("bullet0").set_active(true);
-  call(*get("retry").get<Retry>(), "failedanimup");
+  call(*get("retry").get<LevelRetry>(), "failedanimup");
   session.run(30);
   EXPECT_EQ(clip_of(session, "anim"), "FailedAnim2");
   EXPECT_TRUE(active("bullet0"));

@@ -11,7 +11,7 @@ using test::advance;
 using test::call;
 using test::clip_of;
 
-TEST(Loading, PlaysItsClipAndMovesTheObjectTwoSecondsAfterEachCall) {
+TEST(LoadingScreen, PlaysItsClipAndMovesTheObjectTwoSecondsAfterEachCall) {
   Session s;
   s.load_json(
       test::scene_of({test::player_object("anim", {"LoadingAnim"}),
@@ -35,7 +35,7 @@ TEST(Loading, PlaysItsClipAndMovesTheObjectTwoSecondsAfterEachCall) {
   EXPECT_EQ(ball.position(), (Vec3{0, -30, 0}));
 }
 
-TEST(Sound, TheSwitchSilencesAndRestoresTheMasterVolume) {
+TEST(SoundSwitch, TheSwitchSilencesAndRestoresTheMasterVolume) {
   Session s;
   s.load_json(R"({"objects": [{"id": "on", "name": "on"},
     {"id": "off", "name": "off", "active": false}, {"id": "listener", "name": "listener"},

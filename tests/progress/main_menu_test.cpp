@@ -65,7 +65,7 @@ class MainMenuTest : public ::testing::Test {
   GameObject& get(const std::string& name) { return *session.object(name); }
   bool active(const std::string& name) { return get(name).active_in_scene(); }
   void press(const std::string& method) { call(menu(), method); }
-  MainMenuScript& menu() { return *get("menu").get<MainMenuScript>(); }
+  MainMenu& menu() { return *get("menu").get<MainMenu>(); }
   Vec3 camera() { return get("cam").transform().position(); }
   float gravity() { return get("ball").get<Body2D>()->get_gravity_scale(); }
 

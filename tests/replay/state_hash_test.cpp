@@ -22,7 +22,7 @@ struct Game {
   }
   Session session;
   GameObject& ball() { return *session.object("Ball"); }
-  BallMv2D& motion() { return *ball().get<BallMv2D>(); }
+  BallMotion& motion() { return *ball().get<BallMotion>(); }
 };
 
 TEST(StateHash, TheSameRunGivesTheSameHash) {
@@ -56,7 +56,8 @@ TEST(StateHash, EveryPieceOfStateCountsAndIsNamed) {
       {"body angular velocity",
        [](Game& g) { g.ball().get<Body2D>()->set_angular_velocity(1e-3f); }, "Ball"},
       {"reflected float",
-       [](Game& g) { g.motion().speed = std::nextafter(g.motion().speed, 1e9f); }, "Ball"},
+       [](Game& g) { g.motion().push_force = std::nextafter(g.motion().push_force, 1e9f); },
+       "Ball"},
       {"reflected reference",
        [](Game& g) {
          Component& menu = *find_component(*g.session.object("GameManager"), "MainMenuScript");

@@ -28,7 +28,7 @@ struct FreezeFixture : ::testing::Test {
   }
   // A shot touching the ball; it hits in the next frame.
   void fire() { s.scene().instantiate(*s.scene().find_template("Freeze"), {-0.6f, 0, 0}, 0); }
-  float cap() { return s.object("Ball")->get<BallMv2D>()->maxVelocity; }
+  float cap() { return s.object("Ball")->get<BallMotion>()->max_speed; }
 
   Session s;
 };
@@ -47,7 +47,7 @@ TEST_F(FreezeFixture, TwoHitsOneSecondApartThawAtTheFirstHitsTime) {
   EXPECT_FLOAT_EQ(cap(), 1.5f);
   s.run(1, kFrame);  // 2 s after the first hit
   EXPECT_FLOAT_EQ(cap(), 6);
-  s.object("Ball")->get<BallMv2D>()->maxVelocity = 2;
+  s.object("Ball")->get<BallMotion>()->max_speed = 2;
   s.run(kPerSecond - 1, kFrame);
   EXPECT_FLOAT_EQ(cap(), 2);
   s.run(1, kFrame);  // 2 s after the second hit

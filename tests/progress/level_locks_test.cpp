@@ -1,4 +1,4 @@
-#include "game/progress/save_system.hpp"
+#include "game/progress/level_locks.hpp"
 
 #include <gtest/gtest.h>
 
@@ -57,7 +57,7 @@ class SaveSystemTest : public ::testing::Test {
   }
   bool skin_open() { return !session.object("skin")->active_self(); }
   int stored() { return store.read_int("SaveData", -1); }
-  SaveSystem& save() { return *session.object("save")->get<SaveSystem>(); }
+  LevelLocks& save() { return *session.object("save")->get<LevelLocks>(); }
 
   Session session{test::the_games_levels()};
   RecordingStore& store = session.scene().emplace_service_as<Store, RecordingStore>();
@@ -87,7 +87,7 @@ TEST_P(SaveSystemStartTest, OpensTheStoredLevelsAndRewritesThemInTheFirstFrame) 
   EXPECT_EQ(store.writes, c.open_and_rewritten);
   EXPECT_EQ(skin_open(), c.skin_open);
   EXPECT_EQ(stored(), c.left_stored);
-  EXPECT_EQ(save().m, c.stored.value_or(0));
+  EXPECT_EQ(save().opened, c.stored.value_or(0));
   session.run(5);
   EXPECT_EQ(store.writes, c.open_and_rewritten) << "each level is recorded once";
 }
@@ -112,7 +112,7 @@ TEST_F(SaveSystemTest, DuringPlayTheSkinLockOpensWithLevel11NotLevel10) {
   lock(11).set_active(false);
   session.run(1);
   EXPECT_EQ(stored(), 11);
-  EXPECT_EQ(save().m, 11);
+  EXPECT_EQ(save().opened, 11);
   EXPECT_TRUE(skin_open());
 }
 
@@ -143,7 +143,7 @@ TEST_F(SaveSystemTest, LocksHiddenThroughTheirParentCountAsOpen) {
 
 TEST_F(SaveSystemTest, AnEmptyLockReferenceNeverOpens) {
   load(4);
-  save().level[6] = nullptr;
+  save().locks[6] = nullptr;
   session.run(1);
   session.object("map")->set_active(false);
   session.run(1);

@@ -1,4 +1,4 @@
-#include "game/hazards/freeze_gun.hpp"
+#include "game/hazards/freeze_shot.hpp"
 
 #include "game/hazards/hazard.hpp"
 
@@ -13,35 +13,31 @@ constexpr float kThawedSpeedCap = 6;
 
 }  // namespace
 
-void ElectricGun::start() {
-  Ball = scene().find_with_tag(kBallTag);
+void FreezeShot::start() {
+  ball = scene().find_with_tag(kBallTag);
 }
 
-void ElectricGun::on_collision_begin(GameObject& other) {
-  if (other.compare_tag(kGroundTag)) Freeze();
-  if (other.compare_tag(kBallTag)) FreezeAmmo();
+void FreezeShot::on_collision_begin(GameObject& other) {
+  if (other.compare_tag(kGroundTag)) remove();
+  if (other.compare_tag(kBallTag)) freeze_ball();
 }
 
-void ElectricGun::Freeze() {
-  scene().destroy(object());
-}
-
-void ElectricGun::FreezeAmmo() {
+void FreezeShot::freeze_ball() {
   // The spent shot waits, inactive, for its own thaw.
   object().set_active(false);
   invoke("Back", kFreezeSeconds);
   set_ball_speed_cap(kFrozenSpeedCap);
 }
 
-void ElectricGun::Back() {
+void FreezeShot::thaw_ball() {
   set_ball_speed_cap(kThawedSpeedCap);
-  scene().destroy(object());
+  remove();
 }
 
-void ElectricGun::set_ball_speed_cap(float cap) {
+void FreezeShot::set_ball_speed_cap(float cap) {
   // A shot fired while the ball was knocked out found no ball, and slows nothing.
-  if (!Ball) return;
-  if (auto* motion = Ball->get<BallMv2D>()) motion->maxVelocity = cap;
+  if (!ball) return;
+  if (auto* motion = ball->get<BallMotion>()) motion->max_speed = cap;
 }
 
 }  // namespace kb

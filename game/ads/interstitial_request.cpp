@@ -1,10 +1,10 @@
-#include "game/ads/reklam_kontrol.hpp"
+#include "game/ads/interstitial_request.hpp"
 
 #include "platform/ads/interstitial.hpp"
 
 namespace kb {
 
-void ReklamKontrol::TSR() {
+void InterstitialRequest::show() {
   InterstitialService::show(scene());
 }
 
