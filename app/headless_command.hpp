@@ -1,3 +1,4 @@
+// A parsed command line run without a window: the content check, the headless runs.
 #pragma once
 
 #include <functional>

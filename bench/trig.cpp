@@ -30,7 +30,9 @@ std::vector<Call> calls;
 
 }  // namespace
 
-// The wrapped functions: recorded, then answered by the real ones.
+// The wrapped functions: recorded, then answered by the real ones. The names are the ones the
+// linker's --wrap gives (__wrap_ and __real_ before the mangled name).
+// NOLINTBEGIN(bugprone-reserved-identifier)
 extern "C" {
 float __real__ZN2kb4sineEf(float x);
 float __real__ZN2kb6cosineEf(float x);
@@ -68,6 +70,7 @@ float atan2f(float y, float x) {
   return kb::arc_tangent2(y, x);
 }
 }
+// NOLINTEND(bugprone-reserved-identifier)
 
 namespace {
 
@@ -82,6 +85,7 @@ void own_sine_cosine(float x, float* s, float* c) {
   __real__ZN2kb11sine_cosineEfRfS0_(x, *s, *c);
 }
 
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
 Functions own() {
   return {__real__ZN2kb4sineEf, __real__ZN2kb6cosineEf, own_sine_cosine,
           __real__ZN2kb12arc_tangent2Eff};

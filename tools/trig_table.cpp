@@ -35,6 +35,7 @@ struct Generator {
 std::vector<float> trig_angles() {
   Generator g;
   std::vector<float> out;
+  out.reserve(std::size_t{1} << 20);
   for (int i = 0; i < kRandom / 2; ++i)
     out.push_back(g.within(static_cast<float>(8 * kPiOver2 * 2)));
   for (int k = 1; k <= kMultiples; ++k) {
@@ -50,6 +51,7 @@ std::vector<float> trig_angles() {
 std::vector<std::pair<float, float>> trig_points() {
   Generator g;
   std::vector<std::pair<float, float>> out;
+  out.reserve(2 * kRandom);
   for (int i = 0; i < kRandom; ++i) {
     const float y = g.within(100);
     out.emplace_back(y, g.within(100));

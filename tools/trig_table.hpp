@@ -1,3 +1,4 @@
+// The fixed table of angles and points on which the trigonometry is checked.
 #pragma once
 
 #include <cstdint>

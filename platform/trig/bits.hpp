@@ -1,3 +1,4 @@
+// The exact bits of a number, and the number of given bits.
 #pragma once
 
 #include <cstdint>

@@ -1,7 +1,6 @@
+// platform/trig: the simulation's one sine, cosine and arc tangent, the same bits in every build.
 #pragma once
 
-// The one sine, cosine and arc tangent of the simulation, with the same bits in every build.
-//
 // The C library's sinf, cosf and atan2f differ between the desktop's and the browser's in the
 // last bit for about one angle in a hundred, and a body that turns every step soon leaves the
 // path recorded in the other build. These use only integer arithmetic and double additions,
