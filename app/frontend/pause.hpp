@@ -18,7 +18,7 @@ class PausePanel {
  public:
   explicit PausePanel(Session& session);
 
-  // The level being played (1 to 24), or 0 in the menus.
+  // The level being played (1 to the last of the level list), or 0 in the menus.
   int level() const;
   bool is_open() const { return open_; }
   const GameObject* root() const { return root_; }

@@ -117,8 +117,8 @@ class FileLoader {
   void load(const json& doc, const std::string& file_name) {
     LoadContext& ctx = new_context(file_name, nullptr);
     if (!doc.is_object()) ctx.fail("", "expected a JSON object at the top");
-    static const std::set<std::string> kTopKeys = {"prefab_files", "prefabs", "template_files",
-                                                   "objects", "levels"};
+    static const std::set<std::string> kTopKeys = {"prefab_files",   "prefabs", "templates",
+                                                   "template_files", "objects", "levels"};
     for (const auto& [key, value] : doc.items())
       if (!kTopKeys.count(key)) ctx.fail(key, "unknown top-level key");
     if (doc.contains("prefab_files")) {
@@ -140,6 +140,7 @@ class FileLoader {
         templates_.add(templates["templates"], file_ctx);
       }
     }
+    if (doc.contains("templates")) templates_.add(doc["templates"], ctx);
     // Every prefab is built, used or not, so that its faults show at load.
     for (const auto& entry : prefab_specs_) prefab(entry.first);
     std::vector<GameObject*> roots;

@@ -53,13 +53,14 @@ GameObject* LoadContext::resolve(const json& ref, const std::string& field) cons
 
 std::vector<GameObject*> LoadContext::resolve_all(const json& ref, const std::string& field) const {
   const std::string* text = ref.is_string() ? ref.get_ptr<const std::string*>() : nullptr;
-  const std::size_t star = text ? text->find("/*") : std::string::npos;
+  const std::size_t star = text ? text->find('*') : std::string::npos;
   if (star == std::string::npos) return {resolve(ref, field)};
-  const std::size_t rest = star + 2;
-  if (rest < text->size() && (*text)[rest] != '/')
-    fail(field, "\"*\" stands only for a whole step of a path: " + excerpt(*text));
+  const std::size_t rest = star + 1;
+  if (star == 0 || (*text)[star - 1] != '/' || (rest < text->size() && (*text)[rest] != '/') ||
+      text->find('*', rest) != std::string::npos)
+    fail(field, "\"*\" stands only for a whole step of a path, once: " + excerpt(*text));
   const std::string below = rest < text->size() ? text->substr(rest + 1) : "";
-  GameObject* above = resolve(text->substr(0, star), field);
+  GameObject* above = resolve(text->substr(0, star - 1), field);
   std::vector<GameObject*> out;
   if (!above) return out;
   for (GameObject* child : above->children())

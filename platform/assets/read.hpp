@@ -39,7 +39,8 @@ class LoadContext {
   // "prefab:Name" for a template. null gives nullptr.
   GameObject* resolve(const nlohmann::json& ref, const std::string& field) const;
   // The same, where one step of the path may be "*": every child there, in order, that has the
-  // rest of the path ("level1/turrets/*/Gun": the guns of a level's turrets, in map order).
+  // rest of the path ("level1/turrets/*/Gun": the guns of a level's turrets, in map order). A
+  // "*" anywhere else is refused.
   std::vector<GameObject*> resolve_all(const nlohmann::json& ref, const std::string& field) const;
 
   // The object below `from` at a '/'-separated path of child names; a missing child fails.

@@ -13,7 +13,8 @@ using nlohmann::json;
 namespace {
 
 // Parameter values are expanded where they land, so a value that names itself would never
-// end; nor may a few lists spliced into one another grow without bound.
+// end; nor may a few lists spliced into one another grow without bound, in one placement or
+// in all those of a load together.
 constexpr int kMaxDepth = 16;
 constexpr std::size_t kMaxValues = 1'000'000;
 
@@ -28,12 +29,13 @@ struct Reference {
 
 class Expansion {
  public:
-  Expansion(const json& params, const std::string& template_name, const LoadContext& ctx)
-      : params_(params), template_(template_name), ctx_(ctx) {}
+  Expansion(const json& params, const std::string& template_name, const LoadContext& ctx,
+            std::size_t& values)
+      : params_(params), template_(template_name), ctx_(ctx), values_(values) {}
 
   json value(const json& v, int depth) {
     if (depth > kMaxDepth) fail("", "parameters name one another deeper than 16 times");
-    if (++values_ > kMaxValues) fail("", "expands to more than a million values");
+    if (++values_ > kMaxValues) fail("", "the placements expand to more than a million values");
     if (v.is_string()) return string(v.get<std::string>(), depth);
     if (v.is_array()) return list(v, depth);
     if (!v.is_object()) return v;
@@ -119,7 +121,7 @@ class Expansion {
   const json& params_;
   const std::string& template_;
   const LoadContext& ctx_;
-  std::size_t values_ = 0;
+  std::size_t& values_;
 };
 
 }  // namespace
@@ -148,7 +150,7 @@ bool Templates::is_placement(const json& spec) {
   return spec.is_object() && spec.contains("template");
 }
 
-json Templates::expand(const json& placement, const LoadContext& ctx) const {
+json Templates::expand(const json& placement, const LoadContext& ctx) {
   for (const auto& [key, value] : placement.items())
     if (key != "template" && key != "with")
       ctx.fail(key, "a placement of a template has only \"template\" and \"with\"");
@@ -169,7 +171,7 @@ json Templates::expand(const json& placement, const LoadContext& ctx) const {
     if (!given.contains(n.get<std::string>()))
       ctx.fail("with", "template '" + excerpt(name) + "' needs the parameter '" +
                            excerpt(n.get<std::string>()) + "'");
-  return Expansion(params, name, ctx).value(t.object, 0);
+  return Expansion(params, name, ctx, values_).value(t.object, 0);
 }
 
 }  // namespace kb

@@ -29,8 +29,9 @@ class Templates {
 
   static bool is_placement(const nlohmann::json& spec);
   // The object a placement stands for, every parameter replaced; a missing or unknown
-  // parameter, or one of the wrong kind, fails in the placing file's terms.
-  nlohmann::json expand(const nlohmann::json& placement, const LoadContext& ctx) const;
+  // parameter, or one of the wrong kind, fails in the placing file's terms; so do placements
+  // that together grow past a million values.
+  nlohmann::json expand(const nlohmann::json& placement, const LoadContext& ctx);
 
  private:
   struct Template {
@@ -39,6 +40,7 @@ class Templates {
     nlohmann::json object;
   };
   std::map<std::string, Template> templates_;
+  std::size_t values_ = 0;  // expanded so far
 };
 
 }  // namespace kb
