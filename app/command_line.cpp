@@ -56,7 +56,7 @@ const std::vector<RunKind>& run_kinds() {
       {K::CheckContent, {"--check-content"}, {}, ""},
       {K::PlaySession,
        {"--headless", "--play-session"},
-       {"--screenshot", "--size", "--state-hash"},
+       {"--screenshot", "--size", "--record-session", "--state-hash"},
        ""},
       {K::Level,
        {"--headless", "--level"},

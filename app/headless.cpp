@@ -94,8 +94,21 @@ void print_playback(const Playback& p, std::ostream& out) {
 
 }  // namespace
 
+namespace {
+
+// Plays the recorded input and frame lengths again, unchecked, while this build records them
+// with its own state hashes.
+void record_again(Session& session, const Recording& recording) {
+  for (const RecordedFrame& frame : recording.frames) {
+    for (const InputAction& action : frame.input) session.player_input().apply(action);
+    session.frame(frame.seconds);
+  }
+}
+
+}  // namespace
+
 int play_session_command(const std::filesystem::path& scene, const std::filesystem::path& file,
-                         bool state_hash, const std::function<int(Session&)>& finish,
+                         const RunRecording& again, const std::function<int(Session&)>& finish,
                          std::ostream& out, std::ostream& err) {
   Recording recording;
   try {
@@ -121,10 +134,23 @@ int play_session_command(const std::filesystem::path& scene, const std::filesyst
     message(err) << e.what() << "\n";
     return 2;
   }
+  if (!again.session_file.empty()) {
+    if (!again.begin(session, err)) return 2;
+    try {
+      record_again(session, recording);
+    } catch (const std::runtime_error& e) {
+      message(err) << file.string() << ": the recorded input does not fit: " << e.what() << "\n";
+      return 1;
+    }
+    out << "session: " << recording.frames.size() << " frames recorded again into "
+        << again.session_file.string() << "\n";
+    if (!again.end(session, out, err)) return 2;
+    return finish ? finish(session) : 0;
+  }
   const Playback p =
       play_recording(session.scene(), session.loop(), session.player_input(), recording);
   print_playback(p, out);
-  RunRecording{{}, state_hash}.end(session, out, err);
+  again.end(session, out, err);
   if (finish)
     if (const int code = finish(session)) return code;
   return p.diverged_at ? 1 : 0;

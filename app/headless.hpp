@@ -42,10 +42,14 @@ int run_headless(const HeadlessOptions& options, std::ostream& out, std::ostream
 // Plays a recorded session back with its frame lengths and input, checking every recorded
 // state hash. Prints "session: N frames, M checks, all equal" (0), or the first frame whose
 // hash differs and the parts of the state that differ (1); a recording or scene that does not
-// load prints why (2). `finish` runs after the last frame, as in the other runs.
+// load prints why (2). With a session file in `again`, it checks nothing: it plays the input
+// and frames again, unchecked, and records them anew with this build's state hashes (how a
+// session fixture follows a change that moves the state). `finish` runs after the last frame,
+// as in the other runs.
 int play_session_command(const std::filesystem::path& scene, const std::filesystem::path& file,
-                         bool state_hash, const std::function<int(class Session&)>& finish,
-                         std::ostream& out, std::ostream& err);
+                         const RunRecording& again,
+                         const std::function<int(class Session&)>& finish, std::ostream& out,
+                         std::ostream& err);
 
 // Loads the scene and writes its compact form into `file`, which the page loads in its place.
 // Returns 0, or 2 when the scene does not load or the file cannot be written.

@@ -15,7 +15,7 @@ void OffsetFollower::update() {
 void LookAt::update() {
   if (!target) return;
   const Vec3 d = target->position() - transform().position();
-  const float wanted = std::atan2(d.y, d.x) * kRadToDeg;
+  const float wanted = arc_tangent2(d.y, d.x) * kRadToDeg;
   // A rotation about z eases along the shorter way round; a fraction past 1 lands on it.
   const float t = std::clamp(speed * delta_time(), 0.0f, 1.0f);
   const float current = transform().rotation();

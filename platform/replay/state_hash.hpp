@@ -2,9 +2,10 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <string>
 #include <vector>
+
+#include "platform/trig/bits.hpp"
 
 namespace kb {
 
@@ -37,18 +38,6 @@ struct StateHash {
 };
 
 StateHash hash_state(const Scene& scene);
-
-// The exact bits of a number (std::bit_cast, which the browser build's library lacks).
-inline std::uint32_t bits_of(float value) {
-  std::uint32_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
-inline std::uint64_t bits_of(double value) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
 
 // 16 lower-case hex digits, and back (false when the text is not that).
 std::string to_hex(std::uint64_t value);

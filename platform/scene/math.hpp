@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "platform/trig/trig.hpp"
+
 namespace kb {
 
 // The numbers a field of a content file may hold, both ends included. A field that declares
@@ -50,8 +52,9 @@ inline constexpr float kRadToDeg = 57.29578f;
 
 // The unit vector of a rotation about z given in degrees.
 inline Vec2 direction_of(float degrees) {
-  const float r = degrees * kDegToRad;
-  return {std::cos(r), std::sin(r)};
+  Vec2 d;
+  sine_cosine(degrees * kDegToRad, d.y, d.x);
+  return d;
 }
 
 inline Vec2 rotate(Vec2 v, float degrees) {

@@ -2,7 +2,7 @@
 // landscape, a small screen. Run by scripts/web-test after scripts/web has built build-web/.
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { existsSync, mkdirSync, readFileSync } from 'node:fs';
+import { existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { after, before, beforeEach, test } from 'node:test';
 import { fileURLToPath } from 'node:url';
@@ -372,5 +372,49 @@ test('with ?record the pause panel saves the session as a file', { skip: noScene
   assert.equal(desktop.status, 0);
   await tap(control(after, 'PauseContinue'));
   await until((s) => !s.paused, 'the game going on after Continue');
+  noProblems();
+});
+
+// Sessions on the levels where homing rockets turn every step, recorded in the page and played
+// back on the desktop: the game's own trigonometry makes both builds compute the same bits.
+const rocketLevels = [11, 12, 16, 17, 18, 22, 24];
+test('sessions recorded in the page on the rocket levels play back all equal on the desktop', { skip: noScene, timeout: 600000 }, async () => {
+  // Every level opened first, and saved: a session's stored values are taken at launch, so the
+  // entry's raise of the progress must come before it.
+  await page.goto(`http://127.0.0.1:${server.address().port}/`);
+  await started();
+  await page.evaluate(() => Module.ccall('kb_test_enter_level', 'number', ['number'], [24]));
+  await savedToDisk();
+  let equal = 0;
+  for (const level of rocketLevels) {
+    await page.goto(`http://127.0.0.1:${server.address().port}/?record`);
+    await started();
+    const entered = await page.evaluate(
+      (n) => Module.ccall('kb_test_enter_level', 'number', ['number'], [n]),
+      level,
+    );
+    assert.equal(entered, 1, `level ${level} entered`);
+    const name = new RegExp(`^level0*${level}$`, 'i');
+    await until((s) => s.active.some((n) => name.test(n)) && s.ball, `level ${level} in play`, 20000);
+    const stick = control(await state(), (c) => c.kind === 'stick');
+    // Rolls toward the turrets and hops while the rockets come, then waits for more of them.
+    const release = await holdDrag(stick, stick.w * phone.width * 0.5, 0);
+    for (let hop = 0; hop < 8; hop++) {
+      await page.waitForTimeout(1500);
+      const jump = control(await state(), 'Jump');
+      if (jump) await tap(jump);
+    }
+    await release();
+    await page.waitForTimeout(8000);
+    const text = await page.evaluate(() => Module.ccall('kb_session_recording', 'string', [], []));
+    const file = join(artefacts, `rockets-level${String(level).padStart(2, '0')}.session`);
+    writeFileSync(file, text);
+    const desktop = playOnDesktop(file);
+    const rockets = (text.match(/^part \S+ RocketGroup/gm) ?? []).length;
+    figure(`level ${level}'s session from the page (${rockets} checks with rockets), on the desktop: ${desktop.out}`);
+    if (/^session: \d+ frames, \d+ checks, all equal$/m.test(desktop.out)) equal++;
+  }
+  figure(`rocket sessions: ${equal} of ${rocketLevels.length} all equal`);
+  assert.equal(equal, rocketLevels.length);
   noProblems();
 });
