@@ -49,6 +49,28 @@ export async function until(page, check, what, timeout = 15000) {
   assert.fail(`${what}: not reached in ${timeout} ms; last state ${JSON.stringify(last)}`);
 }
 
+// Run in the page (by any engine's driver): tells it that it is hidden or shown again, as a
+// switch to another tab or app would; headless browsers keep every page visible.
+export function setPageHidden(hidden) {
+  Object.defineProperty(document, 'hidden', { value: hidden, configurable: true });
+  Object.defineProperty(document, 'visibilityState', {
+    value: hidden ? 'hidden' : 'visible',
+    configurable: true,
+  });
+  document.dispatchEvent(new Event('visibilitychange'));
+}
+
+// Enters level n through the page's test hook and waits until it is in play.
+export async function enterLevel(page, n) {
+  const entered = await page.evaluate(
+    (level) => Module.ccall('kb_test_enter_level', 'number', ['number'], [level]),
+    n,
+  );
+  assert.equal(entered, 1, `level ${n} entered`);
+  const name = new RegExp(`^level0*${n}$`, 'i');
+  return until(page, (s) => s.active.some((o) => name.test(o)) && s.ball, `level ${n} in play`, 20000);
+}
+
 // The game is running its frames.
 export async function started(page) {
   await page.waitForFunction(() => typeof Module !== 'undefined' && Module.calledRun, null, {

@@ -202,15 +202,7 @@ test('level 1 is entered and the stick moves the ball', { skip: noScene }, async
 test('a hidden page in a level opens the pause panel, which waits for Continue', { skip: noScene }, async () => {
   // Headless Chromium keeps every page visible: tell the page it is hidden, as a switch to
   // another tab or app would.
-  const setHidden = (hidden) =>
-    page.evaluate((h) => {
-      Object.defineProperty(document, 'hidden', { value: h, configurable: true });
-      Object.defineProperty(document, 'visibilityState', {
-        value: h ? 'hidden' : 'visible',
-        configurable: true,
-      });
-      document.dispatchEvent(new Event('visibilitychange'));
-    }, hidden);
+  const setHidden = (hidden) => page.evaluate(shared.setPageHidden, hidden);
   await until((s) => !s.paused, 'the game running');
   await setHidden(true);
   const hidden = await state(); // the page ran one frame at once, within the event
@@ -292,13 +284,7 @@ test('frames in level 1 and the finale, at full speed and with the CPU slowed 4x
   for (const level of [1, 20]) {
     await page.reload(); // each level from a fresh start, as from the menu
     await started();
-    const entered = await page.evaluate(
-      (n) => Module.ccall('kb_test_enter_level', 'number', ['number'], [n]),
-      level,
-    );
-    assert.equal(entered, 1, `level ${level} entered`);
-    const name = new RegExp(`^level0*${level}$`, 'i');
-    await until((s) => s.active.some((n) => name.test(n)) && s.ball, `level ${level} in play`, 20000);
+    await shared.enterLevel(page, level);
     await page.waitForTimeout(1000);
     for (const rate of [1, 4]) {
       await cdp.send('Emulation.setCPUThrottlingRate', { rate });
@@ -389,13 +375,7 @@ test('sessions recorded in the page on the rocket levels play back all equal on 
   for (const level of rocketLevels) {
     await page.goto(`http://127.0.0.1:${server.address().port}/?record`);
     await started();
-    const entered = await page.evaluate(
-      (n) => Module.ccall('kb_test_enter_level', 'number', ['number'], [n]),
-      level,
-    );
-    assert.equal(entered, 1, `level ${level} entered`);
-    const name = new RegExp(`^level0*${level}$`, 'i');
-    await until((s) => s.active.some((n) => name.test(n)) && s.ball, `level ${level} in play`, 20000);
+    await shared.enterLevel(page, level);
     const stick = control(await state(), (c) => c.kind === 'stick');
     // Rolls toward the turrets and hops while the rockets come, then waits for more of them.
     const release = await holdDrag(stick, stick.w * phone.width * 0.5, 0);

@@ -40,10 +40,7 @@ async function chromiumDriver() {
     name: 'Chromium',
     version: browser.version(),
     input: 'touch',
-    goto: (url) => page.goto(url),
-    reload: () => page.reload(),
-    run: (source, arg) => page.evaluate(`(${source})(${JSON.stringify(arg ?? null)})`),
-    tap: (x, y) => page.touchscreen.tap(x, y),
+    ...pageCalls(page, browser),
     async drag(from, to, holdMs) {
       await touch('touchStart', from.x, from.y);
       for (let i = 1; i <= 8; i++)
@@ -51,13 +48,6 @@ async function chromiumDriver() {
       await sleep(holdMs);
       await touch('touchEnd');
     },
-    key: async (key, holdMs) => {
-      await page.keyboard.down(key);
-      await sleep(holdMs);
-      await page.keyboard.up(key);
-    },
-    screenshot: (path) => page.screenshot({ path }),
-    close: () => browser.close(),
   };
 }
 
@@ -80,10 +70,7 @@ async function geckoDriver() {
     name: 'Gecko',
     version: await browser.version(),
     input: 'touch',
-    goto: (url) => page.goto(url),
-    reload: () => page.reload(),
-    run: (source, arg) => page.evaluate(`(${source})(${JSON.stringify(arg ?? null)})`),
-    tap: (x, y) => page.touchscreen.tap(x, y),
+    ...pageCalls(page, browser),
     async drag(from, to, holdMs) {
       await page.touchscreen.touchStart(from.x, from.y);
       for (let i = 1; i <= 8; i++)
@@ -94,6 +81,16 @@ async function geckoDriver() {
       await sleep(holdMs);
       await page.touchscreen.touchEnd();
     },
+  };
+}
+
+// What the Chromium and Gecko drivers do alike: both drive a page object of the same shape.
+function pageCalls(page, browser) {
+  return {
+    goto: (url) => page.goto(url),
+    reload: () => page.reload(),
+    run: (source, arg) => page.evaluate(`(${source})(${JSON.stringify(arg ?? null)})`),
+    tap: (x, y) => page.touchscreen.tap(x, y),
     key: async (key, holdMs) => {
       await page.keyboard.down(key);
       await sleep(holdMs);

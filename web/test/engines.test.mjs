@@ -10,7 +10,7 @@ import { join } from 'node:path';
 import { after, describe, test } from 'node:test';
 
 import { serve } from '../serve.mjs';
-import { build, figure } from './browser.mjs';
+import { build, figure, setPageHidden } from './browser.mjs';
 import { engines, viewport } from './engines.mjs';
 import { decodePng, pictureDifference } from './png.mjs';
 
@@ -205,15 +205,7 @@ for (const engine of chosen) {
       await d.tap(tap.x, tap.y); // the gesture that lets the sound play
       figures[engine].fps = await frameRate(d, 3);
       figure(`${engine}: ${figures[engine].fps.toFixed(1)} frames per second in level 1`);
-      const setHidden = (hidden) =>
-        d.run((h) => {
-          Object.defineProperty(document, 'hidden', { value: h, configurable: true });
-          Object.defineProperty(document, 'visibilityState', {
-            value: h ? 'hidden' : 'visible',
-            configurable: true,
-          });
-          document.dispatchEvent(new Event('visibilitychange'));
-        }, hidden);
+      const setHidden = (hidden) => d.run(setPageHidden, hidden);
       const playing = await state(d);
       await setHidden(true);
       const hidden = await state(d);
