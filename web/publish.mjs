@@ -23,11 +23,15 @@ function fresh(copy, file) {
   }
 }
 
-// The files of the page and the icons its manifest names (the page's own icon is one of
-// them): what the service worker keeps.
-function cached(dir) {
+// The icons the manifest names (the page's own icon is one of them).
+function icons(dir) {
   const manifest = JSON.parse(readFileSync(join(dir, 'manifest.webmanifest'), 'utf8'));
-  return [...page, ...manifest.icons.map((icon) => icon.src)];
+  return manifest.icons.map((icon) => icon.src);
+}
+
+// The files of the page and its icons: what the service worker keeps.
+function cached(dir) {
+  return [...page, ...icons(dir)];
 }
 
 // Every file a web server hands out: those and the service worker. The rest of the folder is
@@ -43,7 +47,7 @@ export function publish(dir) {
   // The tab's icon, which the page shows from the start.
   const html = readFileSync(join(dir, 'index.html'), 'utf8');
   const tab = [...html.matchAll(/<link rel="icon" href="([^"]+)"/g)].map((m) => m[1]);
-  const later = icons.filter((name) => !tab.includes(name));
+  const later = icons(dir).filter((name) => !tab.includes(name));
   const build = { cache: `knockball-${sha256(JSON.stringify(files)).slice(0, 16)}`, files, later };
   const worker = readFileSync(join(here, 'sw.js'), 'utf8');
   writeFileSync(join(dir, 'sw.js'), `const BUILD = ${JSON.stringify(build, null, 1)};\n${worker}`);
