@@ -27,7 +27,7 @@ struct Entry {
       : name(n), draw(nullptr), fit(f), base_down(base), parts(a) {}
 };
 
-// The one list of sprite names. The README's table of sprites follows this order.
+// The one list of sprite names. The list of sprites in docs/content.md follows this order.
 constexpr std::array kCatalogue{
     Entry{"ball_man", ball_man, Fit::Square},
     Entry{"ball_woman", ball_woman, Fit::Square},
