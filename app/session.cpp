@@ -189,6 +189,12 @@ GameObject* Session::object(const std::string& name) const {
   return nullptr;
 }
 
+std::vector<GameObject*> Session::level_objects() const {
+  std::vector<GameObject*> levels;
+  for (int n = 1; n <= levels_.count; ++n) levels.push_back(object("level" + std::to_string(n)));
+  return levels;
+}
+
 const Session::MapSource* Session::map_of(const GameObject& object) const {
   // The innermost map first: a map's object may itself name a map.
   for (const GameObject* o = &object; o; o = o->parent())
