@@ -6,8 +6,8 @@
 #include <iosfwd>
 
 #include "app/headless.hpp"
-#include "app/replay.hpp"
 #include "app/session.hpp"
+#include "platform/replay/level_replay.hpp"
 
 namespace kb {
 

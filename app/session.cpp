@@ -101,7 +101,7 @@ std::unique_ptr<Registry> make_registry(const SessionOptions& options, const Lev
 Session::Session(const SessionOptions& options)
     : store_(make_store(options)),
       registry_(make_registry(options, options.levels)),
-      scene_(std::make_unique<Scene>(*registry_)),
+      scene_(std::make_unique<Scene>(*registry_, *registry_)),
       loop_(*scene_),
       player_input_(*scene_, loop_),
       ads_settings_(options.ads_settings),
@@ -187,6 +187,12 @@ GameObject* Session::object(const std::string& name) const {
   for (const auto& o : scene_->objects())
     if (o->name() == name) return o.get();
   return nullptr;
+}
+
+std::vector<GameObject*> Session::level_objects() const {
+  std::vector<GameObject*> levels;
+  for (int n = 1; n <= levels_.count; ++n) levels.push_back(object("level" + std::to_string(n)));
+  return levels;
 }
 
 const Session::MapSource* Session::map_of(const GameObject& object) const {

@@ -85,6 +85,8 @@ class Session {
   const std::shared_ptr<Store>& store() const { return store_; }
   // The live object with this name (active or not), or null.
   GameObject* object(const std::string& name) const;
+  // The objects of the levels, level 1 first (null for a level the scene lacks).
+  std::vector<GameObject*> level_objects() const;
 
   // The maps the scene was built from, in load order: the object each one's objects sit
   // under, and the file as the load's messages name it.

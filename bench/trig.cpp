@@ -15,8 +15,8 @@
 
 #include "app/level_run.hpp"
 #include "app/paths.hpp"
-#include "app/replay.hpp"
 #include "app/session.hpp"
+#include "platform/replay/level_replay.hpp"
 
 namespace {
 

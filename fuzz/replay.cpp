@@ -1,10 +1,9 @@
 // A replay: it is refused, or it writes back to a text that reads to the same replay and
 // writes the same text again.
-#include "app/replay.hpp"
-
 #include <sstream>
 
 #include "fuzz/support.hpp"
+#include "platform/replay/level_replay.hpp"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/controls/sizing.hpp"
+#include "platform/input/control_sizing.hpp"
 #include "platform/input/stick.hpp"
 #include "platform/replay/player_input.hpp"
 #include "platform/ui/ui.hpp"

@@ -10,8 +10,8 @@
 #include "app/frontend/pause.hpp"
 #include "app/frontend/quit.hpp"
 #include "app/frontend/save_notice.hpp"
-#include "app/recorder.hpp"
 #include "app/session.hpp"
+#include "platform/replay/level_recorder.hpp"
 
 namespace kb {
 

@@ -38,10 +38,10 @@ GameObject* descendant(GameObject* root, const std::string& name) {
 }  // namespace
 
 PausePanel::PausePanel(Session& session)
-    : session_(session), root_(session.object("Pause")), menu_(session.object("level0")) {
-  for (int n = 1; n <= session.levels().count; ++n)
-    levels_.push_back(session.object("level" + std::to_string(n)));
-}
+    : session_(session),
+      root_(session.object("Pause")),
+      menu_(session.object("level0")),
+      levels_(session.level_objects()) {}
 
 int PausePanel::level() const {
   for (std::size_t i = 0; i < levels_.size(); ++i)

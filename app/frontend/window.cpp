@@ -18,11 +18,11 @@
 #include "app/live_reload.hpp"
 #include "app/message.hpp"
 #include "app/paths.hpp"
-#include "app/recorder.hpp"
 #include "app/render/scene_renderer.hpp"
 #include "app/session.hpp"
 #include "app/sound/mixer.hpp"
 #include "platform/audio/audio.hpp"
+#include "platform/replay/level_recorder.hpp"
 #ifdef __EMSCRIPTEN__
 #include "app/level_run.hpp"
 #include "app/web/page.hpp"
@@ -441,7 +441,7 @@ int play(const WindowOptions& options, std::ostream& err) {
   (new App(*kept.session, kept.w, kept.font.get(), kept.mixer, nullptr, nullptr, err))->run(0);
 #else
   std::optional<ReplayRecorder> recorder;
-  if (!options.record.empty()) recorder.emplace(session);
+  if (!options.record.empty()) recorder.emplace(session.level_objects(), session.loop());
   std::optional<LiveReload> reload;
   if (live_reload(options, scene, err)) reload.emplace(scene, session_options);
   for (;;) {

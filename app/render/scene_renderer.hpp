@@ -8,10 +8,10 @@
 #include <string>
 #include <unordered_map>
 
-#include "app/controls/sizing.hpp"
 #include "app/render/atlas.hpp"
 #include "app/render/view.hpp"
 #include "app/text/font.hpp"
+#include "platform/input/control_sizing.hpp"
 
 namespace kb {
 

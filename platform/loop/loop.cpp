@@ -21,7 +21,7 @@ void Loop::for_each_running(Call call) {
   // Only started scripts run, and none starts during a pass: scripts created during it wait.
   const auto& scripts = scene_.started_scripts();
   for (std::size_t i = 0, n = scripts.size(); i < n; ++i) {
-    Script* s = scripts[i];
+    auto* s = static_cast<Script*>(scripts[i]);  // every scene script is a Script
     if (s->running()) call(*s);
   }
 }

@@ -193,7 +193,8 @@ void CloneMap::add(GameObject* from, GameObject* to) {
 
 // ---- Scene ----
 
-Scene::Scene(const Registry& registry) : registry_(&registry) {}
+Scene::Scene(const Registry& registry, const ComponentClasses& classes)
+    : registry_(&registry), classes_(&classes) {}
 
 Scene::~Scene() {
   for (auto& o : objects_)

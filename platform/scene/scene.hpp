@@ -17,7 +17,6 @@ namespace kb {
 
 class GameObject;
 class Scene;
-class Script;
 class Registry;
 class CloneMap;
 
@@ -48,6 +47,33 @@ class Component {
   friend class GameObject;
   friend class Scene;
   GameObject* object_ = nullptr;
+};
+
+// The scene's side of a script: a component the scene starts once, when its object is first
+// active in the scene, and keeps in scene order. platform/script's Script implements it.
+class SceneScript : public Component {
+ public:
+  SceneScript() = default;
+  // A copy (a clone of its object) is a new script: it takes its own place when tracked.
+  SceneScript(const SceneScript& other) : Component(other) {}
+
+  // Starts the script if it has not started yet.
+  virtual void run_start() = 0;
+
+ private:
+  friend class Scene;
+  std::uint64_t scene_order_ = 0;  // its place among the scene's scripts, given when tracked
+};
+
+// The scene's side of the class registry: what a clone needs of a component's class.
+// platform/script's Registry implements it.
+class ComponentClasses {
+ public:
+  virtual ~ComponentClasses() = default;
+  // A copy of the component, of its own class.
+  virtual std::unique_ptr<Component> copy(const Component& original) const = 0;
+  // Points the component's reflected references into a clone at the clone's own objects.
+  virtual void remap_fields(Component& component, const CloneMap& map) const = 0;
 };
 
 // Placement of a scene object: local position, rotation about z in degrees and local scale,
@@ -208,7 +234,9 @@ class System {
 // The one running scene: its live objects in load order, its templates, its services.
 class Scene {
  public:
-  explicit Scene(const Registry& registry);
+  // `classes` is the registry as the scene itself uses it; `registry` is kept for the loaders
+  // and scripts that read the classes by name.
+  Scene(const Registry& registry, const ComponentClasses& classes);
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
   ~Scene();
@@ -246,11 +274,11 @@ class Scene {
   // Made again only after a change; valid until the next change to the scene.
   const std::vector<GameObject*>& active_objects() const;
   const std::vector<std::unique_ptr<GameObject>>& templates() const { return templates_; }
-  const std::vector<Script*>& scripts() const { return scripts_; }
+  const std::vector<SceneScript*>& scripts() const { return scripts_; }
   // The scripts that have started, in scene order: the only ones a frame's passes may call.
-  const std::vector<Script*>& started_scripts() const { return started_; }
+  const std::vector<SceneScript*>& started_scripts() const { return started_; }
 
-  // Starts every waiting script whose object is active in the scene (script/scene_scripts.cpp).
+  // Starts every waiting script whose object is active in the scene.
   void start_pending();
   // Carries out the destroys requested this frame.
   void end_frame();
@@ -288,8 +316,7 @@ class Scene {
   GameObject& make_object(std::string name, GameObject* parent, bool is_template);
   GameObject& copy_tree(const GameObject& original, GameObject* parent, CloneMap& map,
                         bool as_template);
-  // The scene's work that needs the script classes is written beside them, in
-  // script/scene_scripts.cpp, so that this room stays below the script room.
+  // The scene's work on its scripts and its component classes (scene_scripts.cpp).
   void track_script(Component& component);
   void forget_destroyed_scripts();
   std::unique_ptr<Component> copy_component(const Component& original) const;
@@ -298,14 +325,15 @@ class Scene {
   void mark_destroyed(GameObject& object);
 
   const Registry* registry_;
+  const ComponentClasses* classes_;
   Time time_;
   Scheduler scheduler_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<std::unique_ptr<GameObject>> templates_;
   std::unordered_map<std::string, GameObject*> template_roots_;
-  std::vector<Script*> scripts_;
-  std::vector<Script*> started_;
-  std::vector<Script*> pending_start_;
+  std::vector<SceneScript*> scripts_;
+  std::vector<SceneScript*> started_;
+  std::vector<SceneScript*> pending_start_;
   // Counts the changes to which objects are live and active in the scene and to the scripts
   // tracked: start_pending() looks at the waiting scripts, and active_objects() walks the
   // scene, only after one.

@@ -60,6 +60,38 @@ const ClassInfo& Registry::of(const Component& component) const {
                          typeid(component).name());
 }
 
+std::unique_ptr<Component> Registry::copy(const Component& original) const {
+  return of(original).copy(original);
+}
+
+void Registry::remap_fields(Component& component, const CloneMap& map) const {
+  for (const FieldInfo& f : of(component).fields) {
+    void* address = f.address(component);
+    switch (f.kind) {
+      case FieldKind::Object: {
+        auto& p = *static_cast<GameObject**>(address);
+        p = map.object(p);
+        break;
+      }
+      case FieldKind::Transform: {
+        auto& p = *static_cast<Transform**>(address);
+        if (p) p = &map.object(&p->object())->transform();
+        break;
+      }
+      case FieldKind::ComponentRef: {
+        auto& p = *static_cast<Component**>(address);
+        p = map.component(p);
+        break;
+      }
+      case FieldKind::ObjectArray:
+        for (auto& p : *static_cast<std::vector<GameObject*>*>(address)) p = map.object(p);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
 std::vector<std::string> Registry::names() const {
   std::vector<std::string> out;
   out.reserve(classes_.size());

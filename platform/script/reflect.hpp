@@ -208,7 +208,7 @@ class ClassBuilder {
 };
 
 // The one explicit list of component classes that content files may name.
-class Registry {
+class Registry : public ComponentClasses {
  public:
   // T::reflect(ClassBuilder<T>&) lists the fields and methods, if T has one. A class whose
   // fields depend on the content (one per level) is made from, and reflects, the arguments.
@@ -228,6 +228,9 @@ class Registry {
   const ClassInfo* find(std::type_index type) const;
   const ClassInfo& of(const Component& component) const;
   std::vector<std::string> names() const;
+
+  std::unique_ptr<Component> copy(const Component& original) const override;
+  void remap_fields(Component& component, const CloneMap& map) const override;
 
  private:
   void insert(ClassInfo info);

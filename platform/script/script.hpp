@@ -12,11 +12,11 @@ class Collider;
 
 // The base of every game script. The loop calls start once, when the object is first active
 // in the scene, and the other callbacks only while it is active and after its start.
-class Script : public Component {
+class Script : public SceneScript {
  public:
   Script() = default;
   // A copy (a clone of its object) is a new script: it starts on its own.
-  Script(const Script& other) : Component(other) {}
+  Script(const Script& other) : SceneScript(other) {}
 
   virtual void start() {}
   virtual void update() {}
@@ -30,7 +30,7 @@ class Script : public Component {
   // Receives its callbacks: started, its object active in the scene and not being destroyed.
   bool running() const;
   // Runs start() if the script has not started yet.
-  void run_start();
+  void run_start() override;
 
   // Asks for method `name` of this script to run once, `delay` seconds of game time from now.
   // An unknown name throws at the request, naming the class and the method.
@@ -43,9 +43,7 @@ class Script : public Component {
   Transform& transform() const { return object().transform(); }
 
  private:
-  friend class Scene;
   bool started_ = false;
-  std::uint64_t scene_order_ = 0;  // its place among the scene's scripts, given when tracked
 };
 
 }  // namespace kb

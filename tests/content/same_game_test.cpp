@@ -7,8 +7,8 @@
 #include <sstream>
 
 #include "app/level_run.hpp"
-#include "app/replay.hpp"
 #include "app/session.hpp"
+#include "platform/replay/level_replay.hpp"
 #include "platform/replay/state_hash.hpp"
 #include "platform/store/store.hpp"
 #include "tests/support/playback.hpp"

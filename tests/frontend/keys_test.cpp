@@ -6,9 +6,9 @@
 #include <optional>
 
 #include "app/frontend/front_end.hpp"
-#include "app/replay.hpp"
 #include "platform/ads/ads.hpp"
 #include "platform/audio/audio.hpp"
+#include "platform/replay/level_replay.hpp"
 #include "platform/store/store.hpp"
 #include "platform/ui/ui.hpp"
 #include "tests/support/playback.hpp"
@@ -36,7 +36,7 @@ struct Player {
       session.scene().service<Store>().write_int("SaveData", open);
     }
     if (record_session) session.record(std::make_unique<std::ostringstream>());
-    if (record) recorder.emplace(session);
+    if (record) recorder.emplace(session.level_objects(), session.loop());
     front = std::make_unique<FrontEnd>(session, recorder ? &*recorder : nullptr);
     front->controls().set_geometry(Screen{}, 1280, 720);
     frames(2);

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "app/level_run.hpp"
-#include "app/replay.hpp"
 #include "app/session.hpp"
+#include "platform/replay/level_replay.hpp"
 #include "platform/ui/ui.hpp"
 
 namespace kb::test {

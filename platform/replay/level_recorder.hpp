@@ -4,16 +4,20 @@
 #include <string>
 #include <vector>
 
-#include "app/replay.hpp"
-#include "app/session.hpp"
+#include "platform/replay/level_replay.hpp"
 
 namespace kb {
+
+class GameObject;
+class Loop;
 
 // Records what the player does in a level, per fixed step, from the moment the level opens:
 // the same count a level run replays from. Opening another level starts a new recording.
 class ReplayRecorder {
  public:
-  explicit ReplayRecorder(Session& session);
+  // `levels` holds the level objects, level 1 first (null for a level the scene lacks);
+  // `loop` is the one that runs them.
+  ReplayRecorder(std::vector<GameObject*> levels, const Loop& loop);
 
   // Before a frame: the axes the player set and the buttons pressed in its input phase.
   void before_frame(float horizontal, float vertical, std::vector<std::string> presses);
@@ -26,8 +30,8 @@ class ReplayRecorder {
  private:
   int open_level() const;
 
-  Session& session_;
   std::vector<GameObject*> levels_;
+  const Loop& loop_;
   int level_ = 0;
   int step_ = 0;
   Replay replay_;

@@ -1,4 +1,4 @@
-#include "app/replay.hpp"
+#include "platform/replay/level_replay.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <sstream>
 
-#include "app/recorder.hpp"
+#include "app/session.hpp"
+#include "platform/replay/level_recorder.hpp"
 #include "tests/support/game_steps.hpp"
 
 namespace kb {
@@ -124,7 +125,7 @@ TEST(ReplayRecorder, CountsFixedStepsFromTheOpeningOfALevel) {
   Session s{test::the_games_levels()};
   s.load_json(R"({"objects": [{"name": "level1", "active": false},
                               {"name": "level2", "active": false}]})");
-  ReplayRecorder rec(s);
+  ReplayRecorder rec(s.level_objects(), s.loop());
   rec.before_frame(1, 0, {"Jump"});
   s.frame(1.0f / 60.0f);
   rec.after_frame();

@@ -1,4 +1,4 @@
-#include "app/replay.hpp"
+#include "platform/replay/level_replay.hpp"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,11 +1,14 @@
-#include "app/recorder.hpp"
+#include "platform/replay/level_recorder.hpp"
+
+#include <algorithm>
+
+#include "platform/loop/loop.hpp"
+#include "platform/scene/scene.hpp"
 
 namespace kb {
 
-ReplayRecorder::ReplayRecorder(Session& session) : session_(session) {
-  for (int n = 1; n <= session.levels().count; ++n)
-    levels_.push_back(session.object("level" + std::to_string(n)));
-}
+ReplayRecorder::ReplayRecorder(std::vector<GameObject*> levels, const Loop& loop)
+    : levels_(std::move(levels)), loop_(loop) {}
 
 int ReplayRecorder::open_level() const {
   for (std::size_t i = 0; i < levels_.size(); ++i)
@@ -27,7 +30,7 @@ void ReplayRecorder::before_frame(float horizontal, float vertical,
 
 void ReplayRecorder::after_frame() {
   if (level_ == 0) return;
-  step_ += session_.loop().steps_last_frame();
+  step_ += loop_.steps_last_frame();
   replay_.set_length(std::max(replay_.length(), step_));
 }
 

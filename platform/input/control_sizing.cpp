@@ -1,4 +1,4 @@
-#include "app/controls/sizing.hpp"
+#include "platform/input/control_sizing.hpp"
 
 #include <algorithm>
 #include <cmath>

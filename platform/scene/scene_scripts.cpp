@@ -1,15 +1,13 @@
-// The scene's work that needs the script base and the class registry: keeping its scripts in
-// scene order, starting them, and copying components for a clone.
+// The scene's work on its scripts and its component classes: keeping the scripts in scene
+// order, starting them, and copying components for a clone.
 #include <algorithm>
 
 #include "platform/scene/scene.hpp"
-#include "platform/script/reflect.hpp"
-#include "platform/script/script.hpp"
 
 namespace kb {
 
 void Scene::track_script(Component& component) {
-  if (auto* s = dynamic_cast<Script*>(&component)) {
+  if (auto* s = dynamic_cast<SceneScript*>(&component)) {
     s->scene_order_ = scripts_tracked_++;
     scripts_.push_back(s);
     pending_start_.push_back(s);
@@ -23,13 +21,13 @@ void Scene::start_pending() {
   if (changes_ == changes_seen_by_start_) return;
   changes_seen_by_start_ = changes_;
   // A start may create objects whose scripts join the list: walk it by index.
-  std::vector<Script*> waiting;
+  std::vector<SceneScript*> waiting;
   for (std::size_t i = 0; i < pending_start_.size(); ++i) {
-    Script* s = pending_start_[i];
+    SceneScript* s = pending_start_[i];
     if (s->object().destroy_requested()) continue;
     if (s->object().active_in_scene()) {
       s->run_start();
-      const auto before = [](const Script* a, const Script* b) {
+      const auto before = [](const SceneScript* a, const SceneScript* b) {
         return a->scene_order_ < b->scene_order_;
       };
       started_.insert(std::upper_bound(started_.begin(), started_.end(), s, before), s);
@@ -41,7 +39,7 @@ void Scene::start_pending() {
 }
 
 void Scene::forget_destroyed_scripts() {
-  auto gone = [](Script* s) { return s->object().destroy_requested(); };
+  auto gone = [](SceneScript* s) { return s->object().destroy_requested(); };
   scripts_.erase(std::remove_if(scripts_.begin(), scripts_.end(), gone), scripts_.end());
   started_.erase(std::remove_if(started_.begin(), started_.end(), gone), started_.end());
   pending_start_.erase(std::remove_if(pending_start_.begin(), pending_start_.end(), gone),
@@ -49,36 +47,12 @@ void Scene::forget_destroyed_scripts() {
 }
 
 std::unique_ptr<Component> Scene::copy_component(const Component& original) const {
-  return registry_->of(original).copy(original);
+  return classes_->copy(original);
 }
 
 void Scene::remap_references(GameObject& root, const CloneMap& map) const {
   for (const auto& c : root.components()) {
-    for (const FieldInfo& f : registry_->of(*c).fields) {
-      void* address = f.address(*c);
-      switch (f.kind) {
-        case FieldKind::Object: {
-          auto& p = *static_cast<GameObject**>(address);
-          p = map.object(p);
-          break;
-        }
-        case FieldKind::Transform: {
-          auto& p = *static_cast<Transform**>(address);
-          if (p) p = &map.object(&p->object())->transform();
-          break;
-        }
-        case FieldKind::ComponentRef: {
-          auto& p = *static_cast<Component**>(address);
-          p = map.component(p);
-          break;
-        }
-        case FieldKind::ObjectArray:
-          for (auto& p : *static_cast<std::vector<GameObject*>*>(address)) p = map.object(p);
-          break;
-        default:
-          break;
-      }
-    }
+    classes_->remap_fields(*c, map);
     c->remap(map);
   }
   for (GameObject* child : root.children()) remap_references(*child, map);
