@@ -1,9 +1,10 @@
 // What the game's own sine, cosine and arc tangent cost a frame against the C library's.
 // Level 17's replay (rockets, bullets and crates) is played once with every call recorded: the
 // game's calls (kb::sine and the rest, reached through the linker's --wrap) and Box2D's (the C
-// names, defined here in place of platform/trig/c_library.cpp). Then the recorded calls are
-// evaluated again and again, alternately by the project's functions and by the C library's
-// (libm's own definitions, looked up in libm), and the paired medians are divided by the frames.
+// names in platform/trig/c_library.cpp, whose calls of kb::sine and the rest are wrapped too).
+// Then the recorded calls are evaluated again and again, alternately by the project's functions and
+// by the C library's (libm's own definitions, looked up in libm), and the paired medians are
+// divided by the frames.
 #include "platform/trig/trig.hpp"
 
 #include <dlfcn.h>
@@ -56,19 +57,8 @@ float __wrap__ZN2kb12arc_tangent2Eff(float y, float x) {
   return __real__ZN2kb12arc_tangent2Eff(y, x);
 }
 
-// Box2D's calls, by their C names.
-float sinf(float x) {
-  return kb::sine(x);
-}
-float cosf(float x) {
-  return kb::cosine(x);
-}
-void sincosf(float x, float* s, float* c) {
-  kb::sine_cosine(x, *s, *c);
-}
-float atan2f(float y, float x) {
-  return kb::arc_tangent2(y, x);
-}
+// Box2D's calls, by their C names, are platform/trig/c_library.cpp's: their calls of the
+// functions above are wrapped too.
 }
 // NOLINTEND(bugprone-reserved-identifier)
 
