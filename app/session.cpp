@@ -8,38 +8,26 @@
 #include "game/progress/save_keys.hpp"
 #include "game/registry.hpp"
 #include "platform/ads/ads.hpp"
-#include "platform/ads/interstitial.hpp"
 #include "platform/animation/animation.hpp"
 #include "platform/assets/compact.hpp"
 #include "platform/assets/json_text.hpp"
 #include "platform/assets/levels.hpp"
 #include "platform/assets/tiled.hpp"
 #include "platform/audio/audio.hpp"
-#include "platform/input/stick.hpp"
+#include "platform/classes/classes.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/replay/session_recorder.hpp"
 #include "platform/store/memory_store.hpp"
-#include "platform/ui/ui.hpp"
 
 namespace kb {
 
 namespace {
 
-// The engine's own component classes (bodies, colliders, players, UI), by their content names.
+// The engine's own component classes and the window's camera, by their content names.
 void register_platform_classes(Registry& r) {
-  r.add<Body2D>("Body2D");
-  r.add<Collider>("Collider");
-  r.add<AnimationPlayer>("AnimationPlayer");
+  register_engine_classes(r);
   r.add<Camera>("Camera");
   r.add<ViewFraming>("ViewFraming");
-  r.add<ScreenCanvas>("ScreenCanvas");
-  r.add<RectPlacement>("RectPlacement");
-  r.add<SpriteDisplay>("SpriteDisplay");
-  r.add<TextLabel>("TextLabel");
-  r.add<Button>("Button");
-  r.add<SoundSource>("SoundSource");
-  r.add<OnScreenStick>("OnScreenStick");
-  r.add<InterstitialService>("InterstitialService");
 }
 
 void say_on_stderr(const std::string& text) {

@@ -8,7 +8,7 @@
 namespace kb {
 
 // The fixed arguments on which the project's trigonometry is checked: against long double
-// (tests/trig) and between the desktop's and the browser's builds (knockball-trig-table).
+// (tests/platform/trig) and between the desktop's and the browser's builds (knockball-trig-table).
 // Small angles as a game turns through, the floats nearest many multiples of pi/2 (the
 // hardest reductions) and floats of every size; points near the origin and of any two sizes.
 std::vector<float> trig_angles();

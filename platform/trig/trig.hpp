@@ -10,7 +10,7 @@
 // Error bound: the double value before the last rounding to float is within 2^-50 of the true
 // value, relative, for every float argument; the float result is therefore within
 // 0.5 + 2^-26 units in the last place (correctly rounded but for values within 2^-26 ulp of
-// a midpoint between two floats). tests/trig checks this against long double.
+// a midpoint between two floats). tests/platform/trig checks this against long double.
 // Infinities and NaN give NaN (sine, cosine); arc_tangent2 follows atan2f on zeros,
 // infinities and NaN.
 

@@ -6,7 +6,7 @@
 
 #include "app/level_run.hpp"
 #include "game/progress/save_keys.hpp"
-#include "tests/store/store_fixture.hpp"
+#include "tests/support/store_fixture.hpp"
 
 namespace kb::test {
 namespace {

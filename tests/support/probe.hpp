@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "app/session.hpp"
 #include "platform/script/reflect.hpp"
 #include "platform/script/script.hpp"
 
@@ -45,10 +44,8 @@ class Probe : public Script {
   void note(const char* what) { log().push_back(std::string(what) + ":" + label); }
 };
 
-inline SessionOptions probe_options() {
-  SessionOptions o;
-  o.register_extra = [](Registry& r) { r.add<Probe>("Probe"); };
-  return o;
+inline void register_probe(Registry& r) {
+  r.add<Probe>("Probe");
 }
 
 // The log entries that start with `prefix`.

@@ -1,0 +1,12 @@
+// platform/classes: the engine's own component classes, registered by their content names.
+#pragma once
+
+#include "platform/script/reflect.hpp"
+
+namespace kb {
+
+// Bodies, colliders, animation players, the UI, sound sources, the on-screen stick and the
+// interstitial service: what any scene can hold without a game.
+void register_engine_classes(Registry& registry);
+
+}  // namespace kb

@@ -1,0 +1,56 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/level_run.hpp"
+#include "app/session.hpp"
+#include "platform/assets/compact.hpp"
+#include "platform/replay/state_hash.hpp"
+
+namespace kb {
+namespace {
+
+const std::filesystem::path kContent = std::filesystem::path(KB_SOURCE_DIR) / "content";
+
+// A game loaded from the content files, or from a compact form of them, with the same advert
+// settings either way.
+struct Game {
+  explicit Game(const std::filesystem::path& scene) : session(options()) { session.load(scene); }
+  static SessionOptions options() {
+    SessionOptions o;
+    o.ads_settings = kContent / "ads.json";
+    return o;
+  }
+  Session session;
+};
+
+std::filesystem::path write_form(const std::string& bytes) {
+  const auto file = std::filesystem::path(testing::TempDir()) / "scene.compact";
+  std::ofstream(file, std::ios::binary) << bytes;
+  return file;
+}
+
+// The form holds everything the loader built: written again from its own game, it gives the
+// same bytes; the game it builds hashes the same at launch and plays levels the same.
+TEST(CompactScene, BuildsTheSameGameAsTheContentFiles) {
+  Game json(kContent / "scene.json");
+  const std::string form = write_compact_scene(json.session.scene(), json.session.levels());
+  Game compact(write_form(form));
+  EXPECT_EQ(compact.session.levels(), json.session.levels());
+  EXPECT_EQ(write_compact_scene(compact.session.scene(), compact.session.levels()), form);
+  EXPECT_EQ(hash_state(compact.session.scene()).total, hash_state(json.session.scene()).total);
+  for (const int level : {17, 20}) {
+    char name[32];
+    std::snprintf(name, sizeof name, "replays/level%02d.replay", level);
+    const Replay replay = Replay::load(kContent / name);
+    const LevelRunResult a = run_level(json.session, level, replay);
+    const LevelRunResult b = run_level(compact.session, level, replay);
+    EXPECT_EQ(a.outcome, LevelRunResult::Outcome::Complete) << "level " << level;
+    EXPECT_EQ(b.seconds, a.seconds) << "level " << level;
+    EXPECT_EQ(hash_state(compact.session.scene()).total, hash_state(json.session.scene()).total)
+        << "level " << level;
+  }
+}
+
+}  // namespace
+}  // namespace kb
