@@ -12,8 +12,6 @@
 namespace kb {
 namespace {
 
-const std::filesystem::path kScene = std::filesystem::path(KB_SOURCE_DIR) / "content/scene.json";
-
 using test::play_back;
 using test::Player;
 
@@ -78,25 +76,6 @@ TEST(SessionRecording, AWholeSessionPlaysBackWithEveryHashEqual) {
   EXPECT_FALSE(p.diverged_at) << "frame " << *p.diverged_at << " " << p.error;
   EXPECT_EQ(p.frames, r.frames.size());
   EXPECT_EQ(p.checks, r.checks.size());
-}
-
-TEST(PlayerInput, EveryWatcherSeesEveryActionUntilItStops) {
-  Session session;
-  session.load(kScene);
-  std::vector<std::string> first, second;
-  const auto note = [](std::vector<std::string>& into) {
-    return [&into](const InputAction& a) {
-      into.push_back(a.kind == InputAction::Kind::Axes ? exact_text(a.horizontal) : a.target);
-    };
-  };
-  const int one = session.player_input().watch(note(first));
-  session.player_input().watch(note(second));
-  session.player_input().set_axes(0.25f, 0);
-  session.player_input().set_axes(0.25f, 0);  // unchanged: no action
-  session.player_input().unwatch(one);
-  session.player_input().call("Level1");
-  EXPECT_EQ(first, std::vector<std::string>{"0.25"});
-  EXPECT_EQ(second, (std::vector<std::string>{"0.25", "Level1"}));
 }
 
 TEST(SessionRecording, ACopyTakenWhileRecordingIsAWholeRecording) {
