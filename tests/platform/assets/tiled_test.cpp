@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "tests/support/bare_scene.hpp"
+#include "tests/support/json_mutation.hpp"
 #include "tests/support/names.hpp"
 #include "tests/support/probe.hpp"
 
@@ -119,6 +120,22 @@ INSTANTIATE_TEST_SUITE_P(
         BadMap{"name that is not a string", KB_MAP(R"([{"type": "objectgroup", "name": ["l"]}])"),
                "field 'name': expected a string, got [\"l\"]"}),
     [](const auto& param_info) { return test::test_name(param_info.param.what); });
+
+TEST(Fuzz, TiledMapsAreReadOrRefused) {
+  const nlohmann::json original = test::read_json(kFixtures + "small.tmj");
+  const auto file = std::filesystem::temp_directory_path() / "kb_fuzz_map.tmj";
+  std::mt19937 rng(5);
+  for (int i = 0; i < 300; ++i) {
+    nlohmann::json doc = original;
+    test::mutate(doc, rng);
+    std::ofstream(file) << doc.dump();
+    try {
+      read_tiled_map(file);
+    } catch (const LoadError& e) {
+      EXPECT_NE(std::string(e.what()).find("kb_fuzz_map.tmj"), std::string::npos) << e.what();
+    }
+  }
+}
 
 }  // namespace
 }  // namespace kb
