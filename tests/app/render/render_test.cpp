@@ -21,7 +21,7 @@ namespace {
 class RenderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    session.load(KB_SOURCE_DIR "/tests/frontend/fixtures/gallery.json");
+    session.load(KB_SOURCE_DIR "/tests/fixtures/gallery.json");
     session.frame();
   }
 

@@ -18,7 +18,7 @@ namespace {
 class AtlasTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    session.load(KB_SOURCE_DIR "/tests/frontend/fixtures/gallery.json");
+    session.load(KB_SOURCE_DIR "/tests/fixtures/gallery.json");
     session.frame();
   }
 

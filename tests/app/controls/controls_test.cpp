@@ -17,7 +17,7 @@ namespace {
 class ControlsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    session.load(KB_SOURCE_DIR "/tests/frontend/fixtures/gallery.json");
+    session.load(KB_SOURCE_DIR "/tests/fixtures/gallery.json");
     session.frame();
     controls.set_geometry({}, 1280, 720);
   }
