@@ -8,9 +8,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/command_line.hpp"
-#include "app/paths.hpp"
-#include "app/session.hpp"
+#include "app/headless/command_line.hpp"
+#include "app/headless/paths.hpp"
+#include "app/headless/session.hpp"
 #include "game/registry.hpp"
 #include "platform/assets/json_text.hpp"
 

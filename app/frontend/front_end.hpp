@@ -10,7 +10,7 @@
 #include "app/frontend/pause.hpp"
 #include "app/frontend/quit.hpp"
 #include "app/frontend/save_notice.hpp"
-#include "app/session.hpp"
+#include "app/headless/session.hpp"
 #include "platform/replay/level_recorder.hpp"
 
 namespace kb {

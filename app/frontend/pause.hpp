@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "app/session.hpp"
+#include "app/headless/session.hpp"
 
 namespace kb {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <utility>
 
-#include "app/cpu_time.hpp"
+#include "app/headless/cpu_time.hpp"
 #include "app/render/drawn_frame.hpp"
 #include "app/render/scene_renderer.hpp"
 

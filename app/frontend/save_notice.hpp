@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "app/session.hpp"
+#include "app/headless/session.hpp"
 
 namespace kb {
 

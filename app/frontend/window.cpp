@@ -14,17 +14,17 @@
 
 #include "app/frontend/front_end.hpp"
 #include "app/frontend/presenter.hpp"
-#include "app/level_run.hpp"
-#include "app/live_reload.hpp"
-#include "app/message.hpp"
-#include "app/paths.hpp"
+#include "app/headless/level_run.hpp"
+#include "app/headless/live_reload.hpp"
+#include "app/headless/message.hpp"
+#include "app/headless/paths.hpp"
+#include "app/headless/session.hpp"
 #include "app/render/scene_renderer.hpp"
-#include "app/session.hpp"
 #include "app/sound/mixer.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/replay/level_recorder.hpp"
 #ifdef __EMSCRIPTEN__
-#include "app/level_run.hpp"
+#include "app/headless/level_run.hpp"
 #include "app/web/page.hpp"
 #include "app/web/state.hpp"
 #endif

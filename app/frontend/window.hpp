@@ -21,8 +21,8 @@ struct WindowOptions {
   // Closes after this many seconds and prints the frames per second and the CPU used
   // (0: runs until closed).
   double bench_seconds = 0;
-  // Loads the game again as its content changes on disk (app/live_reload.hpp); unset: when the
-  // content folder may be written and the run is not measured or recorded.
+  // Loads the game again as its content changes on disk (app/headless/live_reload.hpp); unset: when
+  // the content folder may be written and the run is not measured or recorded.
   std::optional<bool> live_reload;
 };
 

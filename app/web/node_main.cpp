@@ -1,7 +1,7 @@
 #include <iostream>
 
-#include "app/headless_command.hpp"
-#include "app/message.hpp"
+#include "app/headless/headless_command.hpp"
+#include "app/headless/message.hpp"
 
 // The browser build's game run by node, without a page: the desktop's headless commands (a
 // level's replay, a session's playback and recording, the state hash) on the code the page

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/session.hpp"
+#include "app/headless/session.hpp"
 #include "game/ads/rewarded_skin_ads.hpp"
 #include "platform/store/store.hpp"
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "app/session.hpp"
+#include "app/headless/session.hpp"
 #include "platform/store/store.hpp"
 #include "platform/ui/ui.hpp"
 

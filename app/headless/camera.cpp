@@ -1,4 +1,4 @@
-#include "app/camera.hpp"
+#include "app/headless/camera.hpp"
 
 #include <nlohmann/json.hpp>
 

@@ -1,12 +1,12 @@
-#include "app/live_reload.hpp"
+#include "app/headless/live_reload.hpp"
 
 #include <unistd.h>
 
 #include <system_error>
 
-#include "app/fields.hpp"
-#include "app/level_run.hpp"
-#include "app/paths.hpp"
+#include "app/headless/fields.hpp"
+#include "app/headless/level_run.hpp"
+#include "app/headless/paths.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/script/lookup.hpp"
 #include "platform/ui/ui.hpp"

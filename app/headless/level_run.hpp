@@ -5,8 +5,8 @@
 #include <functional>
 #include <iosfwd>
 
-#include "app/headless.hpp"
-#include "app/session.hpp"
+#include "app/headless/headless.hpp"
+#include "app/headless/session.hpp"
 #include "platform/replay/level_replay.hpp"
 
 namespace kb {

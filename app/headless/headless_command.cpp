@@ -1,12 +1,12 @@
-#include "app/headless_command.hpp"
+#include "app/headless/headless_command.hpp"
 
 #include <cstdlib>
 #include <ostream>
 
-#include "app/content_check.hpp"
-#include "app/level_run.hpp"
-#include "app/message.hpp"
-#include "app/paths.hpp"
+#include "app/headless/content_check.hpp"
+#include "app/headless/level_run.hpp"
+#include "app/headless/message.hpp"
+#include "app/headless/paths.hpp"
 
 namespace kb {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <iosfwd>
 
-#include "app/command_line.hpp"
+#include "app/headless/command_line.hpp"
 
 namespace kb {
 

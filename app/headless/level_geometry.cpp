@@ -1,4 +1,4 @@
-#include "app/level_geometry.hpp"
+#include "app/headless/level_geometry.hpp"
 
 #include <cmath>
 

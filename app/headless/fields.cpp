@@ -1,4 +1,4 @@
-#include "app/fields.hpp"
+#include "app/headless/fields.hpp"
 
 #include "platform/script/lookup.hpp"
 

@@ -1,10 +1,10 @@
-#include "app/level_run.hpp"
+#include "app/headless/level_run.hpp"
 
 #include <cstdio>
 #include <ostream>
 
-#include "app/fields.hpp"
-#include "app/message.hpp"
+#include "app/headless/fields.hpp"
+#include "app/headless/message.hpp"
 #include "game/progress/save_keys.hpp"
 #include "platform/animation/animation.hpp"
 #include "platform/store/store.hpp"

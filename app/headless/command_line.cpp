@@ -1,4 +1,4 @@
-#include "app/command_line.hpp"
+#include "app/headless/command_line.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <ostream>
 
-#include "app/message.hpp"
+#include "app/headless/message.hpp"
 #include "platform/assets/json_text.hpp"
 
 namespace kb {

@@ -1,4 +1,4 @@
-#include "app/paths.hpp"
+#include "app/headless/paths.hpp"
 
 #include <cstdlib>
 #include <system_error>

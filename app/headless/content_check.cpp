@@ -1,4 +1,4 @@
-#include "app/content_check.hpp"
+#include "app/headless/content_check.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -7,9 +7,9 @@
 #include <optional>
 #include <ostream>
 
-#include "app/fields.hpp"
-#include "app/level_geometry.hpp"
-#include "app/message.hpp"
+#include "app/headless/fields.hpp"
+#include "app/headless/level_geometry.hpp"
+#include "app/headless/message.hpp"
 #include "platform/animation/animation.hpp"
 #include "platform/assets/json_text.hpp"
 #include "platform/physics/physics.hpp"

@@ -1,9 +1,9 @@
-#include "app/headless.hpp"
+#include "app/headless/headless.hpp"
 
 #include <ostream>
 
-#include "app/message.hpp"
-#include "app/session.hpp"
+#include "app/headless/message.hpp"
+#include "app/headless/session.hpp"
 #include "platform/assets/compact.hpp"
 #include "platform/files/files.hpp"
 #include "platform/replay/session_recorder.hpp"

@@ -1,10 +1,10 @@
-#include "app/session.hpp"
+#include "app/headless/session.hpp"
 
 #include <iostream>
 #include <sstream>
 
-#include "app/camera.hpp"
-#include "app/message.hpp"
+#include "app/headless/camera.hpp"
+#include "app/headless/message.hpp"
 #include "game/progress/save_keys.hpp"
 #include "game/registry.hpp"
 #include "platform/ads/ads.hpp"

@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "app/headless.hpp"
+#include "app/headless/headless.hpp"
 #include "platform/assets/levels.hpp"
 
 namespace kb {

@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "app/session.hpp"
+#include "app/headless/session.hpp"
 
 namespace kb {
 
