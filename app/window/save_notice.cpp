@@ -1,4 +1,4 @@
-#include "app/frontend/save_notice.hpp"
+#include "app/window/save_notice.hpp"
 
 #include <cerrno>
 #include <utility>

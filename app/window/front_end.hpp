@@ -1,4 +1,4 @@
-// app/frontend: the SDL window around a session: focus, pause, presenting its frames.
+// app/window: the SDL window around a session: focus, pause, presenting its frames.
 #pragma once
 
 #include <SDL.h>
@@ -6,11 +6,11 @@
 #include <optional>
 
 #include "app/controls/controls.hpp"
-#include "app/frontend/focus.hpp"
-#include "app/frontend/pause.hpp"
-#include "app/frontend/quit.hpp"
-#include "app/frontend/save_notice.hpp"
 #include "app/headless/session.hpp"
+#include "app/window/focus.hpp"
+#include "app/window/pause.hpp"
+#include "app/window/quit.hpp"
+#include "app/window/save_notice.hpp"
 #include "platform/replay/level_recorder.hpp"
 
 namespace kb {

@@ -1,4 +1,4 @@
-#include "app/frontend/pause.hpp"
+#include "app/window/pause.hpp"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "app/frontend/window.hpp"
+#include "app/window/window.hpp"
 
 #include <SDL.h>
 
@@ -12,8 +12,6 @@
 #include <sstream>
 #include <string>
 
-#include "app/frontend/front_end.hpp"
-#include "app/frontend/presenter.hpp"
 #include "app/headless/level_run.hpp"
 #include "app/headless/live_reload.hpp"
 #include "app/headless/message.hpp"
@@ -21,6 +19,8 @@
 #include "app/headless/session.hpp"
 #include "app/render/scene_renderer.hpp"
 #include "app/sound/mixer.hpp"
+#include "app/window/front_end.hpp"
+#include "app/window/presenter.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/replay/level_recorder.hpp"
 #ifdef __EMSCRIPTEN__

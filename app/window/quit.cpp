@@ -1,4 +1,4 @@
-#include "app/frontend/quit.hpp"
+#include "app/window/quit.hpp"
 
 namespace kb {
 

@@ -1,4 +1,4 @@
-#include "app/frontend/focus.hpp"
+#include "app/window/focus.hpp"
 
 #include <algorithm>
 #include <cmath>

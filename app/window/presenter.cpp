@@ -1,4 +1,4 @@
-#include "app/frontend/presenter.hpp"
+#include "app/window/presenter.hpp"
 
 #include <optional>
 

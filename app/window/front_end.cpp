@@ -1,4 +1,4 @@
-#include "app/frontend/front_end.hpp"
+#include "app/window/front_end.hpp"
 
 #include <algorithm>
 
