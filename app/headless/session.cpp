@@ -101,7 +101,7 @@ std::unique_ptr<Registry> make_registry(const SessionOptions& options, const Lev
 Session::Session(const SessionOptions& options)
     : store_(make_store(options)),
       registry_(make_registry(options, options.levels)),
-      scene_(std::make_unique<Scene>(*registry_, *registry_)),
+      scene_(std::make_unique<Scene>(*registry_)),
       loop_(*scene_),
       player_input_(*scene_, loop_),
       ads_settings_(options.ads_settings),

@@ -85,7 +85,7 @@ class Screen {
   }
 
  private:
-  const ClassInfo& info() { return session_.scene().registry().of(*script_); }
+  const ClassInfo& info() { return registry_of(session_.scene()).of(*script_); }
 
   const Member& member_;
   Session session_;
