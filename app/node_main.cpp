@@ -1,3 +1,4 @@
+// The node program: the browser build's game without a page, headless commands only.
 #include <iostream>
 
 #include "app/headless/headless_command.hpp"

@@ -1,3 +1,4 @@
+// app/headless: the game without a window: sessions, runs, the command line, checks. No SDL.
 // Headless runs: frames at a fixed frame time, or a recorded session played and checked.
 #pragma once
 

@@ -1,4 +1,4 @@
-// app: the headless library (sessions, headless runs, replays, the content check), main().
+// The session: one running game without a window, its scene loaded from the content.
 #pragma once
 
 #include <filesystem>

@@ -1,4 +1,4 @@
-// app/window: the SDL window around a session: focus, pause, presenting its frames.
+// The front end: the player's side of a running game: input, focus, pause, notices.
 #pragma once
 
 #include <SDL.h>

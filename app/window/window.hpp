@@ -1,4 +1,4 @@
-// The game in a window.
+// app/window: the game in an SDL window: the front end over a session, pause, presenting frames.
 #pragma once
 
 #include <filesystem>
