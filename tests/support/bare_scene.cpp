@@ -25,7 +25,7 @@ std::unique_ptr<Registry> make_registry(const std::function<void(Registry&)>& re
 
 BareScene::BareScene(const std::function<void(Registry&)>& register_extra)
     : registry_(make_registry(register_extra)),
-      scene_(std::make_unique<Scene>(*registry_, *registry_)),
+      scene_(std::make_unique<Scene>(*registry_)),
       loop_(*scene_) {
   load_options_.map_reader = read_tiled_map;
   scene_->emplace_service<PhysicsWorld>();

@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include "app/level_run.hpp"
-#include "app/session.hpp"
+#include "app/headless/level_run.hpp"
+#include "app/headless/session.hpp"
 #include "platform/assets/compact.hpp"
 #include "platform/replay/state_hash.hpp"
 

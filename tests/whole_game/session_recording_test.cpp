@@ -2,8 +2,8 @@
 
 #include <sstream>
 
-#include "app/level_run.hpp"
-#include "app/session.hpp"
+#include "app/headless/level_run.hpp"
+#include "app/headless/session.hpp"
 #include "platform/replay/session_recorder.hpp"
 #include "platform/ui/ui.hpp"
 #include "tests/support/playback.hpp"

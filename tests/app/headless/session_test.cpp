@@ -1,12 +1,12 @@
-#include "app/session.hpp"
+#include "app/headless/session.hpp"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "app/camera.hpp"
-#include "app/fields.hpp"
+#include "app/headless/camera.hpp"
+#include "app/headless/fields.hpp"
 #include "game/progress/save_keys.hpp"
 #include "platform/ads/ads.hpp"
 #include "tests/support/store_fixture.hpp"
