@@ -6,9 +6,9 @@
 #include <cerrno>
 #include <exception>
 #include <iostream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
-#include <nlohmann/json.hpp>
 #include <utility>
 #include <vector>
 
