@@ -298,6 +298,7 @@ void FileStore::take_over() {
   if (!make_folder() || !take_lock()) return;
   mode_ = Mode::holding;
   wait_error_ = 0;
+  hand_failure_.reset();  // what it could not hand over is its own to save now
   adopted_ = load();
   merge();
   if (!persistent()) return;

@@ -122,6 +122,42 @@ TEST_F(TwoGames, ASecondGameThatClosesFirstHandsWhatItPlayedToTheFirst) {
   EXPECT_EQ(messages.size(), 1u) << messages.back();  // the second game's "another game"
 }
 
+// A side record the disk refuses is said once and shown, kept in memory and written again.
+class FullDisk : public FileOps {
+ public:
+  bool full = true;
+  bool write_all(int fd, const char* data, std::size_t size) override {
+    if (!full) return FileOps::write_all(fd, data, size);
+    errno = ENOSPC;
+    return false;
+  }
+};
+
+TEST_F(TwoGames, AHandOverTheDiskRefusesIsShownAndTriedAgain) {
+  const std::set<std::string> rising(kRisingKeys.begin(), kRisingKeys.end());
+  FileStore first(file, log(), posix_file_ops(), rising);
+  FullDisk disk;
+  FileStore second(file, log(), disk, rising);
+  second.write_int(kSaveData, 4);
+  second.end_frame();
+  EXPECT_EQ(second.status().state, SaveStatus::State::failing);
+  EXPECT_EQ(second.status().error, ENOSPC);
+  second.real_frame(FileStore::kLockPollSeconds);
+  disk.full = false;
+  second.real_frame(FileStore::kLockPollSeconds);
+  EXPECT_EQ(second.status().state, SaveStatus::State::elsewhere);
+  first.real_frame(FileStore::kLockPollSeconds);
+  EXPECT_EQ(saved(kSaveData), 4);
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_NE(messages[1].find("could not hand progress over to the game that holds " + dir.string() +
+                             ": writing "),
+            std::string::npos)
+      << messages[1];
+  EXPECT_NE(messages[1].find("No space left on device; it is kept in memory and tried again"),
+            std::string::npos)
+      << messages[1];
+}
+
 // Side records that a game left when it was killed, or that a game holding the folder took
 // and did not finish with, are merged by the next game to hold the folder; one that cannot be
 // read is left where it is with one line naming it.
