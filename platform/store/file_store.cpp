@@ -30,7 +30,8 @@ std::string new_side_id() {
   return std::to_string(::getpid()) + "-" + bits;
 }
 
-void raise(SaveValues& values, const std::string& key, int value) {
+// A value that only rises: the higher of what is there and value.
+void keep_higher(SaveValues& values, const std::string& key, int value) {
   auto [it, added] = values.try_emplace(key, value);
   if (!added) it->second = std::max(it->second, value);
 }
@@ -80,7 +81,7 @@ void FileStore::merge() {
   values_ = adopted_;
   for (const auto& [key, value] : own_) {
     if (rising_.count(key))
-      raise(values_, key, value);
+      keep_higher(values_, key, value);
     else
       values_[key] = value;
   }
@@ -175,7 +176,7 @@ void FileStore::hand_over() {
   for (const auto& [key, value] : values_) {
     auto start = started_.find(key);
     if (rising_.count(key) && (start == started_.end() || value > start->second))
-      raise(record, key, value);
+      keep_higher(record, key, value);
   }
   if (record == handed_ && !hand_failure_) return;
   if (auto error = ops_.write_side_record(file_.string(), side_id_, encode_save(record))) {
@@ -228,7 +229,7 @@ bool FileStore::gather() {
       continue;
     }
     for (const auto& [key, value] : decoded.values)
-      if (rising_.count(key)) raise(adopted_, key, value);
+      if (rising_.count(key)) keep_higher(adopted_, key, value);
     std::erase_if(merged_records_, [&](const auto& r) { return r.name == record.name; });
     merged_records_.push_back(std::move(record));
     merged = true;
