@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/message.hpp"
+#include "app/headless/message.hpp"
 #include "platform/files/files.hpp"
 
 namespace kb::web {
