@@ -255,15 +255,15 @@ TEST(HandOver, NothingHandedOverIsLostByAPowerCutOrAKill) {
   };
   {
     FileStore first(file, {}, files, rising);
-    first.write_int(kSaveData, 2);
+    first.write_int(kProgress, 2);
     first.end_frame();
     ASSERT_EQ(first.status().state, SaveStatus::State::saved);
     progress = 2;
     files.locked_elsewhere = true;
     {
       FileStore second(file, {}, files, rising);
-      second.write_int(kSaveData, 5);
-      second.write_int(kFirstAnim, 2);
+      second.write_int(kProgress, 5);
+      second.write_int(kIntroSeen, 2);
       second.end_frame();
       ASSERT_EQ(second.status().state, SaveStatus::State::elsewhere);
       progress = 5;
@@ -271,7 +271,7 @@ TEST(HandOver, NothingHandedOverIsLostByAPowerCutOrAKill) {
     }
     files.locked_elsewhere = false;
     first.real_frame(FileStore::kLockPollSeconds);
-    ASSERT_EQ(first.read_int(kSaveData), 5);
+    ASSERT_EQ(first.read_int(kProgress), 5);
   }
   ASSERT_GE(cuts.size(), 30u);
   for (std::size_t i = 0; i < cuts.size(); ++i) {
@@ -280,8 +280,8 @@ TEST(HandOver, NothingHandedOverIsLostByAPowerCutOrAKill) {
     FileStore reopened(
         file, [&](const std::string& m) { said.push_back(m); }, cuts[i].disk, rising);
     EXPECT_TRUE(said.empty()) << said[0];
-    EXPECT_GE(reopened.read_int(kSaveData), cuts[i].progress);
-    EXPECT_GE(reopened.read_int(kFirstAnim), cuts[i].intro);
+    EXPECT_GE(reopened.read_int(kProgress), cuts[i].progress);
+    EXPECT_GE(reopened.read_int(kIntroSeen), cuts[i].intro);
     std::vector<std::string> names;
     ASSERT_TRUE(cuts[i].disk.list_dir(folder, names));
     for (const std::string& name : names)
