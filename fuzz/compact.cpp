@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/session.hpp"
+#include "app/headless/session.hpp"
 #include "fuzz/support.hpp"
 
 namespace {
