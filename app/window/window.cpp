@@ -37,11 +37,10 @@ constexpr float kControlCentimetres = 2.0f;
 // The least a finger can hit surely, in window points (CSS pixels on a page).
 constexpr float kTouchTargetPoints = 44.0f;
 constexpr float kFallbackDpi = 96.0f;
-// A frame bakes sprites for this long at most: the first one shows at once, on a slow phone
-// too, and the atlas fills in over the frames after it.
+// A frame bakes sprites for this long at most, and the first none: it shows at once, on a slow
+// phone too, drawn from the sprites' triangles (which costs less than baking the images it
+// shows), and the atlas fills in over the frames after it.
 constexpr double kFrameBakeMs = 4.0;
-// The first frame bakes none: it is drawn from the sprites' triangles, which costs a slow phone
-// less than baking the images it shows, and the atlas starts filling in with the second.
 constexpr double kFirstFrameBakeMs = -1;
 
 // On a desktop without X11 or Wayland there is nothing SDL could open.
