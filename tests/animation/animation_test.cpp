@@ -145,6 +145,49 @@ TEST_F(AnimationTest, AnEventThatPlaysAClipEndsTheOldOneAndStartsTheNew) {
   EXPECT_FLOAT_EQ(s.object("p")->transform().local_rotation(), 125);
 }
 
+class StartOthers : public Script {
+ public:
+  void Go() {
+    for (const char* name : {"a", "c"})
+      scene().find_with_name(name)->get<AnimationPlayer>()->play("Blink");
+    scene().instantiate(*scene().find_template("Blinker"), {0, 0, 0}, 0);
+  }
+  static void reflect(ClassBuilder<StartOthers>& r) { r.method<&StartOthers::Go>("Go"); }
+};
+
+// Players advance in the order they joined, each once a frame: a clip that an event plays on a
+// later player goes on in the same frame, one on an earlier player and a player cloned then wait
+// for the next.
+TEST_F(AnimationTest, APassReachesPlayersInTheOrderTheyJoined) {
+  SessionOptions options = test::probe_options();
+  options.register_extra = [](Registry& r) {
+    r.add<Probe>("Probe");
+    r.add<StartOthers>("StartOthers");
+  };
+  Session s{options};
+  const std::string blink =
+      R"({"class": "AnimationPlayer", "clips": [{"name": "Blink", "length": 0.5,
+          "events": [{"time": 0, "method": "Ping"}]}]})";
+  s.load_json(R"({"prefabs": {"Blinker": {"components": [{"class": "Probe", "label": "new"},
+      {"class": "AnimationPlayer", "play_on_active": "Blink", "clips": [{"name": "Blink",
+        "length": 0.5, "events": [{"time": 0, "method": "Ping"}]}]}]}},
+    "objects": [
+      {"name": "a", "components": [{"class": "Probe", "label": "a"}, )" +
+              blink + R"(]},
+      {"name": "b", "components": [{"class": "StartOthers"},
+        {"class": "AnimationPlayer", "play_on_active": "Start", "clips": [{"name": "Start",
+          "length": 0.5, "events": [{"time": 0, "method": "Go"}]}]}]},
+      {"name": "c", "components": [{"class": "Probe", "label": "c"}, )" +
+              blink + R"(]}]})");
+  const std::vector<std::vector<std::size_t>> a_c_new_pings_per_frame = {{0, 1, 0}, {1, 1, 1}};
+  for (const auto& want : a_c_new_pings_per_frame) {
+    run_for(s, 1.0f / 16);
+    EXPECT_EQ(test::entries("Ping:a").size(), want[0]);
+    EXPECT_EQ(test::entries("Ping:c").size(), want[1]);
+    EXPECT_EQ(test::entries("Ping:new").size(), want[2]);
+  }
+}
+
 TEST_F(AnimationTest, PlayOnActivePlaysAtAttachAndOnEachActivation) {
   session.load_json(R"({"objects": [
     {"name": "p", "components": [{"class": "Probe", "label": "p"},
