@@ -2,13 +2,13 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "app/command_line.hpp"
-#include "app/frontend/window.hpp"
-#include "app/headless.hpp"
-#include "app/headless_command.hpp"
+#include "app/headless/command_line.hpp"
+#include "app/headless/headless.hpp"
+#include "app/headless/headless_command.hpp"
 #include "app/render/gallery.hpp"
 #include "app/render/icons.hpp"
 #include "app/render/screenshot.hpp"
+#include "app/window/window.hpp"
 
 int main(int argc, char** argv) {
   auto parsed = kb::parse_command_line({argv + 1, argv + argc}, std::cout, std::cerr);

@@ -2,8 +2,8 @@
 #include <cstdlib>
 #include <iostream>
 
-#include "app/frontend/window.hpp"
 #include "app/web/page.hpp"
+#include "app/window/window.hpp"
 
 // The page's program: a page has no command line, so it opens the game's window at once, on the
 // scene's compact form that the page's data file holds (web/CMakeLists.txt). Its save folder is

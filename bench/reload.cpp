@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/level_run.hpp"
-#include "app/live_reload.hpp"
+#include "app/headless/level_run.hpp"
+#include "app/headless/live_reload.hpp"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <string>
 
-#include "app/session.hpp"
+#include "app/headless/session.hpp"
 #include "bench/room.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/script/script.hpp"

@@ -14,9 +14,9 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/level_run.hpp"
-#include "app/paths.hpp"
-#include "app/session.hpp"
+#include "app/headless/level_run.hpp"
+#include "app/headless/paths.hpp"
+#include "app/headless/session.hpp"
 #include "platform/replay/level_replay.hpp"
 
 namespace {

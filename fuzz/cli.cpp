@@ -3,7 +3,7 @@
 #include <sstream>
 #include <vector>
 
-#include "app/command_line.hpp"
+#include "app/headless/command_line.hpp"
 #include "fuzz/support.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -1,6 +1,6 @@
 // A scene file: it loads and runs, or it is refused with one message. Seeds may name the game's
 // prefabs and maps, which are read from its content folder.
-#include "app/session.hpp"
+#include "app/headless/session.hpp"
 #include "fuzz/support.hpp"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

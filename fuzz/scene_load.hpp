@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "app/session.hpp"
+#include "app/headless/session.hpp"
 #include "fuzz/support.hpp"
 #include "platform/assets/read.hpp"
 

@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line.hpp"
-#include "app/fields.hpp"
-#include "app/level_geometry.hpp"
-#include "app/level_run.hpp"
-#include "app/paths.hpp"
+#include "app/headless/command_line.hpp"
+#include "app/headless/fields.hpp"
+#include "app/headless/level_geometry.hpp"
+#include "app/headless/level_run.hpp"
+#include "app/headless/paths.hpp"
 #include "platform/physics/physics.hpp"
 
 namespace kb {

@@ -8,9 +8,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "app/command_line.hpp"
-#include "app/paths.hpp"
-#include "app/session.hpp"
+#include "app/headless/command_line.hpp"
+#include "app/headless/paths.hpp"
+#include "app/headless/session.hpp"
 #include "game/registry.hpp"
 #include "platform/assets/json_text.hpp"
 
@@ -106,7 +106,7 @@ void write_object_types(const fs::path& file, Session& session, const json& pref
     GameObject* root = session.scene().find_template(name);
     if (!root) continue;
     std::vector<Property> props;
-    collect(*root, "", game, session.scene().registry(), props);
+    collect(*root, "", game, registry_of(session.scene()), props);
     out << " <objecttype name=\"" << xml_escape(name) << "\" color=\"#a0a0a4\">\n";
     for (const Property& p : props)
       out << "  <property name=\"" << xml_escape(p.name) << "\" type=\"" << p.type

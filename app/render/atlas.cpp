@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/cpu_time.hpp"
+#include "app/headless/cpu_time.hpp"
 
 namespace kb {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/art/sprites.hpp"
-#include "app/paths.hpp"
+#include "app/headless/paths.hpp"
 #include "app/render/target.hpp"
 
 namespace kb {

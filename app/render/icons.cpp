@@ -5,7 +5,7 @@
 #include <system_error>
 
 #include "app/art/sprites.hpp"
-#include "app/message.hpp"
+#include "app/headless/message.hpp"
 #include "app/render/target.hpp"
 
 namespace kb {

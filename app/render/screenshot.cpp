@@ -1,8 +1,8 @@
 #include "app/render/screenshot.hpp"
 
+#include "app/headless/session.hpp"
 #include "app/render/scene_renderer.hpp"
 #include "app/render/target.hpp"
-#include "app/session.hpp"
 
 namespace kb {
 

@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/message.hpp"
-#include "app/paths.hpp"
+#include "app/headless/message.hpp"
+#include "app/headless/paths.hpp"
 #include "app/text/font.hpp"
 #include "platform/files/files.hpp"
 

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "app/camera.hpp"
+#include "app/headless/camera.hpp"
 #include "platform/scene/scene.hpp"
 #include "platform/ui/ui.hpp"
 

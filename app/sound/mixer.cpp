@@ -10,7 +10,7 @@
 #include <unistd.h>
 #endif
 
-#include "app/message.hpp"
+#include "app/headless/message.hpp"
 #include "app/sound/synth.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/scene/scene.hpp"

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "app/cpu_time.hpp"
+#include "app/headless/cpu_time.hpp"
 #include "app/text/utf8.hpp"
 #include "platform/assets/json_text.hpp"
 

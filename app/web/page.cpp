@@ -8,7 +8,7 @@
 #include <iostream>
 #include <utility>
 
-#include "app/message.hpp"
+#include "app/headless/message.hpp"
 
 namespace kb::web {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/session.hpp"
+#include "app/headless/session.hpp"
 #include "platform/ui/ui.hpp"
 
 namespace kb {

@@ -160,7 +160,7 @@ class CompactSceneWriter {
     std::unordered_map<const ClassInfo*, std::uint32_t> class_index;
     for (const GameObject* o : all_)
       for (const auto& c : o->components()) {
-        const ClassInfo& info = scene_.registry().of(*c);
+        const ClassInfo& info = registry_of(scene_).of(*c);
         if (class_index.emplace(&info, classes.size()).second) classes.push_back(&info);
       }
     out_.u32(static_cast<std::uint32_t>(classes.size()));
@@ -198,7 +198,7 @@ class CompactSceneWriter {
     out_.f32(t.local_rotation());
     out_.vec3(t.local_scale());
     out_.u32(static_cast<std::uint32_t>(o.components().size()));
-    for (const auto& c : o.components()) out_.u32(class_index.at(&scene_.registry().of(*c)));
+    for (const auto& c : o.components()) out_.u32(class_index.at(&registry_of(scene_).of(*c)));
   }
 
   // By the names prefabs are found by, which may differ from their roots' own: in name order,
@@ -214,7 +214,7 @@ class CompactSceneWriter {
   }
 
   void body(const Component& c) {
-    const ClassInfo& info = scene_.registry().of(c);
+    const ClassInfo& info = registry_of(scene_).of(c);
     for (const FieldInfo& f : info.fields) write_field(c, f, out_);
     if (info.write_compact) info.write_compact(c, out_);
   }
@@ -251,7 +251,7 @@ class CompactSceneReader {
   void classes() {
     for (std::uint32_t n = in_.count(8); n > 0; --n) {
       const std::string name = in_.string();
-      const ClassInfo* info = scene_.registry().find(name);
+      const ClassInfo* info = registry_of(scene_).find(name);
       if (!info) in_.fail("unknown class '" + excerpt(name) + "'");
       if (in_.string() != field_signature(*info))
         in_.fail("class " + name + " has other fields in this game: make the form again");

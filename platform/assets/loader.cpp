@@ -282,7 +282,7 @@ class FileLoader {
       if (!c.is_object() || !c.contains("class"))
         ctx.fail("components", "each component needs a \"class\"");
       const std::string cls = json_string(c["class"], ctx, "class");
-      const ClassInfo* info = scene_.registry().find(cls);
+      const ClassInfo* info = registry_of(scene_).find(cls);
       if (!info) ctx.fail("class", "unknown class '" + excerpt(cls) + "'");
       // A prefab instance sets the fields of the component it already has.
       Component* component = nullptr;

@@ -193,8 +193,7 @@ void CloneMap::add(GameObject* from, GameObject* to) {
 
 // ---- Scene ----
 
-Scene::Scene(const Registry& registry, const ComponentClasses& classes)
-    : registry_(&registry), classes_(&classes) {}
+Scene::Scene(const ComponentClasses& classes) : classes_(&classes) {}
 
 Scene::~Scene() {
   for (auto& o : objects_)

@@ -17,7 +17,6 @@ namespace kb {
 
 class GameObject;
 class Scene;
-class Registry;
 class CloneMap;
 
 // Run-time state that a copied component does not inherit: a clone makes its own on attach.
@@ -243,14 +242,14 @@ class System {
 // The one running scene: its live objects in load order, its templates, its services.
 class Scene {
  public:
-  // `classes` is the registry as the scene itself uses it; `registry` is kept for the loaders
-  // and scripts that read the classes by name.
-  Scene(const Registry& registry, const ComponentClasses& classes);
+  // `classes` is the registry as the scene uses it; platform/script's registry_of() gives the
+  // loaders and scripts the whole registry behind it.
+  explicit Scene(const ComponentClasses& classes);
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
   ~Scene();
 
-  const Registry& registry() const { return *registry_; }
+  const ComponentClasses& classes() const { return *classes_; }
   Scheduler& scheduler() { return scheduler_; }
   const Scheduler& scheduler() const { return scheduler_; }
   Time& time() { return time_; }
@@ -333,7 +332,6 @@ class Scene {
   void remap_references(GameObject& root, const CloneMap& map) const;
   void mark_destroyed(GameObject& object);
 
-  const Registry* registry_;
   const ComponentClasses* classes_;
   Time time_;
   Scheduler scheduler_;

@@ -5,7 +5,7 @@
 namespace kb {
 
 const ClassInfo* class_of(const Component& component) {
-  return component.scene().registry().find(std::type_index(typeid(component)));
+  return registry_of(component.scene()).find(std::type_index(typeid(component)));
 }
 
 bool has_method(const GameObject& object, const std::string& method) {

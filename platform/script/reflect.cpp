@@ -92,6 +92,11 @@ void Registry::remap_fields(Component& component, const CloneMap& map) const {
   }
 }
 
+const Registry& registry_of(const Scene& scene) {
+  if (const auto* registry = dynamic_cast<const Registry*>(&scene.classes())) return *registry;
+  throw std::logic_error("the scene was made on component classes that are not a Registry");
+}
+
 std::vector<std::string> Registry::names() const {
   std::vector<std::string> out;
   out.reserve(classes_.size());

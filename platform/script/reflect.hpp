@@ -208,7 +208,7 @@ class ClassBuilder {
 };
 
 // The one explicit list of component classes that content files may name.
-class Registry : public ComponentClasses {
+class Registry final : public ComponentClasses {
  public:
   // T::reflect(ClassBuilder<T>&) lists the fields and methods, if T has one. A class whose
   // fields depend on the content (one per level) is made from, and reflects, the arguments.
@@ -239,5 +239,8 @@ class Registry : public ComponentClasses {
   std::unordered_map<std::string, const ClassInfo*> by_name_;
   std::unordered_map<std::type_index, const ClassInfo*> by_type_;
 };
+
+// The registry a scene was made on, for the loaders and scripts that read classes by name.
+const Registry& registry_of(const Scene& scene);
 
 }  // namespace kb

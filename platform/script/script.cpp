@@ -13,7 +13,7 @@ void Script::run_start() {
 }
 
 void Script::invoke(const std::string& name, float delay) {
-  const ClassInfo& info = scene().registry().of(*this);
+  const ClassInfo& info = registry_of(scene()).of(*this);
   auto it = info.methods.find(name);
   if (it == info.methods.end())
     throw std::invalid_argument("delayed call on " + object().path() + ": class " + info.name +

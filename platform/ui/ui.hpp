@@ -1,4 +1,4 @@
-// platform/ui: the camera, screen canvases and their layout, sprites, text labels, buttons.
+// platform/ui: screen canvases and their layout, sprites, text labels, buttons.
 #pragma once
 
 #include <nlohmann/json_fwd.hpp>

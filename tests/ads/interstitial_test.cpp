@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/session.hpp"
+#include "app/headless/session.hpp"
 #include "game/ads/interstitial_request.hpp"
 
 namespace kb {

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "app/session.hpp"
+#include "app/headless/session.hpp"
 #include "platform/ads/ads.hpp"
 #include "platform/assets/loader.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/session.hpp"
+#include "app/headless/session.hpp"
 #include "game/ads/rewarded_skin_ads.hpp"
 #include "platform/store/store.hpp"
 
@@ -85,7 +85,7 @@ class Screen {
   }
 
  private:
-  const ClassInfo& info() { return session_.scene().registry().of(*script_); }
+  const ClassInfo& info() { return registry_of(session_.scene()).of(*script_); }
 
   const Member& member_;
   Session session_;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/session.hpp"
+#include "app/headless/session.hpp"
 #include "platform/physics/physics.hpp"
 
 namespace kb {
@@ -84,7 +84,7 @@ TEST_P(JumpAndDown, SetTheVerticalSpeedOutright) {
   BallMotion& ball = *s.object("Ball")->get<BallMotion>();
   body(s).set_velocity({3, GetParam().vy_before});
   for (const char* press : GetParam().presses)
-    if (press) s.scene().registry().of(ball).methods.at(press)(ball);
+    if (press) registry_of(s.scene()).of(ball).methods.at(press)(ball);
   EXPECT_FLOAT_EQ(body(s).velocity().x, 3);
   EXPECT_FLOAT_EQ(body(s).velocity().y, GetParam().vy_after);
 }

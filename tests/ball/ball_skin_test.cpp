@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "app/session.hpp"
+#include "app/headless/session.hpp"
 #include "platform/store/store.hpp"
 #include "platform/ui/ui.hpp"
 
@@ -105,7 +105,7 @@ TEST(BallSkin, PickingASkinShowsAndStoresIt) {
   Session s;
   load_select_screen(s).run(1);
   auto& script = *s.object("SelectScreen")->get<BallSkins>();
-  const auto& methods = s.scene().registry().of(script).methods;
+  const auto& methods = registry_of(s.scene()).of(script).methods;
   methods.at("ShieldSelect")(script);
   expect_skin(s, 6);
   EXPECT_EQ(store_of(s).values().at("BallData"), 6);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/session.hpp"
+#include "app/headless/session.hpp"
 #include "platform/script/script.hpp"
 
 namespace kb {
@@ -23,8 +23,8 @@ const char* kCueScene = R"({"objects":[
 // Calls a script method by name, the way a button does.
 void press(Session& s, const std::string& object, const std::string& method) {
   for (const auto& c : s.object(object)->components())
-    if (auto it = s.scene().registry().of(*c).methods.find(method);
-        it != s.scene().registry().of(*c).methods.end())
+    if (auto it = registry_of(s.scene()).of(*c).methods.find(method);
+        it != registry_of(s.scene()).of(*c).methods.end())
       return it->second(*c);
   FAIL() << object << " has no method " << method;
 }

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/session.hpp"
+#include "app/headless/session.hpp"
 
 namespace kb {
 namespace {

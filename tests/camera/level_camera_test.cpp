@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/session.hpp"
+#include "app/headless/session.hpp"
 
 namespace kb {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <fstream>
 
-#include "app/content_check.hpp"
-#include "app/fields.hpp"
-#include "app/level_run.hpp"
+#include "app/headless/content_check.hpp"
+#include "app/headless/fields.hpp"
+#include "app/headless/level_run.hpp"
 #include "platform/assets/json_text.hpp"
 #include "platform/store/store.hpp"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/camera.hpp"
-#include "app/level_run.hpp"
-#include "app/session.hpp"
+#include "app/headless/camera.hpp"
+#include "app/headless/level_run.hpp"
+#include "app/headless/session.hpp"
 #include "platform/store/store.hpp"
 #include "platform/ui/ui.hpp"
 

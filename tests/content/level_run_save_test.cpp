@@ -4,7 +4,7 @@
 #include <optional>
 #include <sstream>
 
-#include "app/level_run.hpp"
+#include "app/headless/level_run.hpp"
 #include "game/progress/save_keys.hpp"
 #include "tests/store/store_fixture.hpp"
 

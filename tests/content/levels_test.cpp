@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "app/camera.hpp"
-#include "app/content_check.hpp"
-#include "app/fields.hpp"
-#include "app/level_run.hpp"
+#include "app/headless/camera.hpp"
+#include "app/headless/content_check.hpp"
+#include "app/headless/fields.hpp"
+#include "app/headless/level_run.hpp"
 #include "platform/animation/animation.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/store/store.hpp"

@@ -1,4 +1,4 @@
-#include "app/live_reload.hpp"
+#include "app/headless/live_reload.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -6,8 +6,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "app/fields.hpp"
-#include "app/level_run.hpp"
+#include "app/headless/fields.hpp"
+#include "app/headless/level_run.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/script/lookup.hpp"
 #include "platform/store/store.hpp"

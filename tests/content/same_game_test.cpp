@@ -6,8 +6,8 @@
 #include <map>
 #include <sstream>
 
-#include "app/level_run.hpp"
-#include "app/session.hpp"
+#include "app/headless/level_run.hpp"
+#include "app/headless/session.hpp"
 #include "platform/replay/level_replay.hpp"
 #include "platform/replay/state_hash.hpp"
 #include "platform/store/store.hpp"

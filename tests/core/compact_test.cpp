@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "app/level_run.hpp"
+#include "app/headless/level_run.hpp"
 #include "platform/assets/read.hpp"
 #include "platform/replay/state_hash.hpp"
 #include "tests/support/probe.hpp"

@@ -4,7 +4,7 @@
 #include <random>
 #include <sstream>
 
-#include "app/session.hpp"
+#include "app/headless/session.hpp"
 #include "platform/assets/tiled.hpp"
 
 namespace kb {

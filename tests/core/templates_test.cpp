@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/fields.hpp"
+#include "app/headless/fields.hpp"
 #include "platform/ui/ui.hpp"
 #include "tests/support/names.hpp"
 #include "tests/support/probe.hpp"

@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "app/paths.hpp"
+#include "app/headless/paths.hpp"
+#include "app/headless/session.hpp"
 #include "app/render/scene_renderer.hpp"
 #include "app/render/target.hpp"
-#include "app/session.hpp"
 
 namespace kb {
 namespace {

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "app/frontend/pause.hpp"
-#include "app/level_run.hpp"
-#include "app/paths.hpp"
+#include "app/headless/level_run.hpp"
+#include "app/headless/paths.hpp"
+#include "app/headless/session.hpp"
 #include "app/render/scene_renderer.hpp"
 #include "app/render/target.hpp"
-#include "app/session.hpp"
+#include "app/window/pause.hpp"
 #include "platform/store/store.hpp"
 
 namespace kb {

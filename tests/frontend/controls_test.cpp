@@ -6,7 +6,7 @@
 #include <tuple>
 #include <vector>
 
-#include "app/session.hpp"
+#include "app/headless/session.hpp"
 #include "platform/input/input.hpp"
 
 namespace kb {

@@ -4,11 +4,11 @@
 #include <set>
 #include <vector>
 
-#include "app/level_run.hpp"
-#include "app/paths.hpp"
+#include "app/headless/level_run.hpp"
+#include "app/headless/paths.hpp"
+#include "app/headless/session.hpp"
 #include "app/render/scene_renderer.hpp"
 #include "app/render/target.hpp"
-#include "app/session.hpp"
 #include "platform/ui/ui.hpp"
 
 namespace kb {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/frontend/front_end.hpp"
+#include "app/window/front_end.hpp"
 #include "platform/ads/ads.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/replay/level_replay.hpp"

@@ -1,14 +1,14 @@
-#include "app/frontend/presenter.hpp"
+#include "app/window/presenter.hpp"
 
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <vector>
 
+#include "app/headless/session.hpp"
 #include "app/render/drawn_frame.hpp"
 #include "app/render/scene_renderer.hpp"
 #include "app/render/target.hpp"
-#include "app/session.hpp"
 
 namespace kb {
 namespace {

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "app/camera.hpp"
-#include "app/paths.hpp"
+#include "app/headless/camera.hpp"
+#include "app/headless/paths.hpp"
+#include "app/headless/session.hpp"
 #include "app/render/scene_renderer.hpp"
 #include "app/render/target.hpp"
-#include "app/session.hpp"
 #include "platform/ui/ui.hpp"
 
 namespace kb {

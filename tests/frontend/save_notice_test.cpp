@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/frontend/front_end.hpp"
+#include "app/window/front_end.hpp"
 #include "game/progress/save_keys.hpp"
 #include "platform/store/save_format.hpp"
 

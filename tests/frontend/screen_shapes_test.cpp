@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "app/controls/controls.hpp"
-#include "app/frontend/pause.hpp"
-#include "app/level_run.hpp"
-#include "app/paths.hpp"
+#include "app/headless/level_run.hpp"
+#include "app/headless/paths.hpp"
+#include "app/headless/session.hpp"
 #include "app/render/scene_renderer.hpp"
 #include "app/render/target.hpp"
-#include "app/session.hpp"
+#include "app/window/pause.hpp"
 #include "platform/store/store.hpp"
 
 namespace kb {

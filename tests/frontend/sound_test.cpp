@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/session.hpp"
+#include "app/headless/session.hpp"
 #include "app/sound/mixer.hpp"
 #include "app/sound/synth.hpp"
 

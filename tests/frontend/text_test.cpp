@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/paths.hpp"
+#include "app/headless/paths.hpp"
 #include "app/render/target.hpp"
 #include "app/text/font.hpp"
 #include "app/text/utf8.hpp"

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/level_run.hpp"
-#include "app/paths.hpp"
+#include "app/headless/level_run.hpp"
+#include "app/headless/paths.hpp"
+#include "app/headless/session.hpp"
 #include "app/render/scene_renderer.hpp"
 #include "app/render/target.hpp"
-#include "app/session.hpp"
 #include "platform/replay/state_hash.hpp"
 
 namespace kb {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/session.hpp"
+#include "app/headless/session.hpp"
 #include "platform/physics/physics.hpp"
 
 namespace kb {
@@ -96,7 +96,7 @@ TEST(BoxReset, PutsTheBoxBackAtItsStartPositionOnly) {
       {"class":"BoxTransport","box1":"box","boxVect":[1,2,3]}]}]})");
   s.object("Box")->get<Body2D>()->set_velocity({2, 0});
   GameObject& retry = *s.object("Retry");
-  const auto& methods = s.scene().registry().of(*retry.components()[0]).methods;
+  const auto& methods = registry_of(s.scene()).of(*retry.components()[0]).methods;
   methods.at("boxretry")(*retry.components()[0]);
   EXPECT_EQ(s.object("Box")->transform().position(), (Vec3{1, 2, 3}));
   EXPECT_FLOAT_EQ(s.object("Box")->transform().rotation(), 30);

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/session.hpp"
+#include "app/headless/session.hpp"
 #include "game/ball/ball_motion.hpp"
 #include "platform/physics/physics.hpp"
 

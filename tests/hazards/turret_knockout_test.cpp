@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/session.hpp"
+#include "app/headless/session.hpp"
 #include "platform/animation/animation.hpp"
 
 namespace kb {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/session.hpp"
+#include "app/headless/session.hpp"
 
 namespace kb {
 namespace {

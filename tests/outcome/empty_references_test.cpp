@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/session.hpp"
+#include "app/headless/session.hpp"
 #include "tests/support/game_steps.hpp"
 
 namespace kb {
@@ -38,7 +38,7 @@ TEST(EmptyReferences, EveryOperationOfEveryScriptRuns) {
                 c.cls + R"("}]}]})");
     s.run(1);
     Component& script = *s.object("script")->components().back();
-    const auto& methods = s.scene().registry().of(script).methods;
+    const auto& methods = registry_of(s.scene()).of(script).methods;
     EXPECT_EQ(methods.size(), c.operations);
     for (const auto& [name, method] : methods) method(script);
     // The ball rolls into the script's trigger volume, and is knocked out later.

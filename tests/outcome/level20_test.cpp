@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "app/session.hpp"
+#include "app/headless/session.hpp"
 #include "tests/support/game_steps.hpp"
 
 namespace kb {

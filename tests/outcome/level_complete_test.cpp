@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/session.hpp"
+#include "app/headless/session.hpp"
 #include "tests/support/game_steps.hpp"
 
 namespace kb {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/session.hpp"
+#include "app/headless/session.hpp"
 #include "game/outcome/retry.hpp"
 #include "platform/store/memory_store.hpp"
 #include "tests/support/game_steps.hpp"

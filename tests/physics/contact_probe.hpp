@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/session.hpp"
+#include "app/headless/session.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/script/reflect.hpp"
 #include "platform/script/script.hpp"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/session.hpp"
+#include "app/headless/session.hpp"
 #include "platform/store/memory_store.hpp"
 #include "tests/support/game_steps.hpp"
 

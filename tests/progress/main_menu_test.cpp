@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "app/session.hpp"
+#include "app/headless/session.hpp"
 #include "platform/ads/ads.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/store/store.hpp"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <sstream>
 
-#include "app/session.hpp"
+#include "app/headless/session.hpp"
 #include "platform/replay/level_recorder.hpp"
 #include "tests/support/game_steps.hpp"
 

@@ -1,10 +1,10 @@
-#include "app/session.hpp"
+#include "app/headless/session.hpp"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-#include "app/level_run.hpp"
+#include "app/headless/level_run.hpp"
 #include "platform/replay/session_recorder.hpp"
 #include "platform/ui/ui.hpp"
 #include "tests/support/playback.hpp"

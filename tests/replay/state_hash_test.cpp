@@ -4,8 +4,8 @@
 
 #include <functional>
 
-#include "app/fields.hpp"
-#include "app/session.hpp"
+#include "app/headless/fields.hpp"
+#include "app/headless/session.hpp"
 #include "game/ball/ball_motion.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/store/store.hpp"

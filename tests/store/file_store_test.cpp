@@ -1,6 +1,6 @@
 #include <climits>
 
-#include "app/session.hpp"
+#include "app/headless/session.hpp"
 #include "game/progress/save_keys.hpp"
 #include "platform/store/save_format.hpp"
 #include "tests/store/store_fixture.hpp"

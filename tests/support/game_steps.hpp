@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/session.hpp"
+#include "app/headless/session.hpp"
 #include "platform/animation/animation.hpp"
 
 namespace kb::test {
@@ -31,7 +31,7 @@ inline std::string clip_of(Session& s, const std::string& object) {
 
 // Calls a script method by name, the way a button or an animation event does.
 inline void call(Component& script, const std::string& method) {
-  script.scene().registry().of(script).methods.at(method)(script);
+  registry_of(script.scene()).of(script).methods.at(method)(script);
 }
 
 // An object with an animation player that knows the given clips, each long enough to be still

@@ -3,7 +3,7 @@
 #include <sstream>
 #include <string>
 
-#include "app/session.hpp"
+#include "app/headless/session.hpp"
 #include "platform/replay/session_recorder.hpp"
 
 namespace kb::test {

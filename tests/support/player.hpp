@@ -9,8 +9,8 @@
 #include <sstream>
 #include <string>
 
-#include "app/level_run.hpp"
-#include "app/session.hpp"
+#include "app/headless/level_run.hpp"
+#include "app/headless/session.hpp"
 #include "platform/replay/level_replay.hpp"
 #include "platform/ui/ui.hpp"
 

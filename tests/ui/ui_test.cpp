@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/camera.hpp"
+#include "app/headless/camera.hpp"
 #include "tests/support/names.hpp"
 #include "tests/support/probe.hpp"
 
