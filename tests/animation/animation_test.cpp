@@ -32,6 +32,17 @@ void run_for(Session& s, float seconds) {
   s.run(static_cast<int>(seconds * 16), 1.0f / 16);
 }
 
+// The probe's options with one script class more, for a test's own script.
+template <class S>
+SessionOptions with_script(const char* name) {
+  SessionOptions options = test::probe_options();
+  options.register_extra = [name](Registry& r) {
+    r.add<Probe>("Probe");
+    r.add<S>(name);
+  };
+  return options;
+}
+
 class AnimationTest : public ::testing::Test {
  protected:
   void SetUp() override { Probe::log().clear(); }
@@ -122,12 +133,7 @@ class Chain : public Script {
 
 // The failure display's pattern: an event of one clip plays the next clip on the same player.
 TEST_F(AnimationTest, AnEventThatPlaysAClipEndsTheOldOneAndStartsTheNew) {
-  SessionOptions options = test::probe_options();
-  options.register_extra = [](Registry& r) {
-    r.add<Probe>("Probe");
-    r.add<Chain>("Chain");
-  };
-  Session s{options};
+  Session s{with_script<Chain>("Chain")};
   s.load_json(R"({"objects": [{"name": "p", "components": [
     {"class": "Chain"}, {"class": "Probe", "label": "p"},
     {"class": "AnimationPlayer", "play_on_active": "First", "clips": [
@@ -159,12 +165,7 @@ class StartOthers : public Script {
 // later player goes on in the same frame, one on an earlier player and a player cloned then wait
 // for the next.
 TEST_F(AnimationTest, APassReachesPlayersInTheOrderTheyJoined) {
-  SessionOptions options = test::probe_options();
-  options.register_extra = [](Registry& r) {
-    r.add<Probe>("Probe");
-    r.add<StartOthers>("StartOthers");
-  };
-  Session s{options};
+  Session s{with_script<StartOthers>("StartOthers")};
   const std::string blink =
       R"({"class": "AnimationPlayer", "clips": [{"name": "Blink", "length": 0.5,
           "events": [{"time": 0, "method": "Ping"}]}]})";
