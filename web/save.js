@@ -133,6 +133,98 @@ function kbTakeSaveLock() {
   kbQueueForSaveLock(function () { if (!go()) kbSaveLockGranted(); }, go);
 }
 
+// Progress handed over. Each page's copy of the save folder is its own, so a page that cannot
+// save hands what rises over in a record of its own in a second database, one record per page,
+// written on every rise (a closing page runs no code at all): the game calls
+// Module.kbHandoverWrite and asks Module.kbHandoverWritten how that went. The page that holds
+// the save reads every record each second (Module.kbHandover.records); its game merges them
+// into the save and, once the save is stored, calls Module.kbHandoverRemove, which removes a
+// record only if it still holds the bytes merged: one its page rewrote meanwhile stays.
+var KB_HANDOVER_DB = 'knockball-handover';
+var KB_HANDOVER_STORE = 'records';
+var KB_HANDOVER_READ_MS = 1000;
+
+Module.kbHandover = { db: null, records: [], state: 0, writing: false, queued: null, writes: 0 };
+
+function kbHandoverDb(then) {
+  var handover = Module.kbHandover;
+  if (handover.db) return then(handover.db);
+  try {
+    var request = indexedDB.open(KB_HANDOVER_DB, 1);
+    request.onupgradeneeded = function () { request.result.createObjectStore(KB_HANDOVER_STORE); };
+    request.onsuccess = function () { handover.db = request.result; then(handover.db); };
+    request.onerror = function () { then(null, request.error); };
+  } catch (error) { then(null, error); }
+}
+
+// Runs work(store) in one transaction of the records; done(error) once it is over (and, for
+// a write, stored for good).
+function kbHandoverTransaction(mode, work, done) {
+  kbHandoverDb(function (db, error) {
+    if (!db) return done(error || new Error('the database cannot be opened'));
+    var over = false;
+    var finish = function (e) { if (!over) { over = true; done(e); } };
+    try {
+      var tx = db.transaction(KB_HANDOVER_STORE, mode, { durability: 'strict' });
+      tx.oncomplete = function () { finish(null); };
+      tx.onabort = tx.onerror = function () { finish(tx.error || new Error('the write was cut off')); };
+      work(tx.objectStore(KB_HANDOVER_STORE));
+    } catch (e) { finish(e); }
+  });
+}
+
+function kbHandoverNext() {
+  var handover = Module.kbHandover;
+  var record = handover.queued;
+  handover.queued = null;
+  handover.writing = true;
+  kbHandoverTransaction('readwrite', function (store) { store.put(record.bytes, record.key); }, function (error) {
+    handover.writing = false;
+    if (handover.queued) return kbHandoverNext();
+    handover.state = !error ? 0 : /quota/i.test(String(error.name) + ' ' + String(error)) ? 2 : 3;
+    if (!error) handover.writes++;
+    if (error) console.warn('knockball: progress could not be handed over (' + error + ')');
+  });
+}
+
+// Replaces this page's record; a write under way is followed by the latest one only.
+Module.kbHandoverWrite = function (key, bytes) {
+  var handover = Module.kbHandover;
+  handover.state = 1;
+  handover.queued = { key: key, bytes: bytes };
+  if (!handover.writing) kbHandoverNext();
+};
+
+// How the last record went: 0 stored, 1 under way, 2 refused for want of room, 3 failed.
+Module.kbHandoverWritten = function () { return Module.kbHandover.state; };
+
+Module.kbHandoverRemove = function (key, bytes) {
+  var same = function (stored) {
+    if (!(stored instanceof Uint8Array) || stored.length !== bytes.length) return false;
+    return stored.every(function (b, i) { return b === bytes[i]; });
+  };
+  Module.kbHandover.records = Module.kbHandover.records.filter(function (r) { return r[0] !== key; });
+  kbHandoverTransaction('readwrite', function (store) {
+    var request = store.get(key);
+    request.onsuccess = function () { if (same(request.result)) store.delete(key); };
+  }, function (error) {
+    if (error) console.warn('knockball: a handed-over record could not be removed (' + error + ')');
+  });
+};
+
+function kbHandoverRead() {
+  var save = Module.kbSave;
+  if (save.memoryOnly || save.taken) return;
+  var keys, values;
+  kbHandoverTransaction('readonly', function (store) {
+    keys = store.getAllKeys();
+    values = store.getAll();
+  }, function (error) {
+    if (error) return;
+    Module.kbHandover.records = keys.result.map(function (key, i) { return [String(key), values.result[i]]; });
+  });
+}
+
 // The folder's database opens while the wasm still compiles and the files download: reading the
 // folder in, once they are here, finds it open. A database that fails or never answers here is
 // met again, and told, when the folder is read.
@@ -159,6 +251,7 @@ Module.preRun = (Module.preRun || []).concat(function () {
     return;
   }
   if (navigator.locks) kbTakeSaveLock();
+  setInterval(kbHandoverRead, KB_HANDOVER_READ_MS);
   addRunDependency('kb-save');
   var reading = true;
   var done = function (why) {

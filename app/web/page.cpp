@@ -6,9 +6,14 @@
 #include <cerrno>
 #include <exception>
 #include <iostream>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "app/headless/message.hpp"
+#include "platform/files/files.hpp"
 
 namespace kb::web {
 
@@ -32,6 +37,33 @@ EM_JS(int, save_folder_can_be_asked, (),
 EM_JS(void, ask_for_save_folder, (), {
   if (Module.kbAskForSave) Module.kbAskForSave();
 });
+
+// This page's record of progress handed over, and how its last write went (web/save.js).
+EM_JS(void, write_handed_over, (const char* key, const char* bytes, int size),
+      { Module.kbHandoverWrite(UTF8ToString(key), HEAPU8.slice(bytes, bytes + size)); });
+EM_JS(int, handed_over_written, (), { return Module.kbHandoverWritten(); });
+
+// The records of progress handed over as last read, as JSON of [{key, size, bytes}] (bytes
+// only up to limit, size -1 for a record that holds no bytes): its length, then the text.
+EM_JS(int, handed_over_size, (int limit), {
+  var list = Module.kbHandover.records.map(function(record) {
+    var bytes = record[1] instanceof Uint8Array ? record[1] : null;
+    var size = bytes ? bytes.length : -1;
+    return {
+      key : record[0],
+      size : size,
+      bytes : size >= 0 && size <= limit ? Array.from(bytes) : []
+    };
+  });
+  Module.kbHandover.text = new TextEncoder().encode(JSON.stringify(list));
+  return Module.kbHandover.text.length;
+});
+EM_JS(void, handed_over_copy, (char* out), {
+  HEAPU8.set(Module.kbHandover.text, out);
+  Module.kbHandover.text = null;
+});
+EM_JS(void, remove_handed_over, (const char* key, const char* bytes, int size),
+      { Module.kbHandoverRemove(UTF8ToString(key), HEAPU8.slice(bytes, bytes + size)); });
 
 EM_JS(void, performance_mark_step, (const char* step), { performance.mark(UTF8ToString(step)); });
 
@@ -104,8 +136,28 @@ class SaveFolderOps : public FileOps {
     return -1;
   }
   bool still_locked(int) override { return !save_folder_taken(); }
-  Flushed flushed() override {
-    switch (save_folder_flushed()) {
+  Flushed flushed() override { return flushed_as(save_folder_flushed()); }
+
+  // Progress handed over lives in the browser's database of records, one per page.
+  std::optional<FileError> write_side_record(const std::string&, const std::string& id,
+                                             const std::string& bytes) override {
+    write_handed_over(id.c_str(), bytes.data(), static_cast<int>(bytes.size()));
+    return std::nullopt;
+  }
+  Flushed side_record_written() override { return flushed_as(handed_over_written()); }
+  std::vector<SideRecord> take_side_records(const std::string&) override;
+  void remove_side_record(const SideRecord& record) override {
+    const std::string key = record.name.substr(kRecords.size());
+    remove_handed_over(key.c_str(), record.bytes.data(), static_cast<int>(record.bytes.size()));
+  }
+
+ private:
+  static constexpr std::string_view kRecords = "the browser's knockball-handover/";
+
+  // A write's state as web/save.js gives it: 0 done, 1 under way, 2 refused for want of room,
+  // 3 failed otherwise.
+  static Flushed flushed_as(int state) {
+    switch (state) {
       case 0:
         return Flushed::done;
       case 1:
@@ -119,6 +171,31 @@ class SaveFolderOps : public FileOps {
     }
   }
 };
+
+std::vector<FileOps::SideRecord> SaveFolderOps::take_side_records(const std::string&) {
+  std::string text(static_cast<std::size_t>(handed_over_size(static_cast<int>(kMaxSaveBytes))),
+                   '\0');
+  handed_over_copy(text.data());
+  const nlohmann::json list = nlohmann::json::parse(text, nullptr, false);
+  std::vector<SideRecord> records;
+  if (!list.is_array()) return records;
+  for (const nlohmann::json& item : list) {
+    SideRecord record{std::string(kRecords) + item.value("key", ""), Read::ok, {}};
+    const long size = item.value("size", -1L);
+    if (size < 0) {
+      record.read = Read::refused;
+      record.bytes = "holds no bytes";
+    } else if (static_cast<std::size_t>(size) > kMaxSaveBytes) {
+      record.read = Read::refused;
+      record.bytes = "is larger than " + size_text(kMaxSaveBytes);
+    } else {
+      for (const nlohmann::json& byte : item.value("bytes", nlohmann::json::array()))
+        record.bytes.push_back(static_cast<char>(byte.get<int>()));
+    }
+    records.push_back(std::move(record));
+  }
+  return records;
+}
 
 std::function<bool()>& frame_function() {
   static std::function<bool()> frame;

@@ -55,11 +55,10 @@ std::string SaveNotice::steady_text(const SaveStatus& status) const {
     case State::failing:
       return failing_text(status.error);
     case State::elsewhere:
-      return tabs_ ? "Knockball is open in another tab"
-                   : "Knockball is open in another window: what you play here is saved once "
-                     "that one closes";
+      return tabs_ ? "Knockball is open in another tab: your progress is handed to it"
+                   : "Knockball is open in another window: your progress is handed to it";
     case State::handed_over:
-      return "Knockball moved to another tab";
+      return "Knockball moved to another tab: your progress is handed to it";
     case State::saved:
     case State::memory_only:
       break;

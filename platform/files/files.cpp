@@ -43,6 +43,16 @@ std::string read_open(int fd, std::size_t size, std::size_t limit, std::string& 
   return {};
 }
 
+// Whether a file the game writes may be of this kind: a regular file, a device (/dev/null, a
+// terminal), or, whatever it is, a stream of this process that the player names
+// (/dev/stdout | viewer). Anything else, a FIFO above all, is refused: it would wait for a
+// reader or take what was meant for a file.
+bool writable_kind(mode_t mode, const std::filesystem::path& file) {
+  const std::string name = file.string();
+  return S_ISREG(mode) || S_ISCHR(mode) || name == "/dev/stdout" || name == "/dev/stderr" ||
+         name.starts_with("/dev/fd/") || name.starts_with("/proc/self/fd/");
+}
+
 }  // namespace
 
 std::string size_text(std::size_t bytes) {
@@ -106,10 +116,22 @@ int OutputFile::Buffer::sync() {
 }
 
 OutputFile::OutputFile(const std::filesystem::path& file) : std::ostream(nullptr), file_(file) {
-  buffer_.fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0644);
-  if (buffer_.fd < 0) {
+  // Looked at before the open, which would empty it; O_NONBLOCK for one that turns into a FIFO
+  // in between, which then refuses at once instead of waiting for a reader.
+  struct stat info {};
+  if (::stat(file.c_str(), &info) == 0 && !writable_kind(info.st_mode, file)) {
+    refusal_ = std::string("is ") + kind_of(info.st_mode) + ", not a regular file";
+    setstate(std::ios::badbit);
+    return;
+  }
+  buffer_.fd =
+      ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC | O_NONBLOCK, 0644);
+  const int flags = buffer_.fd < 0 ? -1 : ::fcntl(buffer_.fd, F_GETFL);
+  if (flags < 0 || ::fcntl(buffer_.fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
     buffer_.error = errno;
     buffer_.step = "open";
+    if (buffer_.fd >= 0) ::close(buffer_.fd);
+    buffer_.fd = -1;
     setstate(std::ios::badbit);
     return;
   }
@@ -131,6 +153,7 @@ std::optional<std::string> OutputFile::close() {
     rdbuf(nullptr);
     setstate(std::ios::badbit);
   }
+  if (!refusal_.empty()) return file_.string() + ": " + refusal_;
   if (buffer_.error == 0) return std::nullopt;
   return file_.string() + ": cannot " + buffer_.step + ": " + std::strerror(buffer_.error);
 }

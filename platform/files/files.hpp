@@ -32,6 +32,8 @@ std::string size_text(std::size_t bytes);
 
 // A file written from the start (created, or emptied when it is there) through an ostream,
 // keeping the first failure with its reason: the open, a write (a full disk), or the close.
+// It opens without waiting: a FIFO, a folder or a socket in its place is refused and left as
+// it is; a device (/dev/null) and the process's own streams (/dev/stdout) are written.
 class OutputFile : public std::ostream {
  public:
   explicit OutputFile(const std::filesystem::path& file);
@@ -63,6 +65,7 @@ class OutputFile : public std::ostream {
   };
 
   std::filesystem::path file_;
+  std::string refusal_;  // why a file that is there is not written ("is a FIFO, ...")
   Buffer buffer_;
 };
 

@@ -46,6 +46,31 @@ bool is_control(char c) {
   return byte < 0x20 || byte == 0x7F;
 }
 
+// A name or key as a line holds it: a backslash doubled and a control character as \xHH, so
+// that a name with a line end or a NUL in it reads back as it was.
+std::string escaped(std::string_view name) {
+  std::string out;
+  for (const char c : name) {
+    if (c == '\\') {
+      out += "\\\\";
+    } else if (is_control(c)) {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(c));
+      out += hex;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+int hex_digit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
 // Reads a recording line by line; each fault names the file and the line.
 class Reader {
  public:
@@ -112,14 +137,14 @@ class Reader {
     if (space == std::string::npos) fail("expected: value <number> <key>");
     const long v = whole(rest_.substr(0, space));
     if (v < INT32_MIN || v > INT32_MAX) fail("the value does not fit 32 bits");
-    out_.start_values[rest_.substr(space + 1)] = static_cast<int>(v);
+    out_.start_values[unescaped(rest_.substr(space + 1))] = static_cast<int>(v);
   }
 
   void action(const ActionWord& w) {
     InputAction a{w.kind, {}, 0, 0};
     if (w.names_target) {
       if (rest_.empty()) fail(std::string("expected: ") + w.word + " <path or name>");
-      a.target = rest_;
+      a.target = unescaped(rest_);
     } else if (w.kind == InputAction::Kind::Axes) {
       const auto space = rest_.find(' ');
       if (space == std::string::npos) fail("expected: axes <horizontal> <vertical>");
@@ -158,14 +183,14 @@ class Reader {
     const auto space = rest_.find(' ');
     if (space == std::string::npos || !from_hex(rest_.substr(0, space), p.hash))
       fail("expected: part <16 hex digits> <name>");
-    p.name = rest_.substr(space + 1);
+    p.name = unescaped(rest_.substr(space + 1));
     c.changed.push_back(std::move(p));
   }
 
   void gone() {
     RecordedCheck& c = current_check();
     if (rest_.empty()) fail("expected: gone <name>");
-    c.gone.push_back(rest_);
+    c.gone.push_back(unescaped(rest_));
   }
 
   void end() {
@@ -173,6 +198,25 @@ class Reader {
       fail("the end line counts " + excerpt(rest_) + " frames, the recording has " +
            std::to_string(out_.frames.size()));
     out_.ended = true;
+  }
+
+  // A name or key as escaped() wrote it.
+  std::string unescaped(const std::string& text) const {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] != '\\') {
+        out += text[i];
+      } else if (i + 1 < text.size() && text[i + 1] == '\\') {
+        out += text[++i];
+      } else if (i + 3 < text.size() && text[i + 1] == 'x' && hex_digit(text[i + 2]) >= 0 &&
+                 hex_digit(text[i + 3]) >= 0) {
+        out += static_cast<char>(hex_digit(text[i + 2]) * 16 + hex_digit(text[i + 3]));
+        i += 3;
+      } else {
+        fail("a backslash that is neither \\\\ nor \\xHH in '" + excerpt(text) + "'");
+      }
+    }
+    return out;
   }
 
   long whole(const std::string& text) const {
@@ -215,13 +259,14 @@ std::string exact_text(float value) {
 
 void write_header(std::ostream& out, const std::map<std::string, int>& start_values) {
   out << kMarker << ' ' << kRecordingVersion << '\n';
-  for (const auto& [key, value] : start_values) out << "value " << value << ' ' << key << '\n';
+  for (const auto& [key, value] : start_values)
+    out << "value " << value << ' ' << escaped(key) << '\n';
 }
 
 void write_action(std::ostream& out, const InputAction& action) {
   const ActionWord& w = word_of(action.kind);
   out << w.word;
-  if (w.names_target) out << ' ' << action.target;
+  if (w.names_target) out << ' ' << escaped(action.target);
   if (action.kind == InputAction::Kind::Axes)
     out << ' ' << exact_text(action.horizontal) << ' ' << exact_text(action.vertical);
   out << '\n';
@@ -234,8 +279,8 @@ void write_frame(std::ostream& out, float seconds) {
 void write_check(std::ostream& out, const RecordedCheck& check) {
   out << "check " << to_hex(check.total) << '\n';
   for (const StatePart& p : check.changed)
-    out << "part " << to_hex(p.hash) << ' ' << p.name << '\n';
-  for (const std::string& name : check.gone) out << "gone " << name << '\n';
+    out << "part " << to_hex(p.hash) << ' ' << escaped(p.name) << '\n';
+  for (const std::string& name : check.gone) out << "gone " << escaped(name) << '\n';
 }
 
 void write_end(std::ostream& out, std::size_t frames) {

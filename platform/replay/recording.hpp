@@ -34,7 +34,8 @@ namespace kb {
 // Input after the last frame is of a frame that never ran, and plays no part.
 // Numbers are written so that they read back to the same bits. Blank lines and lines starting
 // with '#' are ignored; a line may end in CR LF. A line holds no other control character (a
-// NUL, a CR inside it): what the reader takes, the writer writes back the same.
+// NUL, a CR inside it): what the reader takes, the writer writes back the same. In a name or a
+// key a backslash is written \\ and a control character \xHH, so that any name reads back.
 // A last line with no line end was cut short by a game that stopped while writing it: it is
 // left out, and the recording is read up to the line before.
 inline constexpr int kRecordingVersion = 1;

@@ -175,6 +175,7 @@ std::optional<FileError> make_folders(FileOps& ops, const std::filesystem::path&
 }
 
 bool is_temp_of(const std::string& name, const std::string& file) {
+  if (is_side_temp_of(name, file)) return true;
   return name.size() > file.size() + kTempMark.size() && name.compare(0, file.size(), file) == 0 &&
          name.compare(file.size(), kTempMark.size(), kTempMark) == 0;
 }

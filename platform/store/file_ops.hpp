@@ -12,6 +12,14 @@ namespace kb {
 // The most bytes a save file may hold: one holds a few hundred.
 inline constexpr std::size_t kMaxSaveBytes = std::size_t{64} << 10;
 
+// Why a replacement failed: which step (a short stable word, with errno it names one kind of
+// failure) and the whole message, which names the file.
+struct FileError {
+  std::string step;
+  int error = 0;
+  std::string message;
+};
+
 // The file-system calls the saved-progress file goes through, one virtual per step, so that
 // tests can make any single step fail. Failures return false (or -1) with errno set.
 class FileOps {
@@ -49,17 +57,26 @@ class FileOps {
   // folder to the browser's storage after each flush of it). failed sets errno.
   enum class Flushed { done, pending, failed };
   virtual Flushed flushed() { return Flushed::done; }
+
+  // Progress handed over: a game that cannot have the folder leaves what it played in a
+  // record of its own beside the save (save.side-ID, replaced whole), and the game that holds
+  // the folder takes every record, merges it into the save and removes it once the save holds
+  // it. A record taken is renamed save.taken-ID first, so that its writer's next record is a
+  // new file that a removal cannot reach. A page keeps its records in the browser instead.
+  struct SideRecord {
+    std::string name;  // the record's file, for messages and for its removal
+    Read read = Read::ok;
+    std::string bytes;  // or, refused, why after the name
+  };
+  virtual std::optional<FileError> write_side_record(const std::string& save, const std::string& id,
+                                                     const std::string& bytes);
+  // Where the last record written stands, as flushed() does for the save.
+  virtual Flushed side_record_written() { return Flushed::done; }
+  virtual std::vector<SideRecord> take_side_records(const std::string& save);
+  virtual void remove_side_record(const SideRecord& record) { remove(record.name); }
 };
 
 FileOps& posix_file_ops();
-
-// Why a replacement failed: which step (a short stable word, with errno it names one kind of
-// failure) and the whole message, which names the file.
-struct FileError {
-  std::string step;
-  int error = 0;
-  std::string message;
-};
 
 // Puts bytes at path so that a crash at any moment leaves either the old file or the new
 // one: a temporary file of its own in the same folder (path.tmp-PID-N, never one that another
@@ -73,7 +90,9 @@ std::optional<FileError> replace_file(FileOps& ops, const std::string& path,
 std::optional<FileError> make_folders(FileOps& ops, const std::filesystem::path& dir,
                                       std::vector<std::string>& made);
 
-// Whether name is one of the temporary files replace_file makes for the file named file.
+// Whether name is one of the temporary files replace_file makes for the file named file, or
+// for one of its side records.
 bool is_temp_of(const std::string& name, const std::string& file);
+bool is_side_temp_of(const std::string& name, const std::string& file);
 
 }  // namespace kb

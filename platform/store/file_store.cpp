@@ -1,8 +1,12 @@
 #include "platform/store/file_store.hpp"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <random>
 
 namespace kb {
 
@@ -17,21 +21,44 @@ std::filesystem::path folder_of(const std::filesystem::path& file) {
   return file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
 }
 
+// A side record's name of its own: the process, and a random part for the pages of one
+// browser, whose processes share one number.
+std::string new_side_id() {
+  std::random_device random;
+  char bits[20];
+  std::snprintf(bits, sizeof bits, "%08x%08x", random(), random());
+  return std::to_string(::getpid()) + "-" + bits;
+}
+
+// A value that only rises: the higher of what is there and value.
+void keep_higher(SaveValues& values, const std::string& key, int value) {
+  auto [it, added] = values.try_emplace(key, value);
+  if (!added) it->second = std::max(it->second, value);
+}
+
 }  // namespace
 
 FileStore::FileStore(std::filesystem::path file, StoreLog log, FileOps& ops,
                      std::set<std::string> rising)
-    : file_(std::move(file)), log_(std::move(log)), ops_(ops), rising_(std::move(rising)) {
+    : file_(std::move(file)),
+      log_(std::move(log)),
+      ops_(ops),
+      rising_(std::move(rising)),
+      side_id_(new_side_id()) {
   if (make_folder() && take_lock()) mode_ = Mode::holding;
   if (folder_made_) own_ = load();
+  started_ = own_;
   merge();
-  if (persistent()) remove_stale_temps();
+  if (!persistent()) return;
+  remove_stale_temps();
+  gather();
 }
 
 FileStore::~FileStore() {
   // A game that waited for the folder has a last chance at it as it ends.
   if (mode_ == Mode::waiting) take_over();
   if (changed_ || unsaved_) commit();
+  hand_over();
   if (lock_ >= 0) ops_.close(lock_);
 }
 
@@ -53,26 +80,35 @@ void FileStore::write_int(const std::string& key, int value) {
 void FileStore::merge() {
   values_ = adopted_;
   for (const auto& [key, value] : own_) {
-    auto [it, added] = values_.try_emplace(key, value);
-    if (!added) it->second = rising_.count(key) ? std::max(it->second, value) : value;
+    if (rising_.count(key))
+      keep_higher(values_, key, value);
+    else
+      values_[key] = value;
   }
 }
 
 void FileStore::end_frame() {
   if (!changed_) return;
   changed_ = false;
-  commit();
+  if (!commit()) hand_over();
 }
 
 void FileStore::real_frame(float real_dt) {
   if (confirming_) confirm_flush();
+  if (handing_) confirm_handed();
   if (mode_ == Mode::holding && !ops_.still_locked(lock_)) let_go();
   waited_ += real_dt;
+  looked_ += real_dt;
   if (mode_ == Mode::waiting && waited_ >= kLockPollSeconds) {
     waited_ = 0;
     take_over();
+    if (hand_failure_) hand_over();
   } else if (mode_ == Mode::holding && unsaved_ && waited_ >= kRetrySeconds) {
     commit();
+  }
+  if (mode_ == Mode::holding && looked_ >= kLockPollSeconds) {
+    looked_ = 0;
+    gather();
   }
 }
 
@@ -106,6 +142,9 @@ void FileStore::confirm_flush() {
     case FileOps::Flushed::done:
       confirming_ = false;
       failure_.reset();
+      // What the side records held is durable in the save now.
+      for (const FileOps::SideRecord& record : merged_records_) ops_.remove_side_record(record);
+      merged_records_.clear();
       return;
     case FileOps::Flushed::pending:
       confirming_ = true;
@@ -129,12 +168,91 @@ void FileStore::failed(const FileError& error) {
         "; it is kept in memory and saved again as soon as it can be");
 }
 
+// A game without the folder hands over what rose above what it started with, in its own side
+// record; a record that cannot be written is tried again every second.
+void FileStore::hand_over() {
+  if (mode_ != Mode::waiting || !folder_made_ || wait_error_ != EWOULDBLOCK) return;
+  SaveValues record = handed_;
+  for (const auto& [key, value] : values_) {
+    auto start = started_.find(key);
+    if (rising_.count(key) && (start == started_.end() || value > start->second))
+      keep_higher(record, key, value);
+  }
+  if (record == handed_ && !hand_failure_) return;
+  if (auto error = ops_.write_side_record(file_.string(), side_id_, encode_save(record))) {
+    hand_failed(*error);
+    return;
+  }
+  handed_ = std::move(record);
+  confirm_handed();
+}
+
+void FileStore::confirm_handed() {
+  switch (ops_.side_record_written()) {
+    case FileOps::Flushed::done:
+      handing_ = false;
+      hand_failure_.reset();
+      return;
+    case FileOps::Flushed::pending:
+      handing_ = true;
+      return;
+    case FileOps::Flushed::failed:
+      break;
+  }
+  const int err = errno;
+  handing_ = false;
+  hand_failed({"hand over", err, "storing it failed: " + std::string(std::strerror(err))});
+}
+
+void FileStore::hand_failed(const FileError& error) {
+  hand_failure_ = error;
+  if (reported_.emplace(error.step, error.error).second)
+    say("could not hand progress over to the game that holds " + folder_of(file_).string() + ": " +
+        error.message + "; it is kept in memory and tried again");
+}
+
+// Merges the side records of the games without the folder into the save, the higher of each
+// rising value; they are removed once the save holding them is durable. True when it
+// committed.
+bool FileStore::gather() {
+  if (mode_ != Mode::holding) return false;
+  bool merged = false;
+  for (FileOps::SideRecord& record : ops_.take_side_records(file_.string())) {
+    if (record.read == FileOps::Read::refused) {
+      refuse_record(record.name, record.bytes);
+      continue;
+    }
+    const DecodedSave decoded = decode_save(record.bytes);
+    if (!decoded.error.empty()) {
+      refuse_record(record.name,
+                    decoded.newer ? "was " + decoded.error : "is damaged (" + decoded.error + ")");
+      continue;
+    }
+    for (const auto& [key, value] : decoded.values)
+      if (rising_.count(key)) keep_higher(adopted_, key, value);
+    std::erase_if(merged_records_, [&](const auto& r) { return r.name == record.name; });
+    merged_records_.push_back(std::move(record));
+    merged = true;
+  }
+  if (!merged) return false;
+  merge();
+  commit();
+  return true;
+}
+
+// Said once a run for each record; it stays where it is.
+void FileStore::refuse_record(const std::string& name, const std::string& why) {
+  if (refused_records_.insert(name).second)
+    say("progress handed over in " + name + " " + why + "; it is left as it is");
+}
+
 SaveStatus FileStore::status() const {
   using State = SaveStatus::State;
   switch (mode_) {
     case Mode::memory_only:
       return {State::memory_only, 0};
     case Mode::waiting:
+      if (hand_failure_) return {State::failing, hand_failure_->error};
       if (handed_over_) return {State::handed_over, 0};
       if (wait_error_ == EWOULDBLOCK) return {State::elsewhere, 0};
       return {State::failing, wait_error_};
@@ -168,7 +286,7 @@ bool FileStore::take_lock() {
   if (std::exchange(wait_error_, err) == err) return false;
   if (err == EWOULDBLOCK)
     say("another game is using the save folder " + folder_of(file_).string() + " (it holds " +
-        lock_file + "); this one keeps its progress in memory and saves it once that one has gone");
+        lock_file + "); this one hands its progress over to it and saves once that one has gone");
   else
     say("cannot lock the save folder with " + lock_file + " (" + std::strerror(err) + "); " +
         kSavedLater);
@@ -181,6 +299,7 @@ void FileStore::take_over() {
   if (!make_folder() || !take_lock()) return;
   mode_ = Mode::holding;
   wait_error_ = 0;
+  hand_failure_.reset();  // what it could not hand over is its own to save now
   adopted_ = load();
   merge();
   if (!persistent()) return;
@@ -189,7 +308,7 @@ void FileStore::take_over() {
   else
     say("this game now saves its progress to " + file_.string());
   remove_stale_temps();
-  commit();
+  if (!gather()) commit();
 }
 
 void FileStore::let_go() {
@@ -200,7 +319,7 @@ void FileStore::let_go() {
   wait_error_ = EWOULDBLOCK;
   confirming_ = false;
   say("another game has taken over the save folder " + folder_of(file_).string() +
-      "; this one keeps its progress in memory and saves it once it has the folder back");
+      "; this one hands its progress over to it and saves once it has the folder back");
 }
 
 SaveValues FileStore::load() {

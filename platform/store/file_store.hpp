@@ -24,8 +24,8 @@ using StoreLog = std::function<void(const std::string& message)>;
 struct SaveStatus {
   enum class State {
     saved,        // every change is saved (or, in a page, on its way to the browser's storage)
-    failing,      // a write failed: the progress is kept in memory and tried again
-    elsewhere,    // another game holds the folder: kept in memory, saved once that one goes
+    failing,      // a write (or a hand-over) failed: kept in memory and tried again
+    elsewhere,    // another game holds the folder: what rises is handed over to it
     handed_over,  // this game let another one have the folder (a page's other tab)
     memory_only,  // nothing is saved in this run: the file cannot be read, or is newer
   };
@@ -41,7 +41,12 @@ struct SaveStatus {
 // One game at a time writes a folder: it holds the folder's lock (file.lock). Another game
 // keeps its values in memory, tries for the lock every second and, once it has it, takes the
 // file over: for each key in `rising` (values that only ever go up) the higher of the file's
-// value and its own, for every other key its own where it has one. A commit that fails (full
+// value and its own, for every other key its own where it has one. Meanwhile it hands what
+// rises over: each time one of its `rising` values goes above what it started with, it writes
+// them to a side record of its own (FileOps::write_side_record), which the game holding the
+// folder merges, the higher of each, at its next look (every second, and when it takes the
+// folder) and removes once the save holding them is durable: a game that closes first, or is
+// killed, loses nothing. A commit that fails (full
 // disk, I/O error), and a folder that cannot be made or locked, are tried again every two
 // seconds. The values stay in memory for the run, and the file is never written, when the
 // file cannot be read and when a newer version of the game wrote it (its values are used if
@@ -83,6 +88,11 @@ class FileStore : public Store, public System {
   SaveValues load();
   void confirm_flush();
   void failed(const FileError& error);
+  void hand_over();
+  void confirm_handed();
+  void hand_failed(const FileError& error);
+  bool gather();
+  void refuse_record(const std::string& name, const std::string& why);
   void merge();
   void remove_stale_temps();
   void set_aside(const std::string& reason);
@@ -93,9 +103,17 @@ class FileStore : public Store, public System {
   StoreLog log_;
   FileOps& ops_;
   std::set<std::string> rising_;
-  SaveValues own_;      // what this game loaded at its start and wrote since
-  SaveValues adopted_;  // what the file held when this game took the folder over
-  SaveValues values_;   // the two merged: what the game reads and the file gets
+  SaveValues own_;       // what this game loaded at its start and wrote since
+  SaveValues adopted_;   // what the file held when this game took the folder over, with the
+                         // rising values of the side records merged since
+  SaveValues values_;    // the two merged: what the game reads and the file gets
+  SaveValues started_;   // what this game loaded at its start: its side record holds the rises
+  SaveValues handed_;    // what this game's side record holds
+  std::string side_id_;  // its side record's name
+  std::optional<FileError> hand_failure_;            // the last side record's, until one is written
+  bool handing_ = false;                             // written; the page's copy is under way
+  std::vector<FileOps::SideRecord> merged_records_;  // merged, removed once the save is durable
+  std::set<std::string> refused_records_;            // side records said to be unreadable
   Mode mode_ = Mode::waiting;
   int lock_ = -1;       // the descriptor holding the folder's lock
   int wait_error_ = 0;  // waiting: why the folder is not this store's (EWOULDBLOCK: taken)
@@ -107,6 +125,7 @@ class FileStore : public Store, public System {
   bool changed_ = false;                       // written since the last end of frame
   bool unsaved_ = false;                       // the file lags behind memory after a failed commit
   float waited_ = 0;  // seconds since the last try of the lock or of a failed commit
+  float looked_ = 0;  // holding: seconds since the last look for side records
   std::set<std::pair<std::string, int>> reported_;  // kinds of failed commits said so far
 };
 

@@ -62,6 +62,18 @@ TEST_F(Files, AWriteThatFailsIsToldWithTheFileAndTheReason) {
   EXPECT_FALSE(full.good());
   EXPECT_EQ(full.close(), "/dev/full: cannot write: No space left on device");
 
+  // What is there and is no file is left as it is, at once: a FIFO would wait for a reader.
+  ::mkfifo((dir / "fifo.png").c_str(), 0644);
+  for (const auto& [target, kind] : {std::pair{dir / "fifo.png", "a FIFO"}, {dir, "a folder"}}) {
+    OutputFile refused(target);
+    EXPECT_FALSE(refused.good());
+    EXPECT_EQ(refused.close(), target.string() + ": is " + kind + ", not a regular file");
+  }
+  EXPECT_TRUE(std::filesystem::is_fifo(dir / "fifo.png"));
+  OutputFile device("/dev/null");
+  device << big;
+  EXPECT_EQ(device.close(), std::nullopt);
+
   OutputFile nowhere(dir / "no-folder" / "f");
   EXPECT_FALSE(nowhere.good());
   EXPECT_EQ(nowhere.close(),

@@ -79,6 +79,14 @@ expect 1 "/dev/full: cannot write: No space left on device" "${headless[@]}" --f
   --record-session /dev/full
 expect 1 "no-folder/s.session: cannot open: No such file or directory" "${headless[@]}" \
   --frames 5 --record-session "$scratch/no-folder/s.session"
+# Writing onto a FIFO: refused at once, the FIFO left as it is (opening it would wait for a
+# reader); the process's own output, a pipe here, is written.
+for flag in --screenshot --record-session; do
+  expect 1 "fifo: is a FIFO, not a regular file" "${headless[@]}" --frames 5 "$flag" "$scratch/fifo"
+done
+[ -p "$scratch/fifo" ] || { echo "FAILED: the FIFO was not left as it was"; failures=$((failures + 1)); }
+bytes="$(timeout 10 "$game" "${headless[@]}" --frames 5 --screenshot /dev/stdout 2>/dev/null | wc -c)"
+[ "$bytes" -gt 1000 ] || { echo "FAILED: --screenshot /dev/stdout gave $bytes bytes"; failures=$((failures + 1)); }
 
 [ "$failures" = 0 ] || exit 1
 echo "hostile files: every case as expected"

@@ -87,20 +87,20 @@ TEST_F(SaveNoticeTest, AFullDiskIsShownUntilTheProgressIsSaved) {
   EXPECT_FALSE(game.session->object("SaveNotice")->active_self());
 }
 
-// Two windows on one folder: the second says so on its screen, and once the first has closed
-// it saves, the first one's progress kept.
-TEST_F(SaveNoticeTest, ASecondWindowSaysSoAndSavesOnceTheFirstHasClosed) {
+// Two windows on one folder: the second says so on its screen and hands what it plays to the
+// first, and once the first has closed it saves, the first one's progress kept.
+TEST_F(SaveNoticeTest, ASecondWindowSaysSoHandsItsProgressOverAndSavesOnceTheFirstHasClosed) {
   FileOps plain;
   auto first = std::make_unique<Game>(dir, plain);
   first->session->scene().service<Store>().write_int(kSaveData, 4);
   first->seconds(0.1f);
   Game second(dir, plain);
-  EXPECT_EQ(second.notice(),
-            "Knockball is open in another window: what you play here is saved once that one "
-            "closes");
+  EXPECT_EQ(second.notice(), "Knockball is open in another window: your progress is handed to it");
   EXPECT_FALSE(second.session->object("SaveNoticePlayHere")->active_self());
   second.session->scene().service<Store>().write_int(kFirstAnim, 2);
   second.seconds(0.1f);
+  first->seconds(FileStore::kLockPollSeconds + 0.1f);
+  EXPECT_EQ(saved(), (SaveValues{{kBallData, 1}, {kSaveData, 4}, {kFirstAnim, 2}}));
   first.reset();
   second.seconds(FileStore::kLockPollSeconds + 0.1f);
   EXPECT_EQ(second.notice(), "Progress saved");

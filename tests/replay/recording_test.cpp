@@ -33,7 +33,9 @@ TEST(RecordingFormat, FloatsReadBackToTheSameBits) {
 
 TEST(RecordingFormat, WhatIsWrittenIsReadBack) {
   std::ostringstream out;
-  write_header(out, {{"SaveData", 6}, {"a key", -3}});
+  // Names and keys with a line end, a NUL, a CR at the end or a backslash are escaped.
+  const std::string odd("a\nb\0c\\d\r", 8);
+  write_header(out, {{"SaveData", 6}, {"a key", -3}, {odd, 1}});
   const InputAction actions[] = {
       {InputAction::Kind::Axes, {}, 0.37f, -1 / 3.0f},
       // Subnormal: strtof says ERANGE of it, and it is still the number written.
@@ -45,15 +47,17 @@ TEST(RecordingFormat, WhatIsWrittenIsReadBack) {
       {InputAction::Kind::Pause, {}, 0, 0},
       {InputAction::Kind::Resume, {}, 0, 0},
       {InputAction::Kind::Call, "Level6", 0, 0},
+      {InputAction::Kind::Fire, odd, 0, 0},
   };
   for (const InputAction& a : actions) write_action(out, a);
   write_frame(out, 1 / 144.0f);
-  write_check(out, {1, 0x0123456789abcdefu, {{"Main Camera", 42}}, {"Shot#2"}});
+  write_check(out, {1, 0x0123456789abcdefu, {{"Main Camera", 42}, {odd, 7}}, {"Shot#2", odd}});
   write_frame(out, 0.25f);
   write_end(out, 2);
 
   const Recording r = read_text(out.str());
-  EXPECT_EQ(r.start_values, (std::map<std::string, int>{{"SaveData", 6}, {"a key", -3}}));
+  EXPECT_NE(out.str().find("fire a\\x0Ab\\x00c\\\\d\\x0D\n"), std::string::npos) << out.str();
+  EXPECT_EQ(r.start_values, (std::map<std::string, int>{{"SaveData", 6}, {"a key", -3}, {odd, 1}}));
   ASSERT_EQ(r.frames.size(), 2u);
   EXPECT_EQ(r.frames[0].seconds, 1 / 144.0f);
   EXPECT_EQ(r.frames[1].seconds, 0.25f);
@@ -67,10 +71,11 @@ TEST(RecordingFormat, WhatIsWrittenIsReadBack) {
   ASSERT_EQ(r.checks.size(), 1u);
   EXPECT_EQ(r.checks[0].frame, 1u);
   EXPECT_EQ(r.checks[0].total, 0x0123456789abcdefu);
-  ASSERT_EQ(r.checks[0].changed.size(), 1u);
+  ASSERT_EQ(r.checks[0].changed.size(), 2u);
   EXPECT_EQ(r.checks[0].changed[0].name, "Main Camera");
   EXPECT_EQ(r.checks[0].changed[0].hash, 42u);
-  EXPECT_EQ(r.checks[0].gone, std::vector<std::string>{"Shot#2"});
+  EXPECT_EQ(r.checks[0].changed[1].name, odd);
+  EXPECT_EQ(r.checks[0].gone, (std::vector<std::string>{"Shot#2", odd}));
   EXPECT_TRUE(r.ended);
 
   std::ostringstream again;
@@ -115,6 +120,9 @@ TEST(RecordingFormat, FaultsNameTheLine) {
       {"knockball-session 1\ncheck 12\n", "expected: check <16 hex digits>"},
       {"knockball-session 1\nframe 0.1\nend 2\n", "counts 2 frames, the recording has 1"},
       {"knockball-session 1\nend 0\nframe 0.1\n", "line 3: 'frame' after the end line"},
+      {"knockball-session 1\nfire a\\qb\n",
+       "line 2: a backslash that is neither \\\\ nor \\xHH in 'a\\qb'"},
+      {"knockball-session 1\nfire a\\x4\n", "a backslash that is neither"},
       // What the writer could not write back the same, quoted escaped.
       {"knockball-session 1\nfire Play\r\r\n", "line 2: a control character in 'fire Play\\x0d'"},
       {std::string("knockball-session 1\nfire a\0b\n", 29), "in 'fire a\\x00b'"},

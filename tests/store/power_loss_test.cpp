@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ class PowerCutFiles : public FileOps {
 
   // Called after every operation that changes something.
   std::function<void()> after_each;
+  // The folder's lock is another game's: try_lock fails as a held lock does.
+  bool locked_elsewhere = false;
 
   // What the disk holds after a power cut now: only what was flushed, reached from the root
   // through flushed names.
@@ -31,6 +34,13 @@ class PowerCutFiles : public FileOps {
       n.bytes = n.flushed_bytes;
       n.names = n.flushed_names;
     }
+    return cut;
+  }
+
+  // What the disk holds after the game is killed now: everything done, flushed or not.
+  PowerCutFiles after_kill() const {
+    PowerCutFiles cut;
+    cut.nodes_ = nodes_;
     return cut;
   }
 
@@ -94,6 +104,10 @@ class PowerCutFiles : public FileOps {
     return true;
   }
   int try_lock(const std::string& path) override {
+    if (locked_elsewhere) {
+      errno = EWOULDBLOCK;
+      return -1;
+    }
     if (find(path) == kNone && !make(path, false)) return -1;
     changed();
     return open(path);
@@ -219,6 +233,61 @@ INSTANTIATE_TEST_SUITE_P(Folders, PowerLoss,
                                                    "/home/user/Knockball/Knockball"}},
                                            Folder{"new", {"/home", "/home/user"}}),
                          [](const auto& param_info) { return std::string(param_info.param.name); });
+
+// A second game hands its progress over and closes, then the first merges it: a power cut or a
+// kill after any single operation of the two loses nothing that either had reported saved or
+// handed over, and the next game to hold the folder leaves no record behind.
+TEST(HandOver, NothingHandedOverIsLostByAPowerCutOrAKill) {
+  const std::string folder = "/home/user", file = folder + "/save.dat";
+  const std::set<std::string> rising(kRisingKeys.begin(), kRisingKeys.end());
+  PowerCutFiles files;
+  for (const char* f : {"/home", "/home/user"}) files.make_folder_on_disk(f);
+  struct Cut {
+    PowerCutFiles disk;
+    int progress, intro;  // reported saved or handed over by then
+    const char* how;
+  };
+  std::vector<Cut> cuts;
+  int progress = 0, intro = 0;
+  files.after_each = [&] {
+    cuts.push_back({files.after_power_cut(), progress, intro, "power cut"});
+    cuts.push_back({files.after_kill(), progress, intro, "kill"});
+  };
+  {
+    FileStore first(file, {}, files, rising);
+    first.write_int(kSaveData, 2);
+    first.end_frame();
+    ASSERT_EQ(first.status().state, SaveStatus::State::saved);
+    progress = 2;
+    files.locked_elsewhere = true;
+    {
+      FileStore second(file, {}, files, rising);
+      second.write_int(kSaveData, 5);
+      second.write_int(kFirstAnim, 2);
+      second.end_frame();
+      ASSERT_EQ(second.status().state, SaveStatus::State::elsewhere);
+      progress = 5;
+      intro = 2;
+    }
+    files.locked_elsewhere = false;
+    first.real_frame(FileStore::kLockPollSeconds);
+    ASSERT_EQ(first.read_int(kSaveData), 5);
+  }
+  ASSERT_GE(cuts.size(), 30u);
+  for (std::size_t i = 0; i < cuts.size(); ++i) {
+    SCOPED_TRACE(std::string(cuts[i].how) + " after operation " + std::to_string(i / 2 + 1));
+    std::vector<std::string> said;
+    FileStore reopened(
+        file, [&](const std::string& m) { said.push_back(m); }, cuts[i].disk, rising);
+    EXPECT_TRUE(said.empty()) << said[0];
+    EXPECT_GE(reopened.read_int(kSaveData), cuts[i].progress);
+    EXPECT_GE(reopened.read_int(kFirstAnim), cuts[i].intro);
+    std::vector<std::string> names;
+    ASSERT_TRUE(cuts[i].disk.list_dir(folder, names));
+    for (const std::string& name : names)
+      EXPECT_TRUE(name == "save.dat" || name == "save.dat.lock") << name;
+  }
+}
 
 }  // namespace
 }  // namespace kb::test

@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -85,6 +86,102 @@ TEST_F(TwoGames, TheSecondTakesTheFolderOverOnceTheFirstHasGoneAndKeepsTheHigher
   second.end_frame();
   EXPECT_EQ(saved(kSaveData), 7);
   EXPECT_EQ(messages.size(), 2u);
+}
+
+// A second game that closes before the first hands what rose over in a side record of its
+// own: the first merges it, the higher of each rising value, at its next look, and removes the
+// record once the save holds it. The second game's skin stays its own.
+TEST_F(TwoGames, ASecondGameThatClosesFirstHandsWhatItPlayedToTheFirst) {
+  const std::set<std::string> rising(kRisingKeys.begin(), kRisingKeys.end());
+  FileStore first(file, log(), posix_file_ops(), rising);
+  first.write_int(kSaveData, 3);
+  first.write_int(kBallData, 1);
+  first.end_frame();
+  {
+    FileStore second(file, log(), posix_file_ops(), rising);
+    second.write_int(kSaveData, 2);  // what the level map writes again at start: not a rise
+    second.end_frame();
+    EXPECT_EQ(folder_names(), std::vector<std::string>{"save.dat"});
+    second.write_int(kSaveData, 4);
+    second.write_int(kAdsData1, 3);
+    second.write_int(kBallData, 7);
+    second.end_frame();
+    EXPECT_EQ(second.status().state, SaveStatus::State::elsewhere);
+    second.write_int(kFirstAnim, 2);  // in its own record, after it closed
+  }
+  first.real_frame(FileStore::kLockPollSeconds / 2);
+  EXPECT_EQ(saved(kSaveData), 3);  // not yet looked
+  first.real_frame(FileStore::kLockPollSeconds / 2);
+  const SaveValues merged = {{kSaveData, 4}, {kAdsData1, 3}, {kBallData, 1}, {kFirstAnim, 2}};
+  EXPECT_EQ(saved(), merged);
+  EXPECT_EQ(first.read_int(kSaveData), 4);
+  EXPECT_EQ(folder_names(), std::vector<std::string>{"save.dat"});
+  first.write_int(kSaveData, 3);  // the first game's own lower progress keeps the handed one
+  first.end_frame();
+  EXPECT_EQ(saved(), merged);
+  EXPECT_EQ(messages.size(), 1u) << messages.back();  // the second game's "another game"
+}
+
+// A side record the disk refuses is said once and shown, kept in memory and written again.
+class FullDisk : public FileOps {
+ public:
+  bool full = true;
+  bool write_all(int fd, const char* data, std::size_t size) override {
+    if (!full) return FileOps::write_all(fd, data, size);
+    errno = ENOSPC;
+    return false;
+  }
+};
+
+TEST_F(TwoGames, AHandOverTheDiskRefusesIsShownAndTriedAgain) {
+  const std::set<std::string> rising(kRisingKeys.begin(), kRisingKeys.end());
+  FileStore first(file, log(), posix_file_ops(), rising);
+  FullDisk disk;
+  FileStore second(file, log(), disk, rising);
+  second.write_int(kSaveData, 4);
+  second.end_frame();
+  EXPECT_EQ(second.status().state, SaveStatus::State::failing);
+  EXPECT_EQ(second.status().error, ENOSPC);
+  second.real_frame(FileStore::kLockPollSeconds);
+  disk.full = false;
+  second.real_frame(FileStore::kLockPollSeconds);
+  EXPECT_EQ(second.status().state, SaveStatus::State::elsewhere);
+  first.real_frame(FileStore::kLockPollSeconds);
+  EXPECT_EQ(saved(kSaveData), 4);
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_NE(messages[1].find("could not hand progress over to the game that holds " + dir.string() +
+                             ": writing "),
+            std::string::npos)
+      << messages[1];
+  EXPECT_NE(messages[1].find("No space left on device; it is kept in memory and tried again"),
+            std::string::npos)
+      << messages[1];
+}
+
+// Side records that a game left when it was killed, or that a game holding the folder took
+// and did not finish with, are merged by the next game to hold the folder; one that cannot be
+// read is left where it is with one line naming it.
+TEST_F(TwoGames, LeftoverSideRecordsAreMergedAndUnreadableOnesLeftInPlace) {
+  const std::set<std::string> rising(kRisingKeys.begin(), kRisingKeys.end());
+  write_bytes(file, encode_save({{kSaveData, 5}, {kBallData, 2}}));
+  write_bytes(dir / "save.dat.side-77-dead", encode_save({{kSaveData, 9}, {kBallData, 8}}));
+  write_bytes(dir / "save.dat.taken-76-cut", encode_save({{kFirstAnim, 2}, {kSaveData, 6}}));
+  write_bytes(dir / "save.dat.side-78-bad", "not a save");
+  ASSERT_EQ(::mkfifo((dir / "save.dat.side-79-fifo").c_str(), 0644), 0);
+  write_bytes(dir / "save.dat.side-80-x.tmp-80-0", "half a record");
+  write_bytes(dir / "save.dat.sidecar", "not a record");
+  {
+    FileStore holder(file, log(), posix_file_ops(), rising);
+    EXPECT_EQ(saved(), (SaveValues{{kSaveData, 9}, {kBallData, 2}, {kFirstAnim, 2}}));
+  }
+  EXPECT_EQ(folder_names(),
+            (std::vector<std::string>{"save.dat", "save.dat.sidecar", "save.dat.taken-78-bad",
+                                      "save.dat.taken-79-fifo"}));
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages[0], "progress handed over in " + (dir / "save.dat.taken-78-bad").string() +
+                             " is damaged (bad format marker); it is left as it is");
+  EXPECT_EQ(messages[1], "progress handed over in " + (dir / "save.dat.taken-79-fifo").string() +
+                             " is a FIFO, not a regular file; it is left as it is");
 }
 
 // A page's lock goes to another tab that asks for it: the game that held it stops writing

@@ -13,8 +13,8 @@ import * as shared from './browser.mjs';
 
 const { build, chromiumArgs, chromiumOnPath, control, started, state, until, tap } = shared;
 const artefacts = join(build, 'e2e');
-const elsewhere = 'Knockball is open in another tab';
-const handedOver = 'Knockball moved to another tab';
+const elsewhere = 'Knockball is open in another tab: your progress is handed to it';
+const handedOver = 'Knockball moved to another tab: your progress is handed to it';
 
 let server;
 let browser;
@@ -42,6 +42,25 @@ async function openLevel(page, n) {
 const notice = (text) => (s) => s.notice === text;
 const syncs = (page) => page.evaluate(() => Module.kbSave.syncs);
 
+// A tab without the save has stored its record of what it played for the tab that has it.
+async function handedOverStored(page) {
+  await page.waitForFunction(() => {
+    const handover = Module.kbHandover;
+    return handover.writes > 0 && handover.state === 0 && !handover.writing && !handover.queued;
+  }, null, { timeout: 10000 });
+}
+
+const handoverRecords = (page) =>
+  page.evaluate(() => new Promise((resolve, reject) => {
+    const open = indexedDB.open('knockball-handover');
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const count = open.result.transaction('records').objectStore('records').count();
+      count.onsuccess = () => resolve(count.result);
+      count.onerror = () => reject(count.error);
+    };
+  }));
+
 before(async () => {
   mkdirSync(artefacts, { recursive: true });
   server = await serve(build);
@@ -55,6 +74,25 @@ after(async () => {
 });
 
 let holder; // the tab that holds the save after each test
+
+test('a second tab that closes first hands what it played to the tab that stays', async () => {
+  const first = await open();
+  const second = await open();
+  await until(second, notice(elsewhere), 'the second tab saying the game is open elsewhere');
+  await openLevel(second, 2); // level 1 cleared there
+  await handedOverStored(second);
+  await second.close();
+  await until(first, (s) => s.saved.SaveData === 2, 'the first tab having the second tab\'s level');
+  await shared.savedToDisk(first);
+  for (let tries = 0; (await handoverRecords(first)) > 0; tries++) {
+    assert.ok(tries < 100, 'the record removed once the save holds it');
+    await first.waitForTimeout(100);
+  }
+  await first.reload();
+  assert.equal((await started(first)).saved.SaveData, 2, 'kept by a reload');
+  await first.close();
+  assert.deepEqual(problems, []);
+});
 
 test('a second tab says so, keeps what it plays and saves it once the first has closed', async () => {
   const first = await open();
@@ -88,12 +126,14 @@ test('Play here hands the save over from the tab that holds it, which says so', 
   assert.ok(control(gave, 'SaveNoticePlayHere'), 'and offering to take it back');
   await holder.screenshot({ path: join(artefacts, 'handed-over-tab.png') });
   const written = await syncs(holder);
-  await openLevel(holder, 8); // in memory only now
-  await shared.savedToDisk(asking);
-  assert.equal(await syncs(holder), written, 'the tab that gave the save away writes nothing');
+  await openLevel(holder, 8); // handed over to the asking tab
+  await handedOverStored(holder);
+  assert.equal(await syncs(holder), written, 'the tab that gave the save away writes no save');
   await holder.close();
+  await until(asking, (s) => s.saved.SaveData === 8, 'the asking tab having the handed-over level');
+  await shared.savedToDisk(asking);
   await asking.reload();
-  assert.equal((await started(asking)).saved.SaveData, 6);
+  assert.equal((await started(asking)).saved.SaveData, 8);
   holder = asking;
   assert.deepEqual(problems, []);
 });
