@@ -328,7 +328,7 @@ SpriteAtlas::Key SpriteAtlas::exact_key(const art::SpritePart& part) const {
 
 // Whether the part is baked already or this frame may still bake it.
 bool SpriteAtlas::affordable(const art::SpritePart& part) const {
-  return !(frame_budget_ms_ > 0) || frame_bake_ms_ < frame_budget_ms_ ||
+  return frame_budget_ms_ == 0 || frame_bake_ms_ < frame_budget_ms_ ||
          baked_.contains(exact_key(part));
 }
 

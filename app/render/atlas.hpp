@@ -41,9 +41,9 @@ class SpriteAtlas : public ImageHost {
   // Forgets every part baked (the display's scale changed); the painter must have been
   // flushed.
   void clear();
-  // Baking stops for the frame once it has cost this many milliseconds (0: no limit): the
-  // parts not baked yet are drawn as they are, and baked in the frames after. The game's first
-  // frame then shows without waiting for the whole atlas.
+  // Baking stops for the frame once it has cost this many milliseconds (0: no limit; below 0:
+  // nothing is baked): the parts not baked yet are drawn as they are, and baked in the frames
+  // after. The game's first frame then shows without waiting for the atlas.
   void set_frame_budget(double ms) { frame_budget_ms_ = ms; }
 
   bool host(int w, int h, const Uint32* pixels, SDL_Texture*& texture, SDL_FRect& uv) override;

@@ -53,7 +53,7 @@ class SceneRenderer {
   // Milliseconds spent baking sprite parts and glyphs, in all.
   double bake_ms() const;
   // Sprite parts are baked for at most this many milliseconds a frame (0: all that a frame
-  // shows, at once); see SpriteAtlas::set_frame_budget.
+  // shows, at once; below 0: none); see SpriteAtlas::set_frame_budget.
   void set_bake_budget(double ms) {
     if (atlas_) atlas_->set_frame_budget(ms);
   }

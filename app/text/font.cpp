@@ -47,6 +47,9 @@ constexpr std::array kSizes{14, 20, 28, 40, 56, 80, 112, 160};
 // From this height on, an atlas holds only the glyphs its texts have asked for: large glyphs
 // cost the most to bake, and large texts (titles, prices) are few.
 constexpr int kFewGlyphsFrom = 40;
+// Below this height, an atlas of few glyphs that must grow takes ASCII and the punctuation with
+// it: a screen of many labels (the menu's buttons) would otherwise bake it again for each one.
+constexpr int kGrowsWholeBelow = 80;
 
 std::vector<unsigned char> font_bytes(const std::filesystem::path& file) {
   const std::string text = read_text_file(file, "font");
@@ -148,6 +151,7 @@ Font::Atlas& Font::atlas_for(float px, const std::vector<char32_t>& text) {
     // Numbers change (prices, counts): a digit brings all ten.
     if (std::any_of(text.begin(), text.end(), [](char32_t cp) { return cp >= U'0' && cp <= U'9'; }))
       for (char32_t d = U'0'; d <= U'9'; ++d) glyphs.push_back(d);
+    if (slot && size < kGrowsWholeBelow) add_ranges(0, kFirstRanges, glyphs);
   } else {
     // ASCII and the punctuation alone, a third of the glyphs, until a text needs more.
     const bool all = slot || std::any_of(text.begin(), text.end(), [](char32_t cp) {

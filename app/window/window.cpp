@@ -37,9 +37,11 @@ constexpr float kControlCentimetres = 2.0f;
 // The least a finger can hit surely, in window points (CSS pixels on a page).
 constexpr float kTouchTargetPoints = 44.0f;
 constexpr float kFallbackDpi = 96.0f;
-// A frame bakes sprites for this long at most: the first one shows at once, on a slow phone
-// too, and the atlas fills in over the frames after it.
+// A frame bakes sprites for this long at most, and the first none: it shows at once, on a slow
+// phone too, drawn from the sprites' triangles (which costs less than baking the images it
+// shows), and the atlas fills in over the frames after it.
 constexpr double kFrameBakeMs = 4.0;
+constexpr double kFirstFrameBakeMs = -1;
 
 // On a desktop without X11 or Wayland there is nothing SDL could open.
 bool display_in_environment() {
@@ -147,7 +149,7 @@ class App {
         front_(session, recorder),
         reload_(reload),
         err_(err) {
-    renderer_.set_bake_budget(kFrameBakeMs);
+    renderer_.set_bake_budget(kFirstFrameBakeMs);
 #ifndef __EMSCRIPTEN__
     front_.ask_before_quitting();  // a page's back gesture leaves it instead
 #endif
@@ -231,12 +233,20 @@ class App {
 #ifdef __EMSCRIPTEN__
       if (frames_ == 0) web::mark_first_frame(renderer_.bake_ms());
 #endif
-      // The sound device opens, and the sounds are made, once the first frame is on the screen:
-      // in the second frame, as the page shows a frame only when its call has returned.
-      if (++frames_ == 2) mixer_.open(err_);
+      // What the first frame does not show starts once it is on the screen: in the second
+      // frame, as the page shows a frame only when its call has returned.
+      if (++frames_ == 1) renderer_.set_bake_budget(kFrameBakeMs);
+      if (frames_ == 2) open_devices();
       pictures_ += presented_;
     }
     return running_;
+  }
+
+  // The sound device opens and the sounds are made; game pads are looked for (each one found
+  // arrives as an event, as one plugged in later does; none is no error).
+  void open_devices() {
+    mixer_.open(err_);
+    if (!SDL_WasInit(SDL_INIT_GAMECONTROLLER)) SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
   }
 
   void report(double seconds, double cpu) const {
@@ -419,6 +429,14 @@ int play(const WindowOptions& options, std::ostream& err) {
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   // The game draws flat: a depth buffer would only be cleared and carried along every frame.
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+#ifdef __EMSCRIPTEN__
+  // The page's renderer draws with WebGL (OpenGL ES 2.0): a window made for it at once is not
+  // made a second time by the renderer, with the canvas sized anew.
+  flags |= SDL_WINDOW_OPENGL;
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+#endif
   w.window = SDL_CreateWindow("Knockball", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 1280,
                               720, flags);
   if (w.window) {
@@ -501,7 +519,6 @@ int run_window(const WindowOptions& options, std::ostream& err) {
     SDL_Quit();
     return 1;
   }
-  SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);  // no pads is no error
   int code = 1;
   try {
     code = play(options, err);

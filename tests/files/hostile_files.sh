@@ -37,6 +37,14 @@ expect 2 "/dev/zero: the session recording is a character device" "${headless[@]
   --play-session /dev/zero
 expect 2 "expected a file name" "${headless[@]}" --play-session ''
 expect 2 "fifo: the scene file is a FIFO, not a regular file" --headless --scene "$scratch/fifo"
+# The scene's compact form, cut short or not a regular file.
+"$game" --compact-scene "$scratch/whole.compact" --scene "$scene" >/dev/null
+head -c 5000 "$scratch/whole.compact" >"$scratch/cut.compact"
+expect 2 "cut.compact: at byte [0-9]+: (the file ends early|a count larger than the file)" \
+  --headless --scene "$scratch/cut.compact"
+mkfifo "$scratch/fifo.compact"
+expect 2 "fifo.compact: the scene file is a FIFO, not a regular file" --headless --scene \
+  "$scratch/fifo.compact"
 printf 'knockball-session 1\n\x1b]0;owned\x07frame 1\n' >"$scratch/escape.session"
 expect 2 'escape.session: line 2: .*\\x1b' "${headless[@]}" --play-session "$scratch/escape.session"
 { printf 'knockball-session 1\nframe '; head -c 10000000 /dev/zero | tr '\0' 9; printf 'x\n'; } \

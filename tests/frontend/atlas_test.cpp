@@ -96,28 +96,36 @@ TEST_F(AtlasTest, LabelsDrawFromTheAtlasPagesAndSurviveADensityChange) {
   EXPECT_LT(differing_pixels(target, *fresh, 1280, 720), 1280 * 720 / 1000);
 }
 
-// With a budget a frame makes a part or two and draws the rest as they are; the frames after
-// make the rest, each as it stands, and end on the frame an atlas made at once draws.
+// With a budget a frame makes a part or two (none, below 0: the window's first frame) and draws
+// the rest as they are; the frames after make the rest, each as it stands, and end on the frame
+// an atlas made at once draws.
 TEST_F(AtlasTest, ABudgetSpreadsTheMakingOverFramesAndEndsOnTheSameLook) {
-  SoftwareTarget target(1280, 720);
-  Font font(target.renderer(), find_font());
-  SceneRenderer renderer(target.renderer(), &font);
-  renderer.set_bake_budget(1e-6);
-  Discard nothing;
-  renderer.draw(session.scene(), 0, 1280, 720, nothing);
-  const int first = renderer.atlas()->stats().images;
-  for (int frame = 0; frame < 200; ++frame) renderer.draw(session.scene(), 0, 1280, 720, nothing);
-  renderer.draw(session.scene(), 0);
-  SDL_RenderFlush(target.renderer());
-
   SoftwareTarget at_once_target(1280, 720);
   Font at_once_font(at_once_target.renderer(), find_font());
   SceneRenderer at_once(at_once_target.renderer(), &at_once_font);
   at_once.draw(session.scene(), 0);
   SDL_RenderFlush(at_once_target.renderer());
-  EXPECT_LE(first, 2);
-  EXPECT_EQ(renderer.atlas()->stats().images, at_once.atlas()->stats().images);
-  EXPECT_LT(differing_pixels(target, at_once_target, 1280, 720), 1280 * 720 / 1000);
+  const struct {
+    double first_budget;
+    int most_made_first;
+  } cases[] = {{1e-6, 2}, {-1, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first_budget);
+    SoftwareTarget target(1280, 720);
+    Font font(target.renderer(), find_font());
+    SceneRenderer renderer(target.renderer(), &font);
+    renderer.set_bake_budget(c.first_budget);
+    Discard nothing;
+    renderer.draw(session.scene(), 0, 1280, 720, nothing);
+    const int first = renderer.atlas()->stats().images;
+    renderer.set_bake_budget(1e-6);
+    for (int frame = 0; frame < 200; ++frame) renderer.draw(session.scene(), 0, 1280, 720, nothing);
+    renderer.draw(session.scene(), 0);
+    SDL_RenderFlush(target.renderer());
+    EXPECT_LE(first, c.most_made_first);
+    EXPECT_EQ(renderer.atlas()->stats().images, at_once.atlas()->stats().images);
+    EXPECT_LT(differing_pixels(target, at_once_target, 1280, 720), 1280 * 720 / 1000);
+  }
 }
 
 TEST_F(AtlasTest, MakesEachPartOnceAndAgainForAnotherDensity) {
