@@ -261,6 +261,12 @@ EM_BOOL visibility_changed(int, const EmscriptenVisibilityChangeEvent* event, vo
   return EM_FALSE;
 }
 
+// The milliseconds each part of the frames has taken since launch.
+double& frame_part_ms(FramePart part) {
+  static double ms[2] = {};
+  return ms[static_cast<int>(part)];
+}
+
 }  // namespace
 
 void run_frames(std::function<bool()> frame) {
@@ -299,6 +305,12 @@ void mark_start(const char* step) {
 
 void mark_first_frame(double bake_ms) {
   performance_mark(bake_ms);
+}
+
+FramePartTimer::FramePartTimer(FramePart part) : part_(part), began_(emscripten_get_now()) {}
+
+FramePartTimer::~FramePartTimer() {
+  frame_part_ms(part_) += emscripten_get_now() - began_;
 }
 
 void on_back(std::function<bool()> back) {
@@ -345,6 +357,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* kb_test_state() {
   const auto& state = kb::web::state_function();
   text = state ? state() : "{}";
   return text.c_str();
+}
+
+extern "C" EMSCRIPTEN_KEEPALIVE double kb_test_frame_part_ms(int part) {
+  using kb::web::FramePart;
+  if (part != static_cast<int>(FramePart::Game) && part != static_cast<int>(FramePart::Drawing))
+    return -1;
+  return kb::web::frame_part_ms(static_cast<FramePart>(part));
 }
 
 extern "C" EMSCRIPTEN_KEEPALIVE int kb_back() {

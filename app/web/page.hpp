@@ -39,6 +39,24 @@ void mark_start(const char* step);
 // drawing spent baking sprites and glyphs.
 void mark_first_frame(double bake_ms);
 
+// The parts of a frame that the page's frame figures tell apart: the game's frame (the front
+// end's, the input applied and the session's frame) and the drawing of the picture.
+// kb_test_frame_part_ms(part), exported to the page, returns the milliseconds a part has taken
+// since launch.
+enum class FramePart { Game, Drawing };
+// Times one part of a frame, from its making to its end.
+class FramePartTimer {
+ public:
+  explicit FramePartTimer(FramePart part);
+  FramePartTimer(const FramePartTimer&) = delete;
+  FramePartTimer& operator=(const FramePartTimer&) = delete;
+  ~FramePartTimer();
+
+ private:
+  FramePart part_;
+  double began_;
+};
+
 // What kb_back(), which the page calls on the system's back gesture, does: false when the
 // game has nothing to go back from, and the page may leave.
 void on_back(std::function<bool()> back);

@@ -203,7 +203,12 @@ class App {
 #endif
     front_.controls().fade(frame_time);
     renderer_.set_controls_shown(front_.controls().controls_shown());
-    front_.frame(frame_time);
+    {
+#ifdef __EMSCRIPTEN__
+      const web::FramePartTimer game(web::FramePart::Game);
+#endif
+      front_.frame(frame_time);
+    }
     if (front_.quit_chosen()) running_ = false;
     for (int i = front_.controls().take_clicks(); i > 0; --i)
       session_.scene().service<AudioListener>().play("click");
@@ -219,7 +224,12 @@ class App {
     if (!hidden_) {
       renderer_.set_focus(front_.focus_rect());
       renderer_.set_quit_question(front_.quit_asked());
-      presented_ = presenter_.present(session_.scene(), session_.loop().interpolation());
+      {
+#ifdef __EMSCRIPTEN__
+        const web::FramePartTimer drawing(web::FramePart::Drawing);
+#endif
+        presented_ = presenter_.present(session_.scene(), session_.loop().interpolation());
+      }
 #ifdef __EMSCRIPTEN__
       if (frames_ == 0) web::mark_first_frame(renderer_.bake_ms());
 #endif

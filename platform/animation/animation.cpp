@@ -21,6 +21,7 @@ void AnimationPlayer::play(const std::string& clip) {
   time_ = 0;
   fresh_ = true;
   ++plays_;
+  if (AnimationSystem* system = membership_.value.system) system->playing(*this);
 }
 
 const std::string& AnimationPlayer::playing() const {
@@ -77,18 +78,51 @@ void AnimationPlayer::remap(const CloneMap& map) {
 // ---- AnimationSystem ----
 
 void AnimationSystem::advance(float dt) {
-  // By index and up to the count at the start: an event may clone objects with players.
-  for (std::size_t i = 0, n = players_.size(); i < n && i < players_.size(); ++i)
-    players_[i]->advance(dt);
+  // Each player once, in its order, up to those that joined before the pass: an event may
+  // play a clip on a later player, which goes on in this pass, or clone objects with players,
+  // which wait for the next. The list may grow while it is walked: find the next by order.
+  const std::uint64_t end = joined_;
+  std::uint64_t next = 0;
+  for (;;) {
+    auto it = std::lower_bound(playing_.begin(), playing_.end(), next,
+                               [](const AnimationPlayer* p, std::uint64_t order) {
+                                 return p->membership_.value.order < order;
+                               });
+    if (it == playing_.end() || (*it)->membership_.value.order >= end) break;
+    AnimationPlayer& player = **it;
+    next = player.membership_.value.order + 1;
+    player.advance(dt);
+  }
+  std::erase_if(playing_, [](AnimationPlayer* p) {
+    if (p->is_playing()) return false;
+    p->membership_.value.listed = false;
+    return true;
+  });
 }
 
 void AnimationSystem::add(AnimationPlayer& player) {
-  if (std::find(players_.begin(), players_.end(), &player) == players_.end())
-    players_.push_back(&player);
+  auto& membership = player.membership_.value;
+  if (membership.system == this) return;
+  membership = {this, joined_++, false};
+  if (player.is_playing()) playing(player);
 }
 
 void AnimationSystem::remove(AnimationPlayer& player) {
-  players_.erase(std::remove(players_.begin(), players_.end(), &player), players_.end());
+  auto& membership = player.membership_.value;
+  if (membership.system != this) return;
+  if (membership.listed) std::erase(playing_, &player);
+  membership = {};
+}
+
+void AnimationSystem::playing(AnimationPlayer& player) {
+  auto& membership = player.membership_.value;
+  if (membership.listed) return;
+  membership.listed = true;
+  const auto place = std::upper_bound(playing_.begin(), playing_.end(), membership.order,
+                                      [](std::uint64_t order, const AnimationPlayer* p) {
+                                        return order < p->membership_.value.order;
+                                      });
+  playing_.insert(place, &player);
 }
 
 }  // namespace kb

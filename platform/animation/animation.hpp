@@ -1,6 +1,7 @@
 // platform/animation: animation players, and clips of tracks and events.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "platform/script/reflect.hpp"
 
 namespace kb {
+
+class AnimationSystem;
 
 // One animated property of one object.
 struct Track {
@@ -82,7 +85,16 @@ class AnimationPlayer : public Component {
   static void reflect(ClassBuilder<AnimationPlayer>& c);
 
  private:
+  friend class AnimationSystem;
   void fire_events(const Clip& clip, float from, float to, bool from_inclusive);
+
+  // Where the player stands in its system: a clone joins on its own.
+  struct Membership {
+    AnimationSystem* system = nullptr;
+    std::uint64_t order = 0;  // when it joined: players advance in this order
+    bool listed = false;      // on the system's list of players with a clip under way
+  };
+  NotCopied<Membership> membership_;
 
   // An index, not a pointer: a clone's copy of the clips must not point into the original's.
   int current_ = -1;
@@ -91,15 +103,21 @@ class AnimationPlayer : public Component {
   unsigned plays_ = 0;  // counts play() calls, so an event that plays a clip ends the old one
 };
 
-// Advances every active animation player once a frame, after the delayed calls.
+// Advances every active animation player once a frame, after the delayed calls, in the order
+// the players joined.
 class AnimationSystem : public System {
  public:
   void advance(float dt) override;
   void add(AnimationPlayer& player);
   void remove(AnimationPlayer& player);
+  // The player began a clip: the pass reaches it in its place.
+  void playing(AnimationPlayer& player);
 
  private:
-  std::vector<AnimationPlayer*> players_;
+  std::uint64_t joined_ = 0;  // players that joined so far; gives each its order
+  // The players with a clip under way, in their order: a frame passes only them (most of a
+  // scene's players wait in levels not being played).
+  std::vector<AnimationPlayer*> playing_;
 };
 
 }  // namespace kb

@@ -19,15 +19,6 @@ namespace kb {
 class Body2D;
 class PhysicsWorld;
 
-// Run-time state that a copied component does not inherit: a clone makes its own on attach.
-template <class T>
-struct NotCopied {
-  T value{};
-  NotCopied() = default;
-  NotCopied(const NotCopied&) {}
-  NotCopied& operator=(const NotCopied&) { return *this; }
-};
-
 // A shape on a body. Colliders live on the same object as their Body2D; an object with
 // colliders and no body gets a static one. Loaded fields use the names below. The object's
 // world scale when it joins the scene scales the shape.

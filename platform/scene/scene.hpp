@@ -19,6 +19,15 @@ class GameObject;
 class Scene;
 class CloneMap;
 
+// Run-time state that a copied component does not inherit: a clone makes its own on attach.
+template <class T>
+struct NotCopied {
+  T value{};
+  NotCopied() = default;
+  NotCopied(const NotCopied&) {}
+  NotCopied& operator=(const NotCopied&) { return *this; }
+};
+
 // A part of a scene object: a script, a 2D body, a sprite, an animation player...
 // Components are copied when their object is cloned; a component that holds references to
 // other objects outside the reflected fields remaps them in remap().

@@ -12,11 +12,6 @@ void Script::run_start() {
   start();
 }
 
-bool Script::running() const {
-  const GameObject& o = object();
-  return started_ && o.active_in_scene() && !o.destroy_requested();
-}
-
 void Script::invoke(const std::string& name, float delay) {
   const ClassInfo& info = registry_of(scene()).of(*this);
   auto it = info.methods.find(name);

@@ -28,7 +28,11 @@ class Script : public SceneScript {
 
   bool started() const { return started_; }
   // Receives its callbacks: started, its object active in the scene and not being destroyed.
-  bool running() const;
+  // Inline: the loop asks every started script three times a frame.
+  bool running() const {
+    const GameObject& o = object();
+    return started_ && o.active_in_scene() && !o.destroy_requested();
+  }
   // Runs start() if the script has not started yet.
   void run_start() override;
 

@@ -132,6 +132,21 @@ double arc_tangent_unit(double t) {
   return kArcTangentEighths[eighth] + (u + u * (z * p));
 }
 
+// The same angles come again and again: a body's between the steps and the solver's passes,
+// a parent's for each child placed under it. The last answers are kept by the argument's bits
+// (a pure function: a kept answer is the one computed). Every slot starts as +0's.
+struct Remembered {
+  uint32_t bits = 0;
+  float sin_x = 0;
+  float cos_x = 1;
+};
+constexpr int kRememberedBits = 6;
+thread_local Remembered remembered[1 << kRememberedBits];
+
+Remembered& slot_of(uint32_t bits) {
+  return remembered[(bits * 0x9E3779B1u) >> (32 - kRememberedBits)];
+}
+
 }  // namespace
 
 void sine_cosine(float x, float& sin_x, float& cos_x) {
@@ -139,10 +154,15 @@ void sine_cosine(float x, float& sin_x, float& cos_x) {
     sin_x = cos_x = x - x;
     return;
   }
-  const Reduced r = reduce(magnitude(x));
-  const double s = on_quadrant(r.reduced, r.quadrant);
-  sin_x = static_cast<float>(negative(x) ? -s : s);
-  cos_x = static_cast<float>(on_quadrant(r.reduced, r.quadrant + 1));
+  Remembered& kept = slot_of(bits_of(x));
+  if (kept.bits != bits_of(x)) {
+    const Reduced r = reduce(magnitude(x));
+    const double s = on_quadrant(r.reduced, r.quadrant);
+    kept = {bits_of(x), static_cast<float>(negative(x) ? -s : s),
+            static_cast<float>(on_quadrant(r.reduced, r.quadrant + 1))};
+  }
+  sin_x = kept.sin_x;
+  cos_x = kept.cos_x;
 }
 
 float sine(float x) {

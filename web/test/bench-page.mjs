@@ -1,9 +1,10 @@
 // The page's figures on a phone: 740x360 CSS pixels at device scale 3, touch. The first frame
 // of cold launches (a fresh profile each: nothing cached, no service worker) at full speed,
 // with the CPU 4x slower, and with 4x on a 9 Mbit/s, 40 ms link; and the game's script
-// milliseconds per frame (the page's main-loop hooks around the game's frame) with the ball
-// rolling in levels 1, 17 and 20, at full speed and at 4x. Each the median of KB_BENCH_RUNS
-// runs (5). Prints `NAME value unit` lines; run by scripts/bench-page after scripts/web.
+// milliseconds per frame (the page's main-loop hooks around the game's frame, and of it the
+// game's frame and the drawing as the game times them) with the ball rolling in levels 1, 17
+// and 20, at full speed and at 4x. Each the median of KB_BENCH_RUNS runs (5). Prints
+// `NAME value unit` lines; run by scripts/bench-page after scripts/web.
 // Arguments pick the parts: `start`, `script` (both by default).
 import { chromium } from 'playwright-core';
 
@@ -85,7 +86,7 @@ async function levelFrames(page, cdp, level, rate) {
   await page.waitForTimeout(300);
   const f = await frameFigures(page, 2);
   await release();
-  return f.script;
+  return f;
 }
 
 // Each level's script figures, in one page that goes from level to level.
@@ -101,7 +102,13 @@ async function scriptFigures(browser, url) {
   for (const level of levels)
     for (const rate of [1, 4]) {
       const cpu = rate === 1 ? 'full_speed' : `cpu${rate}x`;
-      print(`page_script_level${level}_${cpu}`, script[`${level} ${rate}`], 'ms/frame', 2);
+      const seen = script[`${level} ${rate}`];
+      const name = `page_script_level${level}_${cpu}`;
+      print(name, seen.map((f) => f.script), 'ms/frame', 2);
+      // Of it, the parts the game times itself; the rest is the page's events, the sound and
+      // the call into the game.
+      for (const part of ['game', 'drawing'])
+        print(`${name}.${part}`, seen.map((f) => f[part]), 'ms/frame', 2);
     }
   await ctx.close();
 }

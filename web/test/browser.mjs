@@ -117,10 +117,13 @@ export async function holdDrag(page, c, dx, dy, size = phone) {
 
 // Frames per second and script milliseconds per frame (the game's own frame, from the
 // browser's call into it to its return, as the page's main-loop hooks see it) over some
-// seconds of play.
+// seconds of play, and of them the game's frame (the input applied and the session's frame)
+// and the drawing, as the game times them itself.
 export async function frameFigures(page, seconds) {
   await page.evaluate(() => {
-    const t = { frames: 0, script: 0, start: performance.now() };
+    const parts = () =>
+      [0, 1].map((part) => Module.ccall('kb_test_frame_part_ms', 'number', ['number'], [part]));
+    const t = { frames: 0, script: 0, start: performance.now(), parts, before: parts() };
     let began = 0;
     window.kbTiming = t;
     Module.preMainLoop = () => {
@@ -137,7 +140,9 @@ export async function frameFigures(page, seconds) {
     const wall = performance.now() - t.start;
     Module.preMainLoop = undefined;
     Module.postMainLoop = undefined;
-    return { fps: (t.frames * 1000) / wall, script: t.script / Math.max(1, t.frames) };
+    const frames = Math.max(1, t.frames);
+    const [game, drawing] = t.parts().map((ms, i) => (ms - t.before[i]) / frames);
+    return { fps: (t.frames * 1000) / wall, script: t.script / frames, game, drawing };
   });
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/physics/physics.hpp"
 #include "platform/ui/ui.hpp"
 #include "tests/support/bare_scene.hpp"
@@ -31,6 +33,15 @@ const char* kMover = R"({"objects": [{"name": "p", "components": [
 // Frames of 1/16 s, short of the loop's clamp and exact in binary.
 void run_for(test::BareScene& s, float seconds) {
   s.run(static_cast<int>(seconds * 16), 1.0f / 16);
+}
+
+// The probe and one script class more, for a test's own script.
+template <class S>
+std::function<void(Registry&)> with_script(const char* name) {
+  return [name](Registry& r) {
+    test::register_probe(r);
+    r.add<S>(name);
+  };
 }
 
 class AnimationTest : public ::testing::Test {
@@ -123,10 +134,7 @@ class Chain : public Script {
 
 // The failure display's pattern: an event of one clip plays the next clip on the same player.
 TEST_F(AnimationTest, AnEventThatPlaysAClipEndsTheOldOneAndStartsTheNew) {
-  test::BareScene s{[](Registry& r) {
-    test::register_probe(r);
-    r.add<Chain>("Chain");
-  }};
+  test::BareScene s{with_script<Chain>("Chain")};
   s.load_json(R"({"objects": [{"name": "p", "components": [
     {"class": "Chain"}, {"class": "Probe", "label": "p"},
     {"class": "AnimationPlayer", "play_on_active": "First", "clips": [
@@ -142,6 +150,44 @@ TEST_F(AnimationTest, AnEventThatPlaysAClipEndsTheOldOneAndStartsTheNew) {
   EXPECT_FLOAT_EQ(s.object("p")->transform().local_rotation(), 45);
   run_for(s, 0.25f);
   EXPECT_FLOAT_EQ(s.object("p")->transform().local_rotation(), 125);
+}
+
+class StartOthers : public Script {
+ public:
+  void Go() {
+    for (const char* name : {"a", "c"})
+      scene().find_with_name(name)->get<AnimationPlayer>()->play("Blink");
+    scene().instantiate(*scene().find_template("Blinker"), {0, 0, 0}, 0);
+  }
+  static void reflect(ClassBuilder<StartOthers>& r) { r.method<&StartOthers::Go>("Go"); }
+};
+
+// Players advance in the order they joined, each once a frame: a clip that an event plays on a
+// later player goes on in the same frame, one on an earlier player and a player cloned then wait
+// for the next.
+TEST_F(AnimationTest, APassReachesPlayersInTheOrderTheyJoined) {
+  test::BareScene s{with_script<StartOthers>("StartOthers")};
+  const std::string blink =
+      R"({"class": "AnimationPlayer", "clips": [{"name": "Blink", "length": 0.5,
+          "events": [{"time": 0, "method": "Ping"}]}]})";
+  s.load_json(R"({"prefabs": {"Blinker": {"components": [{"class": "Probe", "label": "new"},
+      {"class": "AnimationPlayer", "play_on_active": "Blink", "clips": [{"name": "Blink",
+        "length": 0.5, "events": [{"time": 0, "method": "Ping"}]}]}]}},
+    "objects": [
+      {"name": "a", "components": [{"class": "Probe", "label": "a"}, )" +
+              blink + R"(]},
+      {"name": "b", "components": [{"class": "StartOthers"},
+        {"class": "AnimationPlayer", "play_on_active": "Start", "clips": [{"name": "Start",
+          "length": 0.5, "events": [{"time": 0, "method": "Go"}]}]}]},
+      {"name": "c", "components": [{"class": "Probe", "label": "c"}, )" +
+              blink + R"(]}]})");
+  const std::vector<std::vector<std::size_t>> a_c_new_pings_per_frame = {{0, 1, 0}, {1, 1, 1}};
+  for (const auto& want : a_c_new_pings_per_frame) {
+    run_for(s, 1.0f / 16);
+    EXPECT_EQ(test::entries("Ping:a").size(), want[0]);
+    EXPECT_EQ(test::entries("Ping:c").size(), want[1]);
+    EXPECT_EQ(test::entries("Ping:new").size(), want[2]);
+  }
 }
 
 TEST_F(AnimationTest, PlayOnActivePlaysAtAttachAndOnEachActivation) {
