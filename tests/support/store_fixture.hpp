@@ -81,4 +81,16 @@ class StoreTest : public ::testing::Test {
   std::vector<std::string> messages;
 };
 
+// A disk that is full until told otherwise: a write gets part of its bytes out, then ENOSPC.
+class FullDisk : public FileOps {
+ public:
+  bool full = true;
+  bool write_all(int fd, const char* data, std::size_t size) override {
+    if (!full) return FileOps::write_all(fd, data, size);
+    FileOps::write_all(fd, data, size / 2);
+    errno = ENOSPC;
+    return false;
+  }
+};
+
 }  // namespace kb::test

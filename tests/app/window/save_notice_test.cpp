@@ -11,20 +11,10 @@
 #include "app/window/front_end.hpp"
 #include "game/progress/save_keys.hpp"
 #include "platform/store/save_format.hpp"
+#include "tests/support/store_fixture.hpp"
 
 namespace kb {
 namespace {
-
-// A disk that is full until told otherwise.
-class FullDisk : public FileOps {
- public:
-  bool full = true;
-  bool write_all(int fd, const char* data, std::size_t size) override {
-    if (!full) return FileOps::write_all(fd, data, size);
-    errno = ENOSPC;
-    return false;
-  }
-};
 
 // The game with its front end on a save folder of its own, one 1/60 s frame after another.
 struct Game {
@@ -68,7 +58,7 @@ class SaveNoticeTest : public ::testing::Test {
 // A launch (which stores the skin) and the intro, on a full disk: said on the screen, kept,
 // and saved once there is room.
 TEST_F(SaveNoticeTest, AFullDiskIsShownUntilTheProgressIsSaved) {
-  FullDisk disk;
+  test::FullDisk disk;
   Game game(dir, disk);
   game.session->scene().service<Store>().write_int(kFirstAnim, 2);
   game.seconds(0.1f);

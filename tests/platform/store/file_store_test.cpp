@@ -137,18 +137,6 @@ TEST_F(FileStoreTest, FolderThatCannotBeCreatedKeepsTheGameInMemoryWithOneWarnin
   EXPECT_NE(messages[0].find((dir / "a-file" / "saves").string()), std::string::npos);
 }
 
-// A disk that fills up and frees again: a write gets part of its bytes out, then ENOSPC.
-class FullDisk : public FileOps {
- public:
-  bool full = true;
-  bool write_all(int fd, const char* data, std::size_t size) override {
-    if (!full) return FileOps::write_all(fd, data, size);
-    FileOps::write_all(fd, data, size / 2);
-    errno = ENOSPC;
-    return false;
-  }
-};
-
 // The failure is said once and shown as failing; the store tries again every few seconds,
 // and once the disk has room everything played meanwhile is saved.
 TEST_F(FileStoreTest, AFullDiskIsTriedAgainUntilTheProgressPlayedMeanwhileIsSaved) {

@@ -122,16 +122,6 @@ TEST_F(TwoGames, ASecondGameThatClosesFirstHandsWhatItPlayedToTheFirst) {
 }
 
 // A side record the disk refuses is said once and shown, kept in memory and written again.
-class FullDisk : public FileOps {
- public:
-  bool full = true;
-  bool write_all(int fd, const char* data, std::size_t size) override {
-    if (!full) return FileOps::write_all(fd, data, size);
-    errno = ENOSPC;
-    return false;
-  }
-};
-
 TEST_F(TwoGames, AHandOverTheDiskRefusesIsShownAndTriedAgain) {
   const std::set<std::string> rising(kRisingKeys.begin(), kRisingKeys.end());
   FileStore first(file, log(), posix_file_ops(), rising);
