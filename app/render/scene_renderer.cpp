@@ -125,6 +125,9 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, Font* font, Sprites sprites
   if (sprites != Sprites::Atlas) return;
   atlas_ = std::make_unique<SpriteAtlas>(renderer);
   if (font_) font_->set_host(atlas_.get());
+  // A renderer that draws with the CPU draws plain triangles for less than textured ones.
+  SDL_RendererInfo info{};
+  one_batch_ = SDL_GetRendererInfo(renderer, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -162,6 +165,12 @@ void SceneRenderer::draw(const Scene& scene, float interpolation, float width, f
   if (atlas_ && painter_) painter_->restart(out);
   if (atlas_ && !painter_) painter_ = std::make_unique<art::Painter>(out);
   art::Painter& painter = atlas_ ? *painter_ : fresh.emplace(out);
+  if (one_batch_) {
+    SDL_Texture* texture = nullptr;
+    SDL_FPoint uv{0, 0};
+    atlas_->plain_texel(texture, uv);
+    painter.set_plain_texel(texture, uv);
+  }
   if (const auto view = world_view(scene, screen)) {
     painter.fill_rect({0, 0, width, height}, with_alpha_one(active_camera(scene)->background));
     draw_world(scene, *view, interpolation, painter);

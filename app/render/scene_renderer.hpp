@@ -86,7 +86,10 @@ class SceneRenderer {
   bool quit_question_ = false;
   std::unique_ptr<SpriteAtlas> atlas_;
   std::unique_ptr<art::Painter> painter_;  // with the atlas, kept from frame to frame
-  float atlas_height_ = 0;                 // the output height the atlas was made for
+  // With the atlas on a renderer that draws on a GPU, plain shapes are drawn with the atlas's
+  // white texel, in one batch with the images.
+  bool one_batch_ = false;
+  float atlas_height_ = 0;  // the output height the atlas was made for
   std::optional<double> animation_time_;
   float time_ = 0;
   SDL_FRect output_{0, 0, 0, 0};
