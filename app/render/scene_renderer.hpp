@@ -71,8 +71,10 @@ class SceneRenderer {
   void draw_turret_counter(const Scene& scene, const Screen& screen, art::Painter& painter);
   void label(art::Painter& painter, const GameObject& object, const TextLabel& text,
              const SDL_FRect& box, float px);
-  const TextLayout& laid_out(const GameObject& object, const TextLabel& text, float w, float h,
-                             float px);
+  struct Label;
+  // The label's layout, laid out again only when what it shows changed.
+  const TextLayout& laid_out(Label& l, std::string_view text, float w, float h, float px,
+                             Color color, TextLabel::Align align);
   // object: the scene object the sprite belongs to, if any.
   void draw_sprite(art::Painter& painter, std::string_view name, const art::SpriteFrame& frame,
                    const art::SpriteStyle& style, const void* object = nullptr);
@@ -103,6 +105,7 @@ class SceneRenderer {
     long used = 0;  // the frame it was last drawn in
   };
   std::unordered_map<const GameObject*, Label> labels_;
+  Label turret_counter_;  // the HUD's count of turrets
   long frame_ = 0;
 };
 
