@@ -154,6 +154,8 @@ SpriteAtlas::~SpriteAtlas() {
 }
 
 void SpriteAtlas::begin_frame(float width, float height) {
+  // The pages filled up in the last frame, which may have drawn from them to its end.
+  if (full_) clear();
   screen_ = {0, 0, width, height};
   frame_bake_ms_ = 0;
   // While parts wait for a later frame the atlas is still being baked: what first shows in the
@@ -172,6 +174,7 @@ void SpriteAtlas::begin_frame(float width, float height) {
 }
 
 void SpriteAtlas::clear() {
+  full_ = false;
   ++epoch_;
   baked_.clear();
   pages_.clear();
@@ -331,7 +334,7 @@ SpriteAtlas::Baked* SpriteAtlas::draw_part(art::Painter& painter, const art::Spr
     return nullptr;
   }
   bool exact = false;
-  Baked& m = baked_for(painter, part, who, exact);
+  Baked& m = baked_for(part, who, exact);
   draw_pieces(painter, m, baked_place(m, part));
   return exact ? &m : nullptr;
 }
@@ -377,8 +380,8 @@ bool SpriteAtlas::affordable(const art::SpritePart& part) const {
 // A sprite's part that changes size or scale from frame to frame (a panel popping up) is drawn
 // from triangles baked at coarse steps, shrunk, until it holds still: triangles cost far less
 // to bake than an image.
-SpriteAtlas::Baked& SpriteAtlas::baked_for(art::Painter& painter, const art::SpritePart& part,
-                                           Instance who, bool& exact_step) {
+SpriteAtlas::Baked& SpriteAtlas::baked_for(const art::SpritePart& part, Instance who,
+                                           bool& exact_step) {
   exact_step = true;
   const Key exact = exact_key(part);
   if (const auto it = baked_.find(exact); it != baked_.end()) {
@@ -400,16 +403,15 @@ SpriteAtlas::Baked& SpriteAtlas::baked_for(art::Painter& painter, const art::Spr
       const Key coarse{part.draw, step_above(part.size.x, kCoarseSteps),
                        step_above(part.size.y, kCoarseSteps), step_above(part.scale, kCoarseSteps),
                        true};
-      return bake(painter, coarse,
+      return bake(coarse,
                   {value_of(coarse.size_x, kCoarseSteps), value_of(coarse.size_y, kCoarseSteps)},
                   value_of(coarse.scale, kCoarseSteps));
     }
   }
-  return bake(painter, exact, part.size, part.scale);
+  return bake(exact, part.size, part.scale);
 }
 
-SpriteAtlas::Baked& SpriteAtlas::bake(art::Painter& painter, const Key& key, Vec2 size,
-                                      float scale) {
+SpriteAtlas::Baked& SpriteAtlas::bake(const Key& key, Vec2 size, float scale) {
   if (const auto it = baked_.find(key); it != baked_.end()) {
     it->second.last_used = frame_;
     return it->second;
@@ -420,11 +422,16 @@ SpriteAtlas::Baked& SpriteAtlas::bake(art::Painter& painter, const Key& key, Vec
   m.scale = scale;
   m.last_used = frame_;
   const float w = m.size.x * m.scale, h = m.size.y * m.scale;
-  if (!key.coarse && w * (1 + 2 * kMargin) + 8 <= kMaxImage &&
-      h * (1 + 2 * kMargin) + 8 <= kMaxImage)
-    bake_image(painter, key.draw, m);
-  else
+  const bool fits = !key.coarse && w * (1 + 2 * kMargin) + 8 <= kMaxImage &&
+                    h * (1 + 2 * kMargin) + 8 <= kMaxImage;
+  if (!fits) {
     bake_mesh(key.draw, !key.coarse, m);
+  } else if (full_ || !bake_image(key.draw, m)) {
+    // The pages are full: drawn from its triangles until the atlas starts afresh, at the
+    // next frame's start (this frame's batches may use the pages until its end).
+    full_ = true;
+    bake_mesh(key.draw, false, m);
+  }
   const double spent = cpu_ms() - start;
   bake_ms_ += spent;
   frame_bake_ms_ += spent;
@@ -432,7 +439,7 @@ SpriteAtlas::Baked& SpriteAtlas::bake(art::Painter& painter, const Key& key, Vec
   return baked_.emplace(key, std::move(m)).first->second;
 }
 
-void SpriteAtlas::bake_image(art::Painter& painter, art::SpritePart::Draw drawing, Baked& out) {
+bool SpriteAtlas::bake_image(art::SpritePart::Draw drawing, Baked& out) {
   const float s = out.scale;
   const Vec2 size = out.size;
   const int w = static_cast<int>(std::ceil(size.x * s * (1 + 2 * kMargin))) + 8;
@@ -444,19 +451,7 @@ void SpriteAtlas::bake_image(art::Painter& painter, art::SpritePart::Draw drawin
     p.set_transform({s, 0, 0, -s, ox, oy});
     drawing(p, size, 0);
   }
-  if (host_scratch(w, h, {ox, oy}, out) != Hosted::Full) return;
-  // Full: everything baked so far goes, this frame's quads drawn first.
-  painter.flush();
-  clear();
-  if (painter.plain_texture()) {
-    SDL_Texture* texture = nullptr;
-    SDL_FPoint uv;
-    if (plain_texel(texture, uv))
-      painter.set_plain_texel(texture, uv);
-    else
-      painter.set_plain_texel(nullptr, {});
-  }
-  host_scratch(w, h, {ox, oy}, out);
+  return host_scratch(w, h, {ox, oy}, out) != Hosted::Full;
 }
 
 void SpriteAtlas::clear_scratch(int w, int h) {
@@ -606,7 +601,8 @@ void SpriteAtlas::bake_mesh(art::SpritePart::Draw drawing, bool images, Baked& o
 void SpriteAtlas::image_dense_pieces(Baked& out) {
   std::vector<Baked::Piece> pieces = std::move(out.pieces);
   out.pieces.clear();
-  bool room = true;
+  std::vector<SDL_Vertex> moved;  // a piece's triangles in the scratch surface
+  bool room = !full_;
   for (Baked::Piece& piece : pieces) {
     const SDL_FRect& b = piece.bounds;
     const float triangles = static_cast<float>(piece.indices.size() / 3);
@@ -620,10 +616,11 @@ void SpriteAtlas::image_dense_pieces(Baked& out) {
       continue;
     }
     clear_scratch(w, h);
-    for (SDL_Vertex& v : piece.vertices) v.position = {v.position.x - left, v.position.y - top};
-    art::RendererCanvas(scratch_renderer_).triangles(nullptr, piece.vertices, piece.indices);
-    for (SDL_Vertex& v : piece.vertices) v.position = {v.position.x + left, v.position.y + top};
+    moved.assign(piece.vertices.begin(), piece.vertices.end());
+    for (SDL_Vertex& v : moved) v.position = {v.position.x - left, v.position.y - top};
+    art::RendererCanvas(scratch_renderer_).triangles(nullptr, moved, piece.indices);
     room = host_scratch(w, h, {-left, -top}, out) != Hosted::Full;
+    full_ = full_ || !room;
     if (!room) out.pieces.push_back(std::move(piece));
   }
 }

@@ -42,8 +42,8 @@ class SpriteAtlas : public ImageHost {
   // flushed.
   void clear();
   // A white texel on the first page, for the painter's plain shapes (Painter::set_plain_texel),
-  // made with the page; false when no page can be made. A painter given it is given the new one
-  // whenever the atlas starts afresh while it draws.
+  // made with the page; false when no page can be made. Asked again each frame: the atlas may
+  // have started afresh since (never while a frame draws).
   bool plain_texel(SDL_Texture*& texture, SDL_FPoint& uv);
   // Baking stops for the frame once it has cost this many milliseconds (0: no limit; below 0:
   // nothing is baked): the parts not baked yet are drawn as they are, and baked in the frames
@@ -105,9 +105,10 @@ class SpriteAtlas : public ImageHost {
   void draw_pieces(art::Painter& painter, const Baked& baked, art::Affine place) const;
   // The part baked at the step it is drawn from now, baked first if need be; exact: whether
   // that is its exact step.
-  Baked& baked_for(art::Painter& painter, const art::SpritePart& part, Instance who, bool& exact);
-  Baked& bake(art::Painter& painter, const Key& key, Vec2 size, float scale);
-  void bake_image(art::Painter& painter, art::SpritePart::Draw drawing, Baked& out);
+  Baked& baked_for(const art::SpritePart& part, Instance who, bool& exact);
+  Baked& bake(const Key& key, Vec2 size, float scale);
+  // False when the pages are full.
+  bool bake_image(art::SpritePart::Draw drawing, Baked& out);
   // images: whether its dense pieces may be made into images (not for coarse steps, which come
   // and go while a part grows).
   void bake_mesh(art::SpritePart::Draw drawing, bool images, Baked& out);
@@ -177,6 +178,7 @@ class SpriteAtlas : public ImageHost {
   double frame_budget_ms_ = 0;
   double frame_bake_ms_ = 0;  // spent baking in this frame
   bool deferred_ = false;     // parts were left for a later frame in this one
+  bool full_ = false;         // the pages filled up: the atlas starts afresh at the next frame
 };
 
 }  // namespace kb
