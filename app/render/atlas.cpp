@@ -605,7 +605,7 @@ void SpriteAtlas::image_dense_pieces(Baked& out) {
   bool room = !full_;
   for (Baked::Piece& piece : pieces) {
     const SDL_FRect& b = piece.bounds;
-    const float triangles = static_cast<float>(piece.indices.size() / 3);
+    const float triangles = static_cast<float>(piece.indices.size()) / 3;
     // Whole pixels of the part's own space, and one more on each side for the soft edges.
     const float left = std::floor(b.x) - 1, top = std::floor(b.y) - 1;
     const int w = static_cast<int>(std::ceil(b.x + b.w) - left) + 2;
