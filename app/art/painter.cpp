@@ -308,7 +308,7 @@ void Painter::restart(Canvas& out) {
 }
 
 void Painter::flush() {
-  if (!indices_.empty()) out_->triangles(texture_, vertices_, indices_);
+  if (!indices_.empty()) out_->take_triangles(texture_, vertices_, indices_);
   vertices_.clear();
   indices_.clear();
 }

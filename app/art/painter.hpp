@@ -55,6 +55,12 @@ class Canvas {
   // Textured (or, with a null texture, plain) triangles in screen pixels.
   virtual void triangles(SDL_Texture* texture, std::span<const SDL_Vertex> vertices,
                          std::span<const int> indices) = 0;
+  // The same, from buffers the canvas may keep, leaving others in their place: a canvas that
+  // keeps triangles takes them without copying them. The caller clears both afterwards.
+  virtual void take_triangles(SDL_Texture* texture, std::vector<SDL_Vertex>& vertices,
+                              std::vector<int>& indices) {
+    triangles(texture, vertices, indices);
+  }
   // An opaque rectangle, no blending: the clear colour, a camera's background.
   virtual void fill(const SDL_FRect& rect, Color color) = 0;
   // Later triangles are cut to this rectangle; null: no more cutting.

@@ -33,11 +33,24 @@ void DrawnFrame::triangles(SDL_Texture* texture, std::span<const SDL_Vertex> ver
                            std::span<const int> indices) {
   vertices_.insert(vertices_.end(), vertices.begin(), vertices.end());
   indices_.insert(indices_.end(), indices.begin(), indices.end());
+  add_triangles(texture, vertices.size(), indices.size());
+}
+
+void DrawnFrame::add_triangles(SDL_Texture* texture, std::size_t vertices, std::size_t indices) {
   Command c;
   c.texture = texture;
-  c.vertices = vertices.size();
-  c.indices = indices.size();
+  c.vertices = vertices;
+  c.indices = indices;
   commands_.push_back(c);
+}
+
+void DrawnFrame::take_triangles(SDL_Texture* texture, std::vector<SDL_Vertex>& vertices,
+                                std::vector<int>& indices) {
+  if (!vertices_.empty() || !indices_.empty()) return triangles(texture, vertices, indices);
+  // The caller gets this frame's emptied buffers back, with the room they had grown to.
+  vertices_.swap(vertices);
+  indices_.swap(indices);
+  add_triangles(texture, vertices_.size(), indices_.size());
 }
 
 void DrawnFrame::fill(const SDL_FRect& rect, Color color) {

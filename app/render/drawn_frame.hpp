@@ -18,6 +18,10 @@ class DrawnFrame : public art::Canvas {
  public:
   void triangles(SDL_Texture* texture, std::span<const SDL_Vertex> vertices,
                  std::span<const int> indices) override;
+  // A frame's first triangles are kept in the very buffers they came in: a frame drawn in one
+  // batch is then recorded without a copy.
+  void take_triangles(SDL_Texture* texture, std::vector<SDL_Vertex>& vertices,
+                      std::vector<int>& indices) override;
   void fill(const SDL_FRect& rect, Color color) override;
   void clip(const SDL_Rect* rect) override;
 
@@ -37,6 +41,7 @@ class DrawnFrame : public art::Canvas {
     SDL_Rect cut{};
     bool operator==(const Command& other) const;
   };
+  void add_triangles(SDL_Texture* texture, std::size_t vertices, std::size_t indices);
   std::vector<Command> commands_;
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
