@@ -146,5 +146,30 @@ TEST(DrawnFrameTest, EqualOnlyForTheSameDrawingAndReplaysItInOrder) {
   EXPECT_EQ(a, DrawnFrame{});
 }
 
+TEST(DrawnFrameTest, TakenBatchesRecordWhatCopiedOnesDoAndHandBackEmptyBuffers) {
+  const std::vector<SDL_Vertex> first{{{0, 0}, {1, 2, 3, 4}, {0, 0}},
+                                      {{5, 0}, {1, 2, 3, 4}, {1, 0}},
+                                      {{0, 5}, {1, 2, 3, 4}, {0, 1}}};
+  std::vector<SDL_Vertex> second = first;
+  second[2].position.y = 7;
+  const std::vector<int> i{0, 1, 2};
+  auto texture = reinterpret_cast<SDL_Texture*>(0x10);
+  DrawnFrame copied, taken;
+  copied.triangles(texture, first, i);
+  copied.triangles(nullptr, second, i);
+  // Twice over the same frame, cleared between: the second time reuses what the first swapped.
+  for (int round = 0; round < 2; ++round) {
+    taken.clear();
+    std::vector<SDL_Vertex> vertices = first;
+    std::vector<int> indices = i;
+    taken.take_triangles(texture, vertices, indices);
+    EXPECT_TRUE(vertices.empty() && indices.empty());
+    vertices = second;
+    indices = i;
+    taken.take_triangles(nullptr, vertices, indices);
+    EXPECT_EQ(taken, copied);
+  }
+}
+
 }  // namespace
 }  // namespace kb
