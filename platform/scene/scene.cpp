@@ -158,6 +158,7 @@ Component& GameObject::add(std::unique_ptr<Component> component) {
   found_.clear();
   Component& added = *components_.back();
   if (live_) {
+    ++scene_->changes_;
     scene_->track_script(added);
     added.on_attach();
   }
@@ -290,6 +291,15 @@ const std::vector<GameObject*>& Scene::active_objects() const {
   for (const auto& o : objects_)
     if (o->live_ && o->active_in_scene_) active_.push_back(o.get());
   return active_;
+}
+
+Scene::ActiveWith& Scene::active_with(const std::type_info& type) const {
+  for (const auto& kept : active_with_)
+    if (kept->type == &type) return *kept;
+  auto kept = std::make_unique<ActiveWith>();
+  kept->type = &type;
+  active_with_.push_back(std::move(kept));
+  return *active_with_.back();
 }
 
 GameObject* Scene::find_with_tag(const std::string& tag) const {

@@ -281,6 +281,19 @@ class Scene {
   // The live objects active in the scene, in scene order: what a frame draws, hears and touches.
   // Made again only after a change; valid until the next change to the scene.
   const std::vector<GameObject*>& active_objects() const;
+  // Of those, the ones with a component of type C: what the front ends look for every frame
+  // (canvases, buttons, the view's framing). Made again only after a change, as above.
+  template <class C>
+  const std::vector<GameObject*>& active_objects_with() const {
+    ActiveWith& kept = active_with(typeid(C));
+    if (kept.changes_seen != changes_) {
+      kept.changes_seen = changes_;
+      kept.objects.clear();
+      for (GameObject* o : active_objects())
+        if (o->get<C>()) kept.objects.push_back(o);
+    }
+    return kept.objects;
+  }
   const std::vector<std::unique_ptr<GameObject>>& templates() const { return templates_; }
   const std::vector<SceneScript*>& scripts() const { return scripts_; }
   // The scripts that have started, in scene order: the only ones a frame's passes may call.
@@ -341,13 +354,21 @@ class Scene {
   std::vector<SceneScript*> scripts_;
   std::vector<SceneScript*> started_;
   std::vector<SceneScript*> pending_start_;
-  // Counts the changes to which objects are live and active in the scene and to the scripts
-  // tracked: start_pending() looks at the waiting scripts, and active_objects() walks the
-  // scene, only after one.
+  // Counts the changes to which objects are live and active in the scene, to their components
+  // and to the scripts tracked: start_pending() looks at the waiting scripts, and
+  // active_objects() and active_objects_with() walk the scene, only after one.
   std::uint64_t changes_ = 0;
   std::uint64_t changes_seen_by_start_ = 0;
   mutable std::uint64_t changes_seen_by_active_ = static_cast<std::uint64_t>(-1);
   mutable std::vector<GameObject*> active_;
+  struct ActiveWith {
+    const std::type_info* type = nullptr;
+    std::uint64_t changes_seen = static_cast<std::uint64_t>(-1);
+    std::vector<GameObject*> objects;
+  };
+  // Each list keeps its place while others join: a caller may walk one while asking another.
+  ActiveWith& active_with(const std::type_info& type) const;
+  mutable std::vector<std::unique_ptr<ActiveWith>> active_with_;
   std::uint64_t scripts_tracked_ = 0;  // gives each script its place in scene order
   std::vector<GameObject*> to_destroy_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/ui.hpp"
 #include "tests/support/bare_scene.hpp"
 #include "tests/support/probe.hpp"
 
@@ -34,6 +35,31 @@ TEST_F(SceneTest, ActivityInTheSceneFollowsEveryParent) {
   EXPECT_EQ(bare.scene().find_with_name("leaf"), nullptr);
   root.set_active(true);
   EXPECT_EQ(bare.scene().find_with_name("leaf"), &leaf);
+}
+
+TEST_F(SceneTest, ActiveObjectsWithAComponentFollowActivityComponentsClonesAndDestroys) {
+  bare.load_json(R"({"objects": [
+    {"name": "a", "components": [{"class": "Button"}]},
+    {"name": "g", "children": [{"name": "b"}, {"name": "c", "components": [{"class": "Button"}]}]}]})");
+  Scene& scene = bare.scene();
+  GameObject* a = bare.object("a");
+  GameObject* b = bare.object("b");
+  GameObject* c = bare.object("c");
+  using List = std::vector<GameObject*>;
+  EXPECT_EQ(scene.active_objects_with<Button>(), (List{a, c}));
+  b->add(std::make_unique<Button>());
+  EXPECT_EQ(scene.active_objects_with<Button>(), (List{a, b, c}));
+  c->add(std::make_unique<Button>());  // a second one changes nothing
+  EXPECT_EQ(scene.active_objects_with<Button>(), (List{a, b, c}));
+  bare.object("g")->set_active(false);
+  EXPECT_EQ(scene.active_objects_with<Button>(), (List{a}));
+  bare.object("g")->set_active(true);
+
+  GameObject& copy = scene.instantiate(*a, {}, 0);
+  scene.destroy(*b);
+  EXPECT_EQ(scene.active_objects_with<Button>(), (List{a, b, c, &copy}));  // until the frame ends
+  bare.run(1);
+  EXPECT_EQ(scene.active_objects_with<Button>(), (List{a, c, &copy}));
 }
 
 TEST_F(SceneTest, WorldTransformComposesParents) {
