@@ -116,11 +116,24 @@ class Transform {
   // A world position in the parent's frame (the world's for a top-level object).
   Vec3 to_local(Vec3 world) const;
   void notify_set();
+  // Every write to a transform of the scene says so, which ends what every transform kept.
+  void changed();
+  std::uint64_t changes_now() const;
 
   GameObject* owner_;
   Vec3 local_position_;
   float local_rotation_ = 0;
   Vec3 local_scale_{1, 1, 1};
+  // The world placement of a child as last worked out, with the scene's count of transform
+  // changes then: while no transform changes (a frame's drawing, its touch areas), each parent
+  // is worked out once, and the answer is the one the sums would give again.
+  static constexpr std::uint64_t kNever = static_cast<std::uint64_t>(-1);
+  mutable std::uint64_t position_seen_ = kNever;
+  mutable std::uint64_t rotation_seen_ = kNever;
+  mutable std::uint64_t scale_seen_ = kNever;
+  mutable Vec3 world_position_;
+  mutable float world_rotation_ = 0;
+  mutable Vec3 world_scale_;
 };
 
 class GameObject {
@@ -333,6 +346,7 @@ class Scene {
 
  private:
   friend class GameObject;
+  friend class Transform;
   [[noreturn]] static void throw_missing_service(const char* name);
   GameObject& make_object(std::string name, GameObject* parent, bool is_template);
   GameObject& copy_tree(const GameObject& original, GameObject* parent, CloneMap& map,
@@ -358,6 +372,9 @@ class Scene {
   // and to the scripts tracked: start_pending() looks at the waiting scripts, and
   // active_objects() and active_objects_with() walk the scene, only after one.
   std::uint64_t changes_ = 0;
+  // Counts the writes to the transforms of its objects: what a transform kept is good while it
+  // stands still.
+  std::uint64_t transform_changes_ = 0;
   std::uint64_t changes_seen_by_start_ = 0;
   mutable std::uint64_t changes_seen_by_active_ = static_cast<std::uint64_t>(-1);
   mutable std::vector<GameObject*> active_;

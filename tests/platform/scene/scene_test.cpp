@@ -65,7 +65,8 @@ TEST_F(SceneTest, ActiveObjectsWithAComponentFollowActivityComponentsClonesAndDe
 TEST_F(SceneTest, WorldTransformComposesParents) {
   bare.load_json(R"({"objects": [
     {"name": "p", "position": [10, 0, 1], "rotation": 90, "scale": [2, 2, 1],
-     "children": [{"name": "c", "position": [1, 0, 0]}]}]})");
+     "children": [{"name": "c", "position": [1, 0, 0]}]},
+    {"name": "q", "position": [-5, 0, 0]}]})");
   Transform& c = bare.object("c")->transform();
   EXPECT_NEAR(c.position().x, 10, 1e-5);
   EXPECT_NEAR(c.position().y, 2, 1e-5);
@@ -77,6 +78,15 @@ TEST_F(SceneTest, WorldTransformComposesParents) {
   c.set_rotation(0);
   c.move_along_x(3);
   EXPECT_NEAR(c.position().x, 7, 1e-4);
+  // What a child's placement was worked out to is not kept past a change to a parent.
+  const Vec3 local = c.local_position();
+  bare.object("p")->transform().set_local_scale({1, 1, 1});
+  EXPECT_NEAR(c.world_scale().x, 1, 1e-6);
+  EXPECT_NEAR(c.position().x, 10 - local.y, 1e-4);  // a quarter turn, now at scale 1
+  EXPECT_NEAR(c.position().y, local.x, 1e-4);
+  bare.object("c")->set_parent(bare.object("q"));
+  EXPECT_NEAR(c.position().x, local.x - 5, 1e-4);
+  EXPECT_EQ(c.rotation(), c.local_rotation());
 }
 
 TEST_F(SceneTest, CloneIsANewTreeWhoseReferencesPointAtItsOwnObjects) {
