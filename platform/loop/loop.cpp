@@ -20,20 +20,9 @@ template <class Call>
 void Loop::for_each_running(Call call) {
   // Only started scripts run, and none starts during a pass: scripts created during it wait.
   const auto& scripts = scene_.started_scripts();
-  const auto run = [&](std::size_t i) {
+  for (std::size_t i = 0, n = scripts.size(); i < n; ++i) {
     auto* s = static_cast<Script*>(scripts[i]);  // every scene script is a Script
     if (s->running()) call(*s);
-  };
-  // Those that could run at the last change, until a call changes what is active: from there
-  // on every started script is asked again, in order.
-  const std::vector<std::size_t>& places = scene_.running_places();
-  const std::uint64_t changes = scene_.script_changes();
-  for (const std::size_t i : places) {
-    run(i);
-    if (scene_.script_changes() != changes) {
-      for (std::size_t j = i + 1, n = scripts.size(); j < n; ++j) run(j);
-      return;
-    }
   }
 }
 

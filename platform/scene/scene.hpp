@@ -311,11 +311,6 @@ class Scene {
   const std::vector<SceneScript*>& scripts() const { return scripts_; }
   // The scripts that have started, in scene order: the only ones a frame's passes may call.
   const std::vector<SceneScript*>& started_scripts() const { return started_; }
-  // The places in started_scripts() of those whose object was active in the scene at the last
-  // change: while nothing changes, no other started script can run. Valid until the next
-  // change, which script_changes() tells.
-  const std::vector<std::size_t>& running_places() const;
-  std::uint64_t script_changes() const { return changes_ + started_changes_; }
 
   // Starts every waiting script whose object is active in the scene.
   void start_pending();
@@ -381,10 +376,6 @@ class Scene {
   // stands still.
   std::uint64_t transform_changes_ = 0;
   std::uint64_t changes_seen_by_start_ = 0;
-  // Counts the changes to the started scripts' list.
-  std::uint64_t started_changes_ = 0;
-  mutable std::uint64_t script_changes_seen_by_running_ = static_cast<std::uint64_t>(-1);
-  mutable std::vector<std::size_t> running_places_;
   mutable std::uint64_t changes_seen_by_active_ = static_cast<std::uint64_t>(-1);
   mutable std::vector<GameObject*> active_;
   struct ActiveWith {

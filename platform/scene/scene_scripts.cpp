@@ -31,7 +31,6 @@ void Scene::start_pending() {
         return a->scene_order_ < b->scene_order_;
       };
       started_.insert(std::upper_bound(started_.begin(), started_.end(), s, before), s);
-      ++started_changes_;
     } else {
       waiting.push_back(s);
     }
@@ -39,22 +38,10 @@ void Scene::start_pending() {
   pending_start_ = std::move(waiting);
 }
 
-const std::vector<std::size_t>& Scene::running_places() const {
-  if (script_changes_seen_by_running_ == script_changes()) return running_places_;
-  script_changes_seen_by_running_ = script_changes();
-  running_places_.clear();
-  for (std::size_t i = 0; i < started_.size(); ++i) {
-    const GameObject& o = started_[i]->object();
-    if (o.active_in_scene() && !o.destroy_requested()) running_places_.push_back(i);
-  }
-  return running_places_;
-}
-
 void Scene::forget_destroyed_scripts() {
   auto gone = [](SceneScript* s) { return s->object().destroy_requested(); };
   scripts_.erase(std::remove_if(scripts_.begin(), scripts_.end(), gone), scripts_.end());
   started_.erase(std::remove_if(started_.begin(), started_.end(), gone), started_.end());
-  ++started_changes_;
   pending_start_.erase(std::remove_if(pending_start_.begin(), pending_start_.end(), gone),
                        pending_start_.end());
 }
