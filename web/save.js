@@ -225,10 +225,19 @@ function kbHandoverRead() {
   });
 }
 
-// The saved progress is read in while the wasm compiles and the files download, not once they
-// are here: the game's start waits for it (a run dependency) only where IndexedDB is slower than
-// the download.
+// The folder's database opens while the wasm still compiles and the files download: reading the
+// folder in, once they are here, finds it open. A database that fails or never answers here is
+// met again, and told, when the folder is read.
 Module.preInit = (Module.preInit || []).concat(function () {
+  if (typeof indexedDB === 'undefined' || !indexedDB) return;
+  try {
+    IDBFS.getDB(KB_SAVE_DIR, function () {});
+  } catch (error) { /* told when the folder is read */ }
+});
+
+Module.preRun = (Module.preRun || []).concat(function () {
+  // The start's figures: the files are here (the wasm compiled), the progress is read.
+  performance.mark('kb-files-ready');
   FS.mkdir(KB_SAVE_DIR);
   ENV.KNOCKBALL_SAVE_DIR = KB_SAVE_DIR;
   if (typeof indexedDB === 'undefined' || !indexedDB) {
@@ -259,9 +268,4 @@ Module.preInit = (Module.preInit || []).concat(function () {
     clearTimeout(timeout);
     done(error ? 'saved progress could not be read (' + error + ')' : '');
   });
-});
-
-// The start's figures: the files are here, the wasm compiled and the progress read.
-Module.preRun = (Module.preRun || []).concat(function () {
-  performance.mark('kb-files-ready');
 });
