@@ -53,6 +53,7 @@ class QueueCanvas : public kb::art::Canvas {
     calls = 0;
   }
   std::size_t vertices() const { return vertices_.size(); }
+  std::size_t indices() const { return indices_.size(); }
   int calls = 0;
 
  private:
@@ -73,6 +74,7 @@ struct Run {
   double ms_per_frame = 0;   // the frames after it
   int calls = 0;
   std::size_t vertices = 0;
+  std::size_t indices = 0;
   SceneRenderer::Sprites how;
   kb::SpriteAtlas::Stats atlas;
 };
@@ -116,6 +118,7 @@ Run run(const Screen& screen, Size size, SceneRenderer::Sprites how, const char*
   r.ms_per_frame = rest / (kFrames - 1);
   r.calls = queue.calls;
   r.vertices = queue.vertices();
+  r.indices = queue.indices();
   if (renderer.atlas()) r.atlas = renderer.atlas()->stats();
   r.making_ms = (r.atlas.bake_ms - first_bake) / (kFrames - 1);
   if (png) {
@@ -144,12 +147,13 @@ int main(int argc, char** argv) {
   const char* png = png_dir.empty() ? nullptr : png_dir.c_str();
   std::printf(
       "%d frames a screen; CPU ms per frame after the first, which makes the atlas; "
-      "draw calls and vertices of the last frame; of which making: the share of atlas ms/f spent "
+      "draw calls, vertices and indices (the vertices a renderer that draws triangles by their "
+      "corners sends) of the last frame; of which making: the share of atlas ms/f spent "
       "making parts that came into sight later; made: ms spent making parts in all\n\n",
       kFrames);
-  std::printf("%-16s %-10s | %10s %6s %8s | %10s %6s %6s %8s %8s %7s %6s | %s\n", "screen", "size",
-              "every ms/f", "calls", "vertices", "atlas ms/f", "making", "calls", "vertices",
-              "1st ms", "made ms", "tex MB", "ratio");
+  std::printf("%-16s %-10s | %10s %6s %8s | %10s %6s %6s %8s %8s %8s %7s %6s | %s\n", "screen",
+              "size", "every ms/f", "calls", "vertices", "atlas ms/f", "making", "calls",
+              "vertices", "indices", "1st ms", "made ms", "tex MB", "ratio");
   double start_bake_ms = -1;  // the game's start: the main menu's first frame
   for (const Screen& screen : kScreens)
     for (const Size& size : kSizes) {
@@ -159,10 +163,11 @@ int main(int argc, char** argv) {
       const Run atlas = run(screen, size, SceneRenderer::Sprites::Atlas, png);
       const std::string dims = std::to_string(size.width) + "x" + std::to_string(size.height);
       std::printf(
-          "%-16s %-10s | %10.3f %6d %8zu | %10.3f %6.3f %6d %8zu %8.1f %7.1f %6.1f | %4.1fx\n",
+          "%-16s %-10s | %10.3f %6d %8zu | %10.3f %6.3f %6d %8zu %8zu %8.1f %7.1f %6.1f | %4.1fx\n",
           screen.name, dims.c_str(), every.ms_per_frame, every.calls, every.vertices,
-          atlas.ms_per_frame, atlas.making_ms, atlas.calls, atlas.vertices, atlas.first_ms,
-          atlas.atlas.bake_ms, static_cast<double>(atlas.atlas.texture_bytes) / (1024.0 * 1024.0),
+          atlas.ms_per_frame, atlas.making_ms, atlas.calls, atlas.vertices, atlas.indices,
+          atlas.first_ms, atlas.atlas.bake_ms,
+          static_cast<double>(atlas.atlas.texture_bytes) / (1024.0 * 1024.0),
           every.ms_per_frame / atlas.ms_per_frame);
       std::fflush(stdout);
       if (screen.level == 0) start_bake_ms = std::max(start_bake_ms, atlas.first_bake_ms);

@@ -134,7 +134,7 @@ SDL_Color Painter::colour(Color c) const {
 }
 
 int Painter::vertex(SDL_FPoint p, Color c) {
-  vertices_.push_back({p, colour(c), {0, 0}});
+  vertices_.push_back({p, colour(c), plain_uv_});
   return static_cast<int>(vertices_.size()) - 1;
 }
 
@@ -144,7 +144,7 @@ void Painter::use_texture(SDL_Texture* texture) {
 }
 
 void Painter::fill(std::span<const Vec2> points, const Paint& paint) {
-  use_texture(nullptr);
+  use_plain();
   std::vector<Vec2> local;
   to_screen(transform_, points, scratch_, &local);
   const std::size_t n = scratch_.size();
@@ -172,7 +172,7 @@ void Painter::fill(std::span<const Vec2> points, const Paint& paint) {
 }
 
 void Painter::stroke(std::span<const Vec2> points, float width, Color color, bool closed) {
-  use_texture(nullptr);
+  use_plain();
   to_screen(transform_, points, scratch_, nullptr);
   const std::size_t n = scratch_.size();
   if (n < 2) return;
@@ -232,7 +232,7 @@ void Painter::line(Vec2 a, Vec2 b, float width, Color color) {
 }
 
 void Painter::area_under(std::span<const Vec2> top, float base_y, const Paint& paint) {
-  use_texture(nullptr);
+  use_plain();
   if (top.size() < 2) return;
   const SDL_FPoint up = normalised(sub(transform_.apply({0, 1}), transform_.apply({0, 0})));
   const int first = static_cast<int>(vertices_.size());
@@ -262,7 +262,8 @@ void Painter::outlined(std::span<const Vec2> points, const Paint& paint, float w
 
 void Painter::triangles(SDL_Texture* texture, std::span<const SDL_Vertex> vertices,
                         std::span<const int> indices, const Affine& place) {
-  use_texture(texture);
+  const bool plain = !texture;
+  use_texture(plain ? plain_texture_ : texture);
   const std::size_t base = vertices_.size(), first = indices_.size();
   const SDL_Color t = colour({1, 1, 1, 1});
   const bool tinted = t.r != 255 || t.g != 255 || t.b != 255 || t.a != 255;
@@ -271,6 +272,7 @@ void Painter::triangles(SDL_Texture* texture, std::span<const SDL_Vertex> vertic
   SDL_Vertex* out = vertices_.data() + base;
   for (SDL_Vertex v : vertices) {
     v.position = place.apply({v.position.x, v.position.y});
+    if (plain) v.tex_coord = plain_uv_;
     if (tinted)
       v.color = {times(v.color.r, t.r), times(v.color.g, t.g), times(v.color.b, t.b),
                  times(v.color.a, t.a)};
@@ -289,6 +291,13 @@ void Painter::fill_rect(const SDL_FRect& rect, Color color) {
 void Painter::clip(const SDL_Rect* rect) {
   flush();
   out_->clip(rect);
+}
+
+void Painter::set_plain_texel(SDL_Texture* texture, SDL_FPoint uv) {
+  // What is queued was made with the texel it had.
+  if (texture != plain_texture_ || uv.x != plain_uv_.x || uv.y != plain_uv_.y) flush();
+  plain_texture_ = texture;
+  plain_uv_ = texture ? uv : SDL_FPoint{0, 0};
 }
 
 void Painter::restart(Canvas& out) {

@@ -128,17 +128,25 @@ class Painter {
   // Cuts what follows to a screen rectangle; null ends the cut.
   void clip(const SDL_Rect* rect);
   void flush();
+  // Plain shapes are drawn with this texture at this point of it, which must be white, so that
+  // they go in one batch with the images on it: a renderer that draws on a GPU draws one batch
+  // for far less than a batch for each run of shapes. Null: plain shapes draw untextured.
+  void set_plain_texel(SDL_Texture* texture, SDL_FPoint uv);
+  SDL_Texture* plain_texture() const { return plain_texture_; }
 
  private:
   SDL_Color colour(Color c) const;
   int vertex(SDL_FPoint p, Color c);
   void use_texture(SDL_Texture* texture);
+  void use_plain() { use_texture(plain_texture_); }
 
   RendererCanvas own_;
   Canvas* out_;
   Affine transform_;
   Color tint_;
   SDL_Texture* texture_ = nullptr;
+  SDL_Texture* plain_texture_ = nullptr;
+  SDL_FPoint plain_uv_{0, 0};
   std::vector<SDL_Vertex> vertices_;
   std::vector<int> indices_;
   std::vector<SDL_FPoint> scratch_;

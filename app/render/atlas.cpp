@@ -21,12 +21,16 @@ constexpr int kCoarseSteps = 1;
 constexpr int kStillFrames = 10;
 constexpr long kChangingFrames = 30;  // a part that missed its step this recently changes
 constexpr long kForgetFrames = 120;   // large parts not drawn for this long are forgotten
-constexpr int kMaxImage = 512;        // the largest part baked into an image, in pixels a side
-constexpr int kPageSide = 1024;
-constexpr int kMaxPages = 3;
+constexpr int kMaxImage = 768;        // the largest part baked into an image, in pixels a side
+constexpr int kPageSide = 2048;
+constexpr int kMaxPages = 1;
+constexpr int kWhiteSide = 8;    // the plain shapes' white texel's block, in pixels a side
 constexpr int kChunkSide = 256;  // large parts are kept in pieces of about this many pixels
 constexpr std::size_t kChunkTriangles = 64;  // and at least this many triangles
 constexpr float kMargin = 0.25f;  // drawings may reach this far past their box, on each side
+// A large part's piece with at least a triangle for this many of its pixels (a ragged crust of
+// grass) is baked into an image: a quad costs each frame far less than its triangles.
+constexpr float kPixelsPerTriangle = 256;
 
 int step_of(float v, int steps) {
   return static_cast<int>(std::lround(std::log2(v) * static_cast<float>(steps)));
@@ -98,15 +102,16 @@ void bleed(std::vector<Uint32>& px, int w, int h) {
 
 struct SpriteAtlas::Baked {
   struct Piece {
-    SDL_FRect bounds;  // in the part's pixel space
+    SDL_FRect bounds;                // in the part's pixel space
+    SDL_Texture* texture = nullptr;  // null: plain triangles
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
   };
   Vec2 size;  // what it was baked at
   float scale = 1;
-  long last_used = 0;              // the frame it was last drawn in
-  SDL_Texture* texture = nullptr;  // null: plain triangles
-  std::vector<Piece> pieces;       // none: the drawing draws nothing
+  long last_used = 0;         // the frame it was last drawn in
+  bool images = false;        // some pieces are images on the atlas's pages
+  std::vector<Piece> pieces;  // none: the drawing draws nothing
 };
 
 struct SpriteAtlas::Page {
@@ -149,6 +154,8 @@ SpriteAtlas::~SpriteAtlas() {
 }
 
 void SpriteAtlas::begin_frame(float width, float height) {
+  // The pages filled up in the last frame, which may have drawn from them to its end.
+  if (full_) clear();
   screen_ = {0, 0, width, height};
   frame_bake_ms_ = 0;
   // While parts wait for a later frame the atlas is still being baked: what first shows in the
@@ -156,16 +163,19 @@ void SpriteAtlas::begin_frame(float width, float height) {
   if (deferred_) started_at_ = frame_ + 1;
   deferred_ = false;
   if (++frame_ % kForgetFrames) return;
+  ++epoch_;
   // Triangles kept for large parts free their memory; an image's place in the atlas is only
   // given back when the atlas starts afresh, so images stay.
   std::erase_if(baked_, [&](const auto& e) {
-    return !e.second.texture && frame_ - e.second.last_used > kForgetFrames;
+    return !e.second.images && frame_ - e.second.last_used > kForgetFrames;
   });
   std::erase_if(seen_, [&](const auto& e) { return frame_ - e.second.frame > kChangingFrames; });
   std::erase_if(sprites_, [&](const auto& e) { return frame_ - e.second.used > kForgetFrames; });
 }
 
 void SpriteAtlas::clear() {
+  full_ = false;
+  ++epoch_;
   baked_.clear();
   pages_.clear();
   seen_.clear();
@@ -192,8 +202,8 @@ SpriteAtlas::Stats SpriteAtlas::stats() const {
   s.pages = static_cast<int>(pages_.size());
   s.texture_bytes = pages_.size() * kPageSide * kPageSide * 4;
   for (const auto& [key, baked] : baked_) {
-    if (baked.texture) ++s.images;
-    if (!baked.texture && !baked.pieces.empty()) ++s.meshes;
+    if (baked.images) ++s.images;
+    if (!baked.images && !baked.pieces.empty()) ++s.meshes;
   }
   for (const auto& entry : live_) s.live += entry.second;
   s.bake_ms = bake_ms();
@@ -203,18 +213,35 @@ SpriteAtlas::Stats SpriteAtlas::stats() const {
 void SpriteAtlas::draw(art::Painter& painter, std::string_view name, const art::SpriteFrame& frame,
                        const art::SpriteStyle& style, const void* object) {
   SDL_FPoint moved;
-  const std::vector<art::SpritePart>& parts = parts_of(name, frame, style.time, object, moved);
+  Sprite* kept = nullptr;
+  const std::vector<art::SpritePart>& parts =
+      parts_of(name, frame, style.time, object, moved, kept);
   const Color old_tint = painter.tint();
   for (std::size_t i = 0; i < parts.size(); ++i) {
+    const Color tint = art::times(style.tint, parts[i].tint);
+    if (!(tint.a > 0)) continue;
+    if (kept && kept->resolved[i].baked && kept->resolved[i].epoch == epoch_) {
+      Resolved& r = kept->resolved[i];
+      art::Affine place = r.place;
+      place.tx += moved.x;
+      place.ty += moved.y;
+      if (!on_screen({place.tx, place.ty}, r.reach)) continue;
+      painter.set_tint(tint);
+      r.baked->last_used = frame_;
+      draw_pieces(painter, *r.baked, place);
+      continue;
+    }
     art::SpritePart part = parts[i];
     part.place.tx += moved.x;
     part.place.ty += moved.y;
-    const Color tint = art::times(style.tint, part.tint);
-    if (!(tint.a > 0) || !on_screen(part)) continue;  // unseen: not even baked
+    const float reach = reach_of(part);
+    if (!on_screen(part.place.apply({0, 0}), reach)) continue;  // unseen: not even baked
     painter.set_tint(tint);
     if (part.cut.w > 0) painter.clip(&part.cut);
-    draw_part(painter, part, style.time, {object, static_cast<int>(i)});
+    Baked* baked = draw_part(painter, part, style.time, {object, static_cast<int>(i)});
     if (part.cut.w > 0) painter.clip(nullptr);
+    // Where the kept part lies, unmoved: moved later, it lands where it would if drawn afresh.
+    if (kept && baked) kept->resolved[i] = {baked, epoch_, baked_place(*baked, parts[i]), reach};
   }
   painter.set_tint(old_tint);
 }
@@ -241,8 +268,10 @@ bool same_parts(const std::vector<art::SpritePart>& a, const std::vector<art::Sp
 // follows the ball; ground and walls are hundreds of parts), unless they move with time.
 const std::vector<art::SpritePart>& SpriteAtlas::parts_of(std::string_view name,
                                                           const art::SpriteFrame& frame, float time,
-                                                          const void* object, SDL_FPoint& moved) {
+                                                          const void* object, SDL_FPoint& moved,
+                                                          Sprite*& kept) {
   moved = {0, 0};
+  kept = nullptr;
   if (!object) {
     parts_.clear();
     art::sprite_parts(name, frame, time, parts_);
@@ -252,6 +281,7 @@ const std::vector<art::SpritePart>& SpriteAtlas::parts_of(std::string_view name,
   s.used = frame_;
   if (s.name == name && s.still && same_shape(s.frame, frame)) {
     moved = {frame.centre.x - s.frame.centre.x, frame.centre.y - s.frame.centre.y};
+    kept = &s;
     return s.parts;
   }
   if (s.name != name) {
@@ -261,6 +291,8 @@ const std::vector<art::SpritePart>& SpriteAtlas::parts_of(std::string_view name,
   s.frame = frame;
   s.parts.clear();
   art::sprite_parts(name, frame, time, s.parts);
+  s.resolved.assign(s.still ? s.parts.size() : 0, Resolved{});
+  if (s.still) kept = &s;
   return s.parts;
 }
 
@@ -273,32 +305,44 @@ bool SpriteAtlas::still(std::string_view name, const art::SpriteFrame& frame) {
   return still_.emplace(name, same_parts(a, b) && same_parts(a, c)).first->second;
 }
 
-// Whether the part, with whatever it may draw past its box, can reach the screen.
-bool SpriteAtlas::on_screen(const art::SpritePart& part) const {
+// How far from its centre the part, with whatever it may draw past its box, can reach.
+float SpriteAtlas::reach_of(const art::SpritePart& part) {
+  return part.place.scale() * std::hypot(part.size.x, part.size.y) * (0.5f + kMargin);
+}
+
+// Whether what reaches this far from this centre can reach the screen.
+bool SpriteAtlas::on_screen(SDL_FPoint c, float reach) const {
   if (!(screen_.w > 0)) return true;
-  const SDL_FPoint c = part.place.apply({0, 0});
-  const float reach = part.place.scale() * std::hypot(part.size.x, part.size.y) * (0.5f + kMargin);
   return c.x + reach >= screen_.x && c.y + reach >= screen_.y &&
          c.x - reach <= screen_.x + screen_.w && c.y - reach <= screen_.y + screen_.h;
 }
 
-void SpriteAtlas::draw_part(art::Painter& painter, const art::SpritePart& part, float time,
-                            Instance who) {
+// From the part's pixel space, as baked, to the part's local space at its own size, and on.
+art::Affine SpriteAtlas::baked_place(const Baked& m, const art::SpritePart& part) {
+  const float rx = part.size.x / m.size.x, ry = part.size.y / m.size.y;
+  return art::Affine{rx / m.scale, 0, 0, -ry / m.scale, 0, 0}.then(part.place);
+}
+
+SpriteAtlas::Baked* SpriteAtlas::draw_part(art::Painter& painter, const art::SpritePart& part,
+                                           float time, Instance who) {
   const bool live = changes_with_time(part.draw, part.size);
   const bool later = !live && !affordable(part);
   deferred_ = deferred_ || later;
   if (live || later) {
     painter.set_transform(part.place);
     part.draw(painter, part.size, time);
-    return;
+    return nullptr;
   }
-  const Baked& m = baked_for(painter, part, who);
-  // From the part's pixel space, as baked, to the part's local space at its own size, and on.
-  const float rx = part.size.x / m.size.x, ry = part.size.y / m.size.y;
-  art::Affine place = art::Affine{rx / m.scale, 0, 0, -ry / m.scale, 0, 0}.then(part.place);
+  bool exact = false;
+  Baked& m = baked_for(part, who, exact);
+  draw_pieces(painter, m, baked_place(m, part));
+  return exact ? &m : nullptr;
+}
+
+void SpriteAtlas::draw_pieces(art::Painter& painter, const Baked& m, art::Affine place) const {
   // Upright at the scale it was baked at, an image lands on whole pixels: drawn pixel for pixel.
   const auto one = [](float v) { return std::abs(std::abs(v) - 1) < 1e-3f; };
-  if (m.texture && one(place.a) && one(place.d) && std::abs(place.b) < 1e-3f &&
+  if (m.images && one(place.a) && one(place.d) && std::abs(place.b) < 1e-3f &&
       std::abs(place.c) < 1e-3f) {
     place.tx = std::round(place.tx);
     place.ty = std::round(place.ty);
@@ -317,7 +361,7 @@ void SpriteAtlas::draw_part(art::Painter& painter, const art::SpritePart& part, 
           y0 > screen_.y + screen_.h)
         continue;
     }
-    painter.triangles(m.texture, piece.vertices, piece.indices, place);
+    painter.triangles(piece.texture, piece.vertices, piece.indices, place);
   }
 }
 
@@ -336,8 +380,9 @@ bool SpriteAtlas::affordable(const art::SpritePart& part) const {
 // A sprite's part that changes size or scale from frame to frame (a panel popping up) is drawn
 // from triangles baked at coarse steps, shrunk, until it holds still: triangles cost far less
 // to bake than an image.
-const SpriteAtlas::Baked& SpriteAtlas::baked_for(art::Painter& painter, const art::SpritePart& part,
-                                                 Instance who) {
+SpriteAtlas::Baked& SpriteAtlas::baked_for(const art::SpritePart& part, Instance who,
+                                           bool& exact_step) {
+  exact_step = true;
   const Key exact = exact_key(part);
   if (const auto it = baked_.find(exact); it != baked_.end()) {
     it->second.last_used = frame_;
@@ -354,19 +399,19 @@ const SpriteAtlas::Baked& SpriteAtlas::baked_for(art::Painter& painter, const ar
     // What comes into sight once the atlas is baked (a panel popping up, the next explosion)
     // is taken for changing until it holds still.
     if ((changing && seen.still < kStillFrames) || (first && frame_ > started_at_)) {
+      exact_step = false;
       const Key coarse{part.draw, step_above(part.size.x, kCoarseSteps),
                        step_above(part.size.y, kCoarseSteps), step_above(part.scale, kCoarseSteps),
                        true};
-      return bake(painter, coarse,
+      return bake(coarse,
                   {value_of(coarse.size_x, kCoarseSteps), value_of(coarse.size_y, kCoarseSteps)},
                   value_of(coarse.scale, kCoarseSteps));
     }
   }
-  return bake(painter, exact, part.size, part.scale);
+  return bake(exact, part.size, part.scale);
 }
 
-const SpriteAtlas::Baked& SpriteAtlas::bake(art::Painter& painter, const Key& key, Vec2 size,
-                                            float scale) {
+SpriteAtlas::Baked& SpriteAtlas::bake(const Key& key, Vec2 size, float scale) {
   if (const auto it = baked_.find(key); it != baked_.end()) {
     it->second.last_used = frame_;
     return it->second;
@@ -377,11 +422,16 @@ const SpriteAtlas::Baked& SpriteAtlas::bake(art::Painter& painter, const Key& ke
   m.scale = scale;
   m.last_used = frame_;
   const float w = m.size.x * m.scale, h = m.size.y * m.scale;
-  if (!key.coarse && w * (1 + 2 * kMargin) + 8 <= kMaxImage &&
-      h * (1 + 2 * kMargin) + 8 <= kMaxImage)
-    bake_image(painter, key.draw, m);
-  else
-    bake_mesh(key.draw, m);
+  const bool fits = !key.coarse && w * (1 + 2 * kMargin) + 8 <= kMaxImage &&
+                    h * (1 + 2 * kMargin) + 8 <= kMaxImage;
+  if (!fits) {
+    bake_mesh(key.draw, !key.coarse, m);
+  } else if (full_ || !bake_image(key.draw, m)) {
+    // The pages are full: drawn from its triangles until the atlas starts afresh, at the
+    // next frame's start (this frame's batches may use the pages until its end).
+    full_ = true;
+    bake_mesh(key.draw, false, m);
+  }
   const double spent = cpu_ms() - start;
   bake_ms_ += spent;
   frame_bake_ms_ += spent;
@@ -389,21 +439,29 @@ const SpriteAtlas::Baked& SpriteAtlas::bake(art::Painter& painter, const Key& ke
   return baked_.emplace(key, std::move(m)).first->second;
 }
 
-void SpriteAtlas::bake_image(art::Painter& painter, art::SpritePart::Draw drawing, Baked& out) {
+bool SpriteAtlas::bake_image(art::SpritePart::Draw drawing, Baked& out) {
   const float s = out.scale;
   const Vec2 size = out.size;
   const int w = static_cast<int>(std::ceil(size.x * s * (1 + 2 * kMargin))) + 8;
   const int h = static_cast<int>(std::ceil(size.y * s * (1 + 2 * kMargin))) + 8;
   const float ox = static_cast<float>(w) * 0.5f, oy = static_cast<float>(h) * 0.5f;
-  const SDL_Rect region{0, 0, w, h};
-  SDL_SetClipRect(scratch_, nullptr);  // the last part's cut is still on the surface
-  SDL_FillRect(scratch_, &region, 0);
-  SDL_RenderSetClipRect(scratch_renderer_, &region);
+  clear_scratch(w, h);
   {
     art::Painter p(scratch_renderer_);
     p.set_transform({s, 0, 0, -s, ox, oy});
     drawing(p, size, 0);
   }
+  return host_scratch(w, h, {ox, oy}, out) != Hosted::Full;
+}
+
+void SpriteAtlas::clear_scratch(int w, int h) {
+  const SDL_Rect region{0, 0, w, h};
+  SDL_SetClipRect(scratch_, nullptr);  // the last part's cut is still on the surface
+  SDL_FillRect(scratch_, &region, 0);
+  SDL_RenderSetClipRect(scratch_renderer_, &region);
+}
+
+SpriteAtlas::Hosted SpriteAtlas::host_scratch(int w, int h, SDL_FPoint origin, Baked& out) {
   SDL_RenderFlush(scratch_renderer_);
   // The drawn pixels' bounds, and one clear pixel around them.
   int x0 = w, y0 = h, x1 = -1, y1 = -1;
@@ -416,30 +474,29 @@ void SpriteAtlas::bake_image(art::Painter& painter, art::SpritePart::Draw drawin
     for (int x = 0; x < w; ++x)
       if (at(x, y) >> 24)
         x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
-  if (x1 < 0) return;
+  if (x1 < 0) return Hosted::Empty;
   const int cw = x1 - x0 + 3, ch = y1 - y0 + 3;
   std::vector<Uint32> px(static_cast<std::size_t>(cw * ch), 0);
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x)
       px[static_cast<std::size_t>((y - y0 + 1) * cw + (x - x0 + 1))] = unpremultiplied(at(x, y));
   bleed(px, cw, ch);
+  SDL_Texture* texture = nullptr;
   SDL_FRect uv;
-  if (!host(cw, ch, px.data(), out.texture, uv)) {
-    // Full: everything baked so far goes, this frame's quads drawn first.
-    painter.flush();
-    clear();
-    if (!host(cw, ch, px.data(), out.texture, uv)) return;
-  }
-  const float l = static_cast<float>(x0 - 1) - ox, t = static_cast<float>(y0 - 1) - oy;
+  if (!host(cw, ch, px.data(), texture, uv)) return Hosted::Full;
+  const float l = static_cast<float>(x0 - 1) - origin.x, t = static_cast<float>(y0 - 1) - origin.y;
   const float r = l + static_cast<float>(cw), b = t + static_cast<float>(ch);
   const float u0 = uv.x, v0 = uv.y, u1 = uv.x + uv.w, v1 = uv.y + uv.h;
   const SDL_Color white{255, 255, 255, 255};
   out.pieces.push_back({{l, t, r - l, b - t},
+                        texture,
                         {{{l, t}, white, {u0, v0}},
                          {{r, t}, white, {u1, v0}},
                          {{r, b}, white, {u1, v1}},
                          {{l, b}, white, {u0, v1}}},
                         {0, 1, 2, 0, 2, 3}});
+  out.images = true;
+  return Hosted::Done;
 }
 
 // On the shelf of about the image's height; failing that, on a new shelf while a page has
@@ -469,6 +526,14 @@ bool SpriteAtlas::place_image(int w, int h, Page*& page, SDL_Rect& at) {
   return true;
 }
 
+bool SpriteAtlas::plain_texel(SDL_Texture*& texture, SDL_FPoint& uv) {
+  if (pages_.empty() && !add_page()) return false;
+  texture = pages_.front()->texture;
+  const float middle = static_cast<float>(kWhiteSide) * 0.5f / static_cast<float>(kPageSide);
+  uv = {middle, middle};
+  return true;
+}
+
 bool SpriteAtlas::add_page() {
   auto fresh = std::make_unique<Page>();
   fresh->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
@@ -483,10 +548,18 @@ bool SpriteAtlas::add_page() {
   SDL_UpdateTexture(fresh->texture, nullptr, clear.data(), kPageSide * 4);
 #endif
   pages_.push_back(std::move(fresh));
+  if (pages_.size() == 1) {
+    // The plain shapes' white, in the corner where texture coordinates are the most precise;
+    // wide enough that filtering its middle reads only white.
+    const std::vector<Uint32> white(static_cast<std::size_t>(kWhiteSide * kWhiteSide), 0xFFFFFFFF);
+    SDL_Texture* texture = nullptr;
+    SDL_FRect uv;
+    host(kWhiteSide, kWhiteSide, white.data(), texture, uv);
+  }
   return true;
 }
 
-void SpriteAtlas::bake_mesh(art::SpritePart::Draw drawing, Baked& out) {
+void SpriteAtlas::bake_mesh(art::SpritePart::Draw drawing, bool images, Baked& out) {
   const Collect all = tessellate(drawing, out.size, out.scale, 0);
   // Pieces follow the triangles' order, which is their drawing order: a piece ends where a
   // triangle starts in another cell of the grid, once it has enough triangles to be worth
@@ -499,7 +572,7 @@ void SpriteAtlas::bake_mesh(art::SpritePart::Draw drawing, Baked& out) {
                                    static_cast<int>(std::floor(p.y / kChunkSide))};
     if (out.pieces.empty() ||
         (here != cell && out.pieces.back().indices.size() >= 3 * kChunkTriangles)) {
-      out.pieces.push_back({{0, 0, 0, 0}, {}, {}});
+      out.pieces.push_back({{0, 0, 0, 0}, nullptr, {}, {}});
       cell = here;
     }
     Baked::Piece& piece = out.pieces.back();
@@ -519,6 +592,36 @@ void SpriteAtlas::bake_mesh(art::SpritePart::Draw drawing, Baked& out) {
       x0 = std::min(x0, v.position.x), y0 = std::min(y0, v.position.y),
       x1 = std::max(x1, v.position.x), y1 = std::max(y1, v.position.y);
     piece.bounds = {x0, y0, x1 - x0, y1 - y0};
+  }
+  if (images) image_dense_pieces(out);
+}
+
+// Pieces with many triangles for their pixels become images, in their drawing order, while the
+// pages have room; the others stay triangles.
+void SpriteAtlas::image_dense_pieces(Baked& out) {
+  std::vector<Baked::Piece> pieces = std::move(out.pieces);
+  out.pieces.clear();
+  std::vector<SDL_Vertex> moved;  // a piece's triangles in the scratch surface
+  bool room = !full_;
+  for (Baked::Piece& piece : pieces) {
+    const SDL_FRect& b = piece.bounds;
+    const float triangles = static_cast<float>(piece.indices.size()) / 3;
+    // Whole pixels of the part's own space, and one more on each side for the soft edges.
+    const float left = std::floor(b.x) - 1, top = std::floor(b.y) - 1;
+    const int w = static_cast<int>(std::ceil(b.x + b.w) - left) + 2;
+    const int h = static_cast<int>(std::ceil(b.y + b.h) - top) + 2;
+    const bool dense = b.w * b.h <= kPixelsPerTriangle * triangles;
+    if (!room || !dense || w > kMaxImage || h > kMaxImage) {
+      out.pieces.push_back(std::move(piece));
+      continue;
+    }
+    clear_scratch(w, h);
+    moved.assign(piece.vertices.begin(), piece.vertices.end());
+    for (SDL_Vertex& v : moved) v.position = {v.position.x - left, v.position.y - top};
+    art::RendererCanvas(scratch_renderer_).triangles(nullptr, moved, piece.indices);
+    room = host_scratch(w, h, {-left, -top}, out) != Hosted::Full;
+    full_ = full_ || !room;
+    if (!room) out.pieces.push_back(std::move(piece));
   }
 }
 

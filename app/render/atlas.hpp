@@ -41,6 +41,10 @@ class SpriteAtlas : public ImageHost {
   // Forgets every part baked (the display's scale changed); the painter must have been
   // flushed.
   void clear();
+  // A white texel on the first page, for the painter's plain shapes (Painter::set_plain_texel),
+  // made with the page; false when no page can be made. Asked again each frame: the atlas may
+  // have started afresh since (never while a frame draws).
+  bool plain_texel(SDL_Texture*& texture, SDL_FPoint& uv);
   // Baking stops for the frame once it has cost this many milliseconds (0: no limit; below 0:
   // nothing is baked): the parts not baked yet are drawn as they are, and baked in the frames
   // after. The game's first frame then shows without waiting for the atlas.
@@ -85,17 +89,36 @@ class SpriteAtlas : public ImageHost {
     std::size_t operator()(const Instance& i) const;
   };
 
+  struct Sprite;
+  // kept: the object's sprite when its parts are the ones it kept, only moved; else null.
   const std::vector<art::SpritePart>& parts_of(std::string_view name, const art::SpriteFrame& frame,
-                                               float time, const void* object, SDL_FPoint& moved);
+                                               float time, const void* object, SDL_FPoint& moved,
+                                               Sprite*& kept);
   // Whether the named sprite's parts stay the same as time goes on.
   bool still(std::string_view name, const art::SpriteFrame& frame);
-  bool on_screen(const art::SpritePart& part) const;
-  void draw_part(art::Painter& painter, const art::SpritePart& part, float time, Instance who);
-  // The part baked at the step it is drawn from now, baked first if need be.
-  const Baked& baked_for(art::Painter& painter, const art::SpritePart& part, Instance who);
-  const Baked& bake(art::Painter& painter, const Key& key, Vec2 size, float scale);
-  void bake_image(art::Painter& painter, art::SpritePart::Draw drawing, Baked& out);
-  void bake_mesh(art::SpritePart::Draw drawing, Baked& out);
+  static float reach_of(const art::SpritePart& part);
+  bool on_screen(SDL_FPoint centre, float reach) const;
+  static art::Affine baked_place(const Baked& baked, const art::SpritePart& part);
+  // The bake it was drawn from when that is its exact step; else null.
+  Baked* draw_part(art::Painter& painter, const art::SpritePart& part, float time, Instance who);
+  // The baked pieces on the screen, place taking the bake's pixel space there.
+  void draw_pieces(art::Painter& painter, const Baked& baked, art::Affine place) const;
+  // The part baked at the step it is drawn from now, baked first if need be; exact: whether
+  // that is its exact step.
+  Baked& baked_for(const art::SpritePart& part, Instance who, bool& exact);
+  Baked& bake(const Key& key, Vec2 size, float scale);
+  // False when the pages are full.
+  bool bake_image(art::SpritePart::Draw drawing, Baked& out);
+  // images: whether its dense pieces may be made into images (not for coarse steps, which come
+  // and go while a part grows).
+  void bake_mesh(art::SpritePart::Draw drawing, bool images, Baked& out);
+  void image_dense_pieces(Baked& out);
+  // Clears the scratch surface's top-left w by h for a drawing, and cuts drawing to it.
+  void clear_scratch(int w, int h);
+  enum class Hosted { Done, Empty, Full };
+  // What was drawn there, cropped to its pixels and hosted on a page, as one more piece of out:
+  // a quad in the part's pixel space, whose origin is at origin in the scratch surface.
+  Hosted host_scratch(int w, int h, SDL_FPoint origin, Baked& out);
   bool changes_with_time(art::SpritePart::Draw draw, Vec2 size);
   Key exact_key(const art::SpritePart& part) const;
   bool affordable(const art::SpritePart& part) const;
@@ -113,12 +136,21 @@ class SpriteAtlas : public ImageHost {
     long frame = -(1L << 30);  // never
     int still = 0;
   };
+  // A still sprite's part as last drawn from its exact step: that bake, and where its pixels
+  // went then. While the sprite only moves, the part is drawn from these, moved.
+  struct Resolved {
+    Baked* baked = nullptr;  // null: looked for afresh
+    long epoch = 0;          // the atlas's epoch_ when found
+    art::Affine place;       // the bake's pixel space onto the screen
+    float reach = 0;         // how far from its centre it can draw, in pixels
+  };
   // An object's sprite as last taken apart: its parts where its frame then was.
   struct Sprite {
     std::string name;
     art::SpriteFrame frame;
     bool still = false;
     std::vector<art::SpritePart> parts;
+    std::vector<Resolved> resolved;  // a still sprite's, by part
     long used = 0;
   };
 
@@ -137,7 +169,8 @@ class SpriteAtlas : public ImageHost {
   std::map<std::string, bool, std::less<>> still_;
 
   long frame_ = 0;
-  long started_at_ = 1;                 // the frame the atlas was last started afresh in
+  long epoch_ = 0;       // raised whenever a bake may be dropped: what parts resolved to is stale
+  long started_at_ = 1;  // the frame the atlas was last started afresh in
   std::vector<art::SpritePart> parts_;  // the parts of a sprite drawn once, reused as scratch
   double bake_ms_ = 0;
   long generation_ = 0;
@@ -145,6 +178,7 @@ class SpriteAtlas : public ImageHost {
   double frame_budget_ms_ = 0;
   double frame_bake_ms_ = 0;  // spent baking in this frame
   bool deferred_ = false;     // parts were left for a later frame in this one
+  bool full_ = false;         // the pages filled up: the atlas starts afresh at the next frame
 };
 
 }  // namespace kb

@@ -125,6 +125,9 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, Font* font, Sprites sprites
   if (sprites != Sprites::Atlas) return;
   atlas_ = std::make_unique<SpriteAtlas>(renderer);
   if (font_) font_->set_host(atlas_.get());
+  // A renderer that draws with the CPU draws plain triangles for less than textured ones.
+  SDL_RendererInfo info{};
+  one_batch_ = SDL_GetRendererInfo(renderer, &info) == 0 && !(info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 SceneRenderer::~SceneRenderer() {
@@ -162,6 +165,12 @@ void SceneRenderer::draw(const Scene& scene, float interpolation, float width, f
   if (atlas_ && painter_) painter_->restart(out);
   if (atlas_ && !painter_) painter_ = std::make_unique<art::Painter>(out);
   art::Painter& painter = atlas_ ? *painter_ : fresh.emplace(out);
+  if (one_batch_) {
+    SDL_Texture* texture = nullptr;
+    SDL_FPoint uv{0, 0};
+    atlas_->plain_texel(texture, uv);
+    painter.set_plain_texel(texture, uv);
+  }
   if (const auto view = world_view(scene, screen)) {
     painter.fill_rect({0, 0, width, height}, with_alpha_one(active_camera(scene)->background));
     draw_world(scene, *view, interpolation, painter);
@@ -291,7 +300,9 @@ void SceneRenderer::label(art::Painter& painter, const GameObject& object, const
   if (box.x > 2 * output_.w || box.y > 2 * output_.h || box.x + box.w < -output_.w ||
       box.y + box.h < -output_.h)
     return;
-  const TextLayout& layout = laid_out(object, text, box.w, box.h, px);
+  Label& kept = labels_[&object];
+  kept.used = frame_;
+  const TextLayout& layout = laid_out(kept, text.text, box.w, box.h, px, text.color, text.align);
   const SDL_FRect& b = layout.bounds;
   if (!layout.texture || box.x + b.x > output_.w || box.y + b.y > output_.h ||
       box.x + b.x + b.w < 0 || box.y + b.y + b.h < 0)
@@ -300,18 +311,16 @@ void SceneRenderer::label(art::Painter& painter, const GameObject& object, const
                     art::Affine::moved({box.x, box.y}));
 }
 
-const TextLayout& SceneRenderer::laid_out(const GameObject& object, const TextLabel& text, float w,
-                                          float h, float px) {
-  Label& l = labels_[&object];
-  l.used = frame_;
-  if (l.text == text.text && l.px == px && l.w == w && l.h == h && l.color == text.color &&
-      l.align == text.align && font_->current(l.layout))
+const TextLayout& SceneRenderer::laid_out(Label& l, std::string_view text, float w, float h,
+                                          float px, Color color, TextLabel::Align align) {
+  if (l.text == text && l.px == px && l.w == w && l.h == h && l.color == color &&
+      l.align == align && font_->current(l.layout))
     return l.layout;
-  l.text = text.text;
+  l.text = text;
   l.px = px, l.w = w, l.h = h;
-  l.color = text.color;
-  l.align = text.align;
-  font_->lay_out(text.text, w, h, px, text.color, align_of(text.align), l.layout);
+  l.color = color;
+  l.align = align;
+  font_->lay_out(text, w, h, px, color, align_of(align), l.layout);
   return l.layout;
 }
 
@@ -347,8 +356,11 @@ void SceneRenderer::draw_turret_counter(const Scene& scene, const Screen& screen
   if (!font_) return;
   const std::string text =
       "Turrets " + std::to_string(tally->left) + " / " + std::to_string(tally->total);
-  font_->draw(painter, text, {box.x, box.y, box.width, box.height}, box.height * 0.5f, kPanelInk,
-              TextAlign::Center);
+  const TextLayout& layout = laid_out(turret_counter_, text, box.width, box.height,
+                                      box.height * 0.5f, kPanelInk, TextLabel::Align::Center);
+  if (layout.texture)
+    painter.triangles(layout.texture, layout.vertices, layout.indices,
+                      art::Affine::moved({box.x, box.y}));
 }
 
 void SceneRenderer::draw_advert(const Scene& scene, const Screen& screen, art::Painter& painter) {

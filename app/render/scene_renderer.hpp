@@ -71,8 +71,10 @@ class SceneRenderer {
   void draw_turret_counter(const Scene& scene, const Screen& screen, art::Painter& painter);
   void label(art::Painter& painter, const GameObject& object, const TextLabel& text,
              const SDL_FRect& box, float px);
-  const TextLayout& laid_out(const GameObject& object, const TextLabel& text, float w, float h,
-                             float px);
+  struct Label;
+  // The label's layout, laid out again only when what it shows changed.
+  const TextLayout& laid_out(Label& l, std::string_view text, float w, float h, float px,
+                             Color color, TextLabel::Align align);
   // object: the scene object the sprite belongs to, if any.
   void draw_sprite(art::Painter& painter, std::string_view name, const art::SpriteFrame& frame,
                    const art::SpriteStyle& style, const void* object = nullptr);
@@ -86,7 +88,10 @@ class SceneRenderer {
   bool quit_question_ = false;
   std::unique_ptr<SpriteAtlas> atlas_;
   std::unique_ptr<art::Painter> painter_;  // with the atlas, kept from frame to frame
-  float atlas_height_ = 0;                 // the output height the atlas was made for
+  // With the atlas on a renderer that draws on a GPU, plain shapes are drawn with the atlas's
+  // white texel, in one batch with the images.
+  bool one_batch_ = false;
+  float atlas_height_ = 0;  // the output height the atlas was made for
   std::optional<double> animation_time_;
   float time_ = 0;
   SDL_FRect output_{0, 0, 0, 0};
@@ -100,6 +105,7 @@ class SceneRenderer {
     long used = 0;  // the frame it was last drawn in
   };
   std::unordered_map<const GameObject*, Label> labels_;
+  Label turret_counter_;  // the HUD's count of turrets
   long frame_ = 0;
 };
 

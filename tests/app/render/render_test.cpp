@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <span>
@@ -124,6 +126,74 @@ class BlendedCanvas : public art::Canvas {
   SDL_Renderer* renderer_;
   art::RendererCanvas plain_;
 };
+
+// Counts the batches it is given, and gives them to a blended canvas.
+class CountingCanvas : public BlendedCanvas {
+ public:
+  using BlendedCanvas::BlendedCanvas;
+  void triangles(SDL_Texture* texture, std::span<const SDL_Vertex> vertices,
+                 std::span<const int> indices) override {
+    ++batches;
+    BlendedCanvas::triangles(texture, vertices, indices);
+  }
+  int batches = 0;
+};
+
+// Plain shapes drawn with a white texel of the images' page join the images' batch, and leave
+// the pixels they leave drawn untextured, within the CPU renderer's rounding.
+TEST(RenderBatches, PlainShapesOnAWhiteTexelJoinTheImagesBatchAndLookTheSame) {
+  SoftwareTarget untextured(160, 120), on_texel(160, 120);
+  int batches[2] = {};
+  for (const SoftwareTarget* t : {&untextured, &on_texel}) {
+    SDL_Renderer* r = t->renderer();
+    SDL_SetRenderDrawColor(r, 0, 0, 0, 0);
+    SDL_RenderClear(r);
+    // A page: white in its top-left quarter, an image of red and green stripes beside it.
+    SDL_Texture* page =
+        SDL_CreateTexture(r, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 16, 16);
+    ASSERT_NE(page, nullptr);
+    std::vector<Uint32> pixels(16 * 16);
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x)
+        pixels[static_cast<std::size_t>(y * 16 + x)] =
+            x < 8 && y < 8 ? 0xFFFFFFFF : (y % 2 ? 0xFFFF0000 : 0xC000FF00);
+    SDL_UpdateTexture(page, nullptr, pixels.data(), 16 * 4);
+    SDL_SetTextureBlendMode(page, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(page, SDL_ScaleModeLinear);
+    const SDL_Color white{255, 255, 255, 255};
+    const SDL_Vertex image[] = {{{70, 20}, white, {0.5f, 0.5f}},
+                                {{150, 20}, white, {1, 0.5f}},
+                                {{150, 100}, white, {1, 1}},
+                                {{70, 100}, white, {0.5f, 1}}};
+    const int quad[] = {0, 1, 2, 0, 2, 3};
+    CountingCanvas canvas(r);
+    {
+      art::Painter painter(canvas);
+      if (t == &on_texel) painter.set_plain_texel(page, {4.0f / 16, 4.0f / 16});
+      painter.circle({60, 60}, 40, Color{0.9f, 0.3f, 0.2f, 1});
+      painter.triangles(page, image, quad, {});
+      painter.rounded_rect({40, 50}, {120, 80}, 8,
+                           art::Paint::vertical(80, {0, 0.5f, 0, 0.6f}, 50, {1, 1, 0, 1}));
+    }
+    SDL_RenderFlush(r);
+    SDL_DestroyTexture(page);
+    batches[t == &on_texel] = canvas.batches;
+  }
+  EXPECT_EQ(batches[0], 3);
+  EXPECT_EQ(batches[1], 1);
+  int most = 0;
+  for (int y = 0; y < 120; ++y)
+    for (int x = 0; x < 160; ++x)
+      for (int shift : {0, 8, 16, 24}) {
+        const int u = static_cast<int>((untextured.pixel(x, y) >> shift) & 0xFF);
+        const int v = static_cast<int>((on_texel.pixel(x, y) >> shift) & 0xFF);
+        most = std::max(most, std::abs(u - v));
+      }
+  // A GPU multiplies a colour by a white texel exactly; this renderer, drawing with the CPU,
+  // rounds a textured colour its own way (which is why the game keeps plain shapes untextured
+  // there): a step or two of a channel, where a texel of the image would be far off.
+  EXPECT_LE(most, 2);
+}
 
 TEST(RenderSoftware, OpaqueTrianglesDrawnUnblendedLeaveThePixelsBlendingLeaves) {
   SoftwareTarget unblended(160, 120), blended(160, 120);
