@@ -43,8 +43,7 @@ std::vector<Touchable> touchables_of(const Scene& scene, const ControlSizing& si
   const auto view = world_view(scene, screen);
   if (!view) return found;
   std::vector<std::pair<int, Touchable>> world;
-  for (GameObject* o : scene.active_objects()) {
-    if (!o->get<Button>()) continue;
+  for (GameObject* o : scene.active_objects_with<Button>()) {
     const SpriteDisplay* sprite = o->get<SpriteDisplay>();
     if (!sprite || under_canvas(*o)) continue;
     const Vec3 p = o->transform().position();

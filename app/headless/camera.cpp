@@ -24,9 +24,8 @@ void ViewFraming::reflect(ClassBuilder<ViewFraming>& c) {
 }
 
 float view_half_height(const Scene& scene, const Camera& camera) {
-  for (const GameObject* o : scene.active_objects())
-    if (const ViewFraming* f = o->get<ViewFraming>()) return f->half_height;
-  return camera.half_height;
+  const auto& framed = scene.active_objects_with<ViewFraming>();
+  return framed.empty() ? camera.half_height : framed.front()->get<ViewFraming>()->half_height;
 }
 
 }  // namespace kb

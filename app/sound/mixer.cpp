@@ -26,9 +26,9 @@ bool is_music(const std::string& name) {
 // The louder of the active music sources of the scene: its sound and volume.
 std::pair<std::string, float> wanted_music(const Scene& scene) {
   std::pair<std::string, float> best{"", 0};
-  for (const GameObject* o : scene.active_objects()) {
+  for (const GameObject* o : scene.active_objects_with<SoundSource>()) {
     const SoundSource* s = o->get<SoundSource>();
-    if (s && is_music(s->sound) && s->volume > best.second) best = {s->sound, s->volume};
+    if (is_music(s->sound) && s->volume > best.second) best = {s->sound, s->volume};
   }
   return best;
 }

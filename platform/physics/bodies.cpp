@@ -43,7 +43,9 @@ void Body2D::set_gravity_scale(float scale) {
 }
 
 void Body2D::add_force(Vec2 force) {
-  if (handle()) handle()->ApplyForceToCenter(to_b2(force), true);
+  if (!handle()) return;
+  handle()->ApplyForceToCenter(to_b2(force), true);
+  link_.value.world->forced(*handle());
 }
 
 float Body2D::mass() const {

@@ -141,6 +141,7 @@ class PhysicsWorld : public System {
   void destroy(b2Body* body, GameObject& object);
   void set_enabled(b2Body* body, bool enabled);
   void move(b2Body* body, const Transform& transform);
+  void forced(b2Body& body);
   static void link_fixtures(b2Body& body);
   void close_holes();
   void write_back();

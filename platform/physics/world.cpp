@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/physics/box2d.hpp"
+#include "platform/physics/roster.hpp"
 #include "platform/script/script.hpp"
 
 namespace kb {
@@ -54,10 +55,20 @@ struct PhysicsWorld::Impl {
   // Non-static bodies in creation order (parents before children); null where one was removed.
   std::vector<Body2D*> moving;
   std::size_t holes = 0;
+  BodyRoster roster;
   // Work asked for while Box2D is inside a step, done right after it.
   std::vector<std::function<void()>> after_step;
 
   Impl() { world.SetContactListener(&recorder); }
+  ~Impl() { roster.link_all(world); }
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
+
+  b2Body* create(GameObject& object, const Body2D* settings) {
+    b2Body* body = create_body(world, object, settings);
+    roster.created(*body);
+    return body;
+  }
 
   template <class F>
   void when_unlocked(F&& f) {
@@ -100,7 +111,7 @@ void PhysicsWorld::link_fixtures(b2Body& body) {
 void PhysicsWorld::attach(Body2D& b) {
   auto& link = b.link_.value;
   link.world = this;
-  link.body = create_body(impl_->world, b.object(), &b);
+  link.body = impl_->create(b.object(), &b);
   link_fixtures(*link.body);
   b.previous_position_ = from_b2(link.body->GetPosition());
   b.previous_angle_ = link.body->GetAngle() * kRadToDeg;
@@ -118,7 +129,7 @@ void PhysicsWorld::attach(Collider& c) {
   if (Body2D* b = object.get<Body2D>()) {
     carrier = b->handle();  // null until the body attaches; it then adds every collider
   } else if (Collider* first = object.get<Collider>(); first == &c) {
-    link.own_body = create_body(impl_->world, object, nullptr);
+    link.own_body = impl_->create(object, nullptr);
     link_fixtures(*link.own_body);
     return;
   } else {
@@ -154,11 +165,17 @@ void PhysicsWorld::destroy(b2Body* body, GameObject& object) {
   std::erase_if(impl_->events, [&](const ContactEvent& e) {
     return &e.a->object() == &object || &e.b->object() == &object;
   });
-  impl_->when_unlocked([world = &impl_->world, body] { world->DestroyBody(body); });
+  impl_->when_unlocked([impl = impl_.get(), body] {
+    impl->roster.destroying(*body);
+    impl->world.DestroyBody(body);
+  });
 }
 
 void PhysicsWorld::set_enabled(b2Body* body, bool enabled) {
-  impl_->when_unlocked([body, enabled] { body->SetEnabled(enabled); });
+  impl_->when_unlocked([roster = &impl_->roster, body, enabled] {
+    body->SetEnabled(enabled);
+    roster->switched(*body);
+  });
 }
 
 void PhysicsWorld::move(b2Body* body, const Transform& t) {
@@ -172,8 +189,13 @@ void PhysicsWorld::move(b2Body* body, const Transform& t) {
   });
 }
 
+void PhysicsWorld::forced(b2Body& body) {
+  impl_->roster.forced(body);
+}
+
 void PhysicsWorld::fixed_step(float dt) {
   close_holes();
+  impl_->roster.before_step(impl_->world);
   impl_->world.Step(dt, velocity_iterations, position_iterations);
   for (auto& f : impl_->after_step) f();
   impl_->after_step.clear();

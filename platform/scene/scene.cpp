@@ -11,14 +11,26 @@ Scene& Component::scene() const {
 
 // ---- Transform ----
 
+void Transform::changed() {
+  ++owner_->scene().transform_changes_;
+}
+
+std::uint64_t Transform::changes_now() const {
+  return owner_->scene().transform_changes_;
+}
+
 Vec3 Transform::position() const {
   const GameObject* parent = owner_->parent();
   if (!parent) return local_position_;
+  const std::uint64_t now = changes_now();
+  if (position_seen_ == now) return world_position_;
   const Transform& pt = parent->transform();
   const Vec3 ps = pt.world_scale();
   const Vec2 offset = rotate({local_position_.x * ps.x, local_position_.y * ps.y}, pt.rotation());
   const Vec3 pp = pt.position();
-  return {pp.x + offset.x, pp.y + offset.y, pp.z + local_position_.z * ps.z};
+  world_position_ = {pp.x + offset.x, pp.y + offset.y, pp.z + local_position_.z * ps.z};
+  position_seen_ = now;
+  return world_position_;
 }
 
 Vec3 Transform::to_local(Vec3 world) const {
@@ -38,7 +50,12 @@ void Transform::set_position(Vec3 world) {
 
 float Transform::rotation() const {
   const GameObject* parent = owner_->parent();
-  return parent ? parent->transform().rotation() + local_rotation_ : local_rotation_;
+  if (!parent) return local_rotation_;
+  const std::uint64_t now = changes_now();
+  if (rotation_seen_ == now) return world_rotation_;
+  world_rotation_ = parent->transform().rotation() + local_rotation_;
+  rotation_seen_ = now;
+  return world_rotation_;
 }
 
 void Transform::set_rotation(float world_degrees) {
@@ -48,24 +65,31 @@ void Transform::set_rotation(float world_degrees) {
 
 void Transform::set_local_position(Vec3 p) {
   local_position_ = p;
+  changed();
   notify_set();
 }
 
 void Transform::set_local_rotation(float degrees) {
   local_rotation_ = degrees;
+  changed();
   notify_set();
 }
 
 void Transform::set_local_scale(Vec3 s) {
   local_scale_ = s;
+  changed();
   notify_set();
 }
 
 Vec3 Transform::world_scale() const {
   const GameObject* parent = owner_->parent();
   if (!parent) return local_scale_;
+  const std::uint64_t now = changes_now();
+  if (scale_seen_ == now) return world_scale_;
   const Vec3 ps = parent->transform().world_scale();
-  return {ps.x * local_scale_.x, ps.y * local_scale_.y, ps.z * local_scale_.z};
+  world_scale_ = {ps.x * local_scale_.x, ps.y * local_scale_.y, ps.z * local_scale_.z};
+  scale_seen_ = now;
+  return world_scale_;
 }
 
 void Transform::move_along_x(float distance) {
@@ -80,6 +104,7 @@ void Transform::set_world_from_body(Vec2 position, float degrees) {
   local_position_.y = local.y;
   const GameObject* parent = owner_->parent();
   local_rotation_ = parent ? degrees - parent->transform().rotation() : degrees;
+  changed();
 }
 
 namespace {
@@ -126,6 +151,7 @@ void GameObject::set_parent(GameObject* parent) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   }
   parent_ = parent;
+  transform_.changed();
   if (parent_) parent_->children_.push_back(this);
   refresh_activity(parent_ ? parent_->active_in_scene_ : true);
 }
@@ -158,6 +184,7 @@ Component& GameObject::add(std::unique_ptr<Component> component) {
   found_.clear();
   Component& added = *components_.back();
   if (live_) {
+    ++scene_->changes_;
     scene_->track_script(added);
     added.on_attach();
   }
@@ -251,6 +278,7 @@ GameObject& Scene::copy_tree(const GameObject& original, GameObject* parent, Clo
   copy.transform_.local_position_ = original.transform_.local_position_;
   copy.transform_.local_rotation_ = original.transform_.local_rotation_;
   copy.transform_.local_scale_ = original.transform_.local_scale_;
+  copy.transform_.changed();
   if (parent) copy.set_parent(parent);
   map.add(const_cast<GameObject*>(&original), &copy);
   for (const auto& c : original.components_) {
@@ -273,6 +301,7 @@ GameObject& Scene::instantiate(const GameObject& original, Vec3 position, float 
   GameObject& root = copy(original, nullptr, false);
   root.transform_.local_position_ = position;
   root.transform_.local_rotation_ = rotation;
+  root.transform_.changed();
   attach(root);
   return root;
 }
@@ -290,6 +319,15 @@ const std::vector<GameObject*>& Scene::active_objects() const {
   for (const auto& o : objects_)
     if (o->live_ && o->active_in_scene_) active_.push_back(o.get());
   return active_;
+}
+
+Scene::ActiveWith& Scene::active_with(const std::type_info& type) const {
+  for (const auto& kept : active_with_)
+    if (kept->type == &type) return *kept;
+  auto kept = std::make_unique<ActiveWith>();
+  kept->type = &type;
+  active_with_.push_back(std::move(kept));
+  return *active_with_.back();
 }
 
 GameObject* Scene::find_with_tag(const std::string& tag) const {

@@ -116,11 +116,24 @@ class Transform {
   // A world position in the parent's frame (the world's for a top-level object).
   Vec3 to_local(Vec3 world) const;
   void notify_set();
+  // Every write to a transform of the scene says so, which ends what every transform kept.
+  void changed();
+  std::uint64_t changes_now() const;
 
   GameObject* owner_;
   Vec3 local_position_;
   float local_rotation_ = 0;
   Vec3 local_scale_{1, 1, 1};
+  // The world placement of a child as last worked out, with the scene's count of transform
+  // changes then: while no transform changes (a frame's drawing, its touch areas), each parent
+  // is worked out once, and the answer is the one the sums would give again.
+  static constexpr std::uint64_t kNever = static_cast<std::uint64_t>(-1);
+  mutable std::uint64_t position_seen_ = kNever;
+  mutable std::uint64_t rotation_seen_ = kNever;
+  mutable std::uint64_t scale_seen_ = kNever;
+  mutable Vec3 world_position_;
+  mutable float world_rotation_ = 0;
+  mutable Vec3 world_scale_;
 };
 
 class GameObject {
@@ -281,6 +294,19 @@ class Scene {
   // The live objects active in the scene, in scene order: what a frame draws, hears and touches.
   // Made again only after a change; valid until the next change to the scene.
   const std::vector<GameObject*>& active_objects() const;
+  // Of those, the ones with a component of type C: what the front ends look for every frame
+  // (canvases, buttons, the view's framing). Made again only after a change, as above.
+  template <class C>
+  const std::vector<GameObject*>& active_objects_with() const {
+    ActiveWith& kept = active_with(typeid(C));
+    if (kept.changes_seen != changes_) {
+      kept.changes_seen = changes_;
+      kept.objects.clear();
+      for (GameObject* o : active_objects())
+        if (o->get<C>()) kept.objects.push_back(o);
+    }
+    return kept.objects;
+  }
   const std::vector<std::unique_ptr<GameObject>>& templates() const { return templates_; }
   const std::vector<SceneScript*>& scripts() const { return scripts_; }
   // The scripts that have started, in scene order: the only ones a frame's passes may call.
@@ -320,6 +346,7 @@ class Scene {
 
  private:
   friend class GameObject;
+  friend class Transform;
   [[noreturn]] static void throw_missing_service(const char* name);
   GameObject& make_object(std::string name, GameObject* parent, bool is_template);
   GameObject& copy_tree(const GameObject& original, GameObject* parent, CloneMap& map,
@@ -341,13 +368,24 @@ class Scene {
   std::vector<SceneScript*> scripts_;
   std::vector<SceneScript*> started_;
   std::vector<SceneScript*> pending_start_;
-  // Counts the changes to which objects are live and active in the scene and to the scripts
-  // tracked: start_pending() looks at the waiting scripts, and active_objects() walks the
-  // scene, only after one.
+  // Counts the changes to which objects are live and active in the scene, to their components
+  // and to the scripts tracked: start_pending() looks at the waiting scripts, and
+  // active_objects() and active_objects_with() walk the scene, only after one.
   std::uint64_t changes_ = 0;
+  // Counts the writes to the transforms of its objects: what a transform kept is good while it
+  // stands still.
+  std::uint64_t transform_changes_ = 0;
   std::uint64_t changes_seen_by_start_ = 0;
   mutable std::uint64_t changes_seen_by_active_ = static_cast<std::uint64_t>(-1);
   mutable std::vector<GameObject*> active_;
+  struct ActiveWith {
+    const std::type_info* type = nullptr;
+    std::uint64_t changes_seen = static_cast<std::uint64_t>(-1);
+    std::vector<GameObject*> objects;
+  };
+  // Each list keeps its place while others join: a caller may walk one while asking another.
+  ActiveWith& active_with(const std::type_info& type) const;
+  mutable std::vector<std::unique_ptr<ActiveWith>> active_with_;
   std::uint64_t scripts_tracked_ = 0;  // gives each script its place in scene order
   std::vector<GameObject*> to_destroy_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;

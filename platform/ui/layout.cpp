@@ -68,9 +68,7 @@ std::optional<ScreenRect> screen_rect(const GameObject& object, const Screen& sc
 }
 
 std::vector<GameObject*> screen_elements(const Scene& scene) {
-  std::vector<GameObject*> canvases;
-  for (GameObject* o : scene.active_objects())
-    if (o->get<ScreenCanvas>()) canvases.push_back(o);
+  std::vector<GameObject*> canvases = scene.active_objects_with<ScreenCanvas>();
   std::stable_sort(canvases.begin(), canvases.end(), [](GameObject* a, GameObject* b) {
     return a->get<ScreenCanvas>()->order < b->get<ScreenCanvas>()->order;
   });

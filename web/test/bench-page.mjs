@@ -5,7 +5,11 @@
 // game's frame and the drawing as the game times them) with the ball rolling in levels 1, 17
 // and 20, at full speed and at 4x. Each the median of KB_BENCH_RUNS runs (5). Prints
 // `NAME value unit` lines; run by scripts/bench-page after scripts/web.
-// Arguments pick the parts: `start`, `script` (both by default).
+// Arguments pick the parts: `start`, `script` (both by default). KB_BENCH_AGAINST=DIR names a
+// second build (another build-web/, as published): each cold start then runs once on this
+// build and once on that one, alternately, and its figures follow this build's with
+// `.against` after the name, so that a change is held against the build before it under the
+// same load.
 import { chromium } from 'playwright-core';
 
 import { serve } from '../serve.mjs';
@@ -113,8 +117,21 @@ async function scriptFigures(browser, url) {
   await ctx.close();
 }
 
-const server = await serve(build);
-const url = `http://127.0.0.1:${server.address().port}/`;
+// The first frame and the marks before it, as this build's cold starts saw them.
+function printStart(name, seen, throttled, suffix) {
+  print(`${name}${suffix}`, seen.map((s) => s.marks['kb-first-frame']), 'ms');
+  // Where the start went: each of the page's marks before the first frame.
+  const marks = Object.keys(seen[0].marks).filter((m) => m !== 'kb-first-frame');
+  for (const mark of marks)
+    print(`${name}${suffix}.${mark}`, seen.map((s) => s.marks[mark] ?? NaN), 'ms');
+  if (throttled) print(`page_download${suffix}`, seen.map((s) => s.wire / 1024), 'KiB');
+}
+
+const builds = [{ dir: build, suffix: '' }];
+const against = process.env.KB_BENCH_AGAINST;
+if (against) builds.push({ dir: against, suffix: '.against' });
+const servers = await Promise.all(builds.map((b) => serve(b.dir)));
+const urls = servers.map((server) => `http://127.0.0.1:${server.address().port}/`);
 const browser = await chromium.launch({ executablePath: chromiumOnPath(), args: chromiumArgs });
 try {
   const starts = [
@@ -123,17 +140,15 @@ try {
     ['page_first_frame_cpu4x_9mbit_40ms', 4, true],
   ];
   for (const [name, rate, throttled] of parts.includes('start') ? starts : []) {
-    const seen = [];
-    for (let i = 0; i < runs; i++) seen.push(await coldStart(browser, url, rate, throttled));
-    print(name, seen.map((s) => s.marks['kb-first-frame']), 'ms');
-    // Where the start went: each of the page's marks before the first frame.
-    const marks = Object.keys(seen[0].marks).filter((m) => m !== 'kb-first-frame');
-    for (const mark of marks) print(`${name}.${mark}`, seen.map((s) => s.marks[mark] ?? NaN), 'ms');
-    if (throttled) print('page_download', seen.map((s) => s.wire / 1024), 'KiB');
+    const seen = builds.map(() => []);
+    for (let i = 0; i < runs; i++)
+      for (const [b, url] of urls.entries())
+        seen[b].push(await coldStart(browser, url, rate, throttled));
+    for (const [b, { suffix }] of builds.entries()) printStart(name, seen[b], throttled, suffix);
   }
 
-  if (parts.includes('script')) await scriptFigures(browser, url);
+  if (parts.includes('script')) await scriptFigures(browser, urls[0]);
 } finally {
   await browser.close();
-  server.close();
+  servers.forEach((server) => server.close());
 }

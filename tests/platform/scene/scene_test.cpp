@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/ui/ui.hpp"
 #include "tests/support/bare_scene.hpp"
 #include "tests/support/probe.hpp"
 
@@ -36,10 +37,36 @@ TEST_F(SceneTest, ActivityInTheSceneFollowsEveryParent) {
   EXPECT_EQ(bare.scene().find_with_name("leaf"), &leaf);
 }
 
+TEST_F(SceneTest, ActiveObjectsWithAComponentFollowActivityComponentsClonesAndDestroys) {
+  bare.load_json(R"({"objects": [
+    {"name": "a", "components": [{"class": "Button"}]},
+    {"name": "g", "children": [{"name": "b"}, {"name": "c", "components": [{"class": "Button"}]}]}]})");
+  Scene& scene = bare.scene();
+  GameObject* a = bare.object("a");
+  GameObject* b = bare.object("b");
+  GameObject* c = bare.object("c");
+  using List = std::vector<GameObject*>;
+  EXPECT_EQ(scene.active_objects_with<Button>(), (List{a, c}));
+  b->add(std::make_unique<Button>());
+  EXPECT_EQ(scene.active_objects_with<Button>(), (List{a, b, c}));
+  c->add(std::make_unique<Button>());  // a second one changes nothing
+  EXPECT_EQ(scene.active_objects_with<Button>(), (List{a, b, c}));
+  bare.object("g")->set_active(false);
+  EXPECT_EQ(scene.active_objects_with<Button>(), (List{a}));
+  bare.object("g")->set_active(true);
+
+  GameObject& copy = scene.instantiate(*a, {}, 0);
+  scene.destroy(*b);
+  EXPECT_EQ(scene.active_objects_with<Button>(), (List{a, b, c, &copy}));  // until the frame ends
+  bare.run(1);
+  EXPECT_EQ(scene.active_objects_with<Button>(), (List{a, c, &copy}));
+}
+
 TEST_F(SceneTest, WorldTransformComposesParents) {
   bare.load_json(R"({"objects": [
     {"name": "p", "position": [10, 0, 1], "rotation": 90, "scale": [2, 2, 1],
-     "children": [{"name": "c", "position": [1, 0, 0]}]}]})");
+     "children": [{"name": "c", "position": [1, 0, 0]}]},
+    {"name": "q", "position": [-5, 0, 0]}]})");
   Transform& c = bare.object("c")->transform();
   EXPECT_NEAR(c.position().x, 10, 1e-5);
   EXPECT_NEAR(c.position().y, 2, 1e-5);
@@ -51,6 +78,15 @@ TEST_F(SceneTest, WorldTransformComposesParents) {
   c.set_rotation(0);
   c.move_along_x(3);
   EXPECT_NEAR(c.position().x, 7, 1e-4);
+  // What a child's placement was worked out to is not kept past a change to a parent.
+  const Vec3 local = c.local_position();
+  bare.object("p")->transform().set_local_scale({1, 1, 1});
+  EXPECT_NEAR(c.world_scale().x, 1, 1e-6);
+  EXPECT_NEAR(c.position().x, 10 - local.y, 1e-4);  // a quarter turn, now at scale 1
+  EXPECT_NEAR(c.position().y, local.x, 1e-4);
+  bare.object("c")->set_parent(bare.object("q"));
+  EXPECT_NEAR(c.position().x, local.x - 5, 1e-4);
+  EXPECT_EQ(c.rotation(), c.local_rotation());
 }
 
 TEST_F(SceneTest, CloneIsANewTreeWhoseReferencesPointAtItsOwnObjects) {
