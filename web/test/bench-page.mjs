@@ -6,10 +6,10 @@
 // and 20, at full speed and at 4x. Each the median of KB_BENCH_RUNS runs (5). Prints
 // `NAME value unit` lines; run by scripts/bench-page after scripts/web.
 // Arguments pick the parts: `start`, `script` (both by default). KB_BENCH_AGAINST=DIR names a
-// second build (another build-web/, as published): each cold start then runs once on this
-// build and once on that one, alternately, and its figures follow this build's with
-// `.against` after the name, so that a change is held against the build before it under the
-// same load.
+// second build (another build-web/, as published): each cold start and each level's run then
+// goes once on this build and once on that one, alternately, and its figures follow this
+// build's with `.against` after the name, so that a change is held against the build before it
+// under the same load.
 import { chromium } from 'playwright-core';
 
 import { serve } from '../serve.mjs';
@@ -93,28 +93,40 @@ async function levelFrames(page, cdp, level, rate) {
   return f;
 }
 
-// Each level's script figures, in one page that goes from level to level.
-async function scriptFigures(browser, url) {
+// Each level's script figures, each run in a page of its own: the menu's entry, called from a
+// level, leaves that level in play too, and its frames would be counted with the next one's.
+async function freshLevelFrames(browser, url, level, rate) {
   const { ctx, page, cdp } = await openPage(browser, 1, false);
-  await page.goto(url);
-  await started(page);
-  const script = {};
+  try {
+    await page.goto(url);
+    await started(page);
+    return await levelFrames(page, cdp, level, rate);
+  } finally {
+    await ctx.close();
+  }
+}
+
+async function scriptFigures(browser) {
+  const script = builds.map(() => ({}));
   for (let i = 0; i < runs; i++)
     for (const level of levels)
       for (const rate of [1, 4])
-        (script[`${level} ${rate}`] ??= []).push(await levelFrames(page, cdp, level, rate));
-  for (const level of levels)
-    for (const rate of [1, 4]) {
-      const cpu = rate === 1 ? 'full_speed' : `cpu${rate}x`;
-      const seen = script[`${level} ${rate}`];
-      const name = `page_script_level${level}_${cpu}`;
-      print(name, seen.map((f) => f.script), 'ms/frame', 2);
-      // Of it, the parts the game times itself; the rest is the page's events, the sound and
-      // the call into the game.
-      for (const part of ['game', 'drawing'])
-        print(`${name}.${part}`, seen.map((f) => f[part]), 'ms/frame', 2);
-    }
-  await ctx.close();
+        for (const [b, url] of urls.entries())
+          (script[b][`${level} ${rate}`] ??= []).push(
+            await freshLevelFrames(browser, url, level, rate),
+          );
+  for (const [b, { suffix }] of builds.entries())
+    for (const level of levels)
+      for (const rate of [1, 4]) {
+        const cpu = rate === 1 ? 'full_speed' : `cpu${rate}x`;
+        const seen = script[b][`${level} ${rate}`];
+        const name = `page_script_level${level}_${cpu}`;
+        print(`${name}${suffix}`, seen.map((f) => f.script), 'ms/frame', 2);
+        // Of it, the parts the game times itself; the rest is the page's events, the sound and
+        // the call into the game.
+        for (const part of ['game', 'drawing'])
+          print(`${name}${suffix}.${part}`, seen.map((f) => f[part]), 'ms/frame', 2);
+      }
 }
 
 // The first frame and the marks before it, as this build's cold starts saw them.
@@ -147,7 +159,7 @@ try {
     for (const [b, { suffix }] of builds.entries()) printStart(name, seen[b], throttled, suffix);
   }
 
-  if (parts.includes('script')) await scriptFigures(browser, urls[0]);
+  if (parts.includes('script')) await scriptFigures(browser);
 } finally {
   await browser.close();
   servers.forEach((server) => server.close());
