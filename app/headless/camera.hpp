@@ -24,6 +24,10 @@ class ViewFraming : public Component {
   static void reflect(ClassBuilder<ViewFraming>& c);
 };
 
+class JsonReaders;
+// What content files give of a camera beyond its fields: its background.
+void add_camera_json_readers(JsonReaders& readers);
+
 // The half-height the camera shows now: the first active framing's, else its own.
 float view_half_height(const Scene& scene, const Camera& camera);
 

@@ -220,8 +220,10 @@ std::variant<Command, int> parse_command_line(const std::vector<std::string>& ar
   cli.add_option("--sprite-sheet", c.sprite_sheet, "write every sprite with its name into a PNG");
   cli.add_option("--icons", c.icons,
                  "write the game's icons, in every size it ships, into a folder");
-  cli.add_option("--compact-scene", c.compact,
-                 "write the scene's compact form, which the page loads, into a file");
+  cli.add_option(
+      "--compact-scene", c.compact,
+      "write the scene's compact form, which the page loads, into a file (and its advert "
+      "settings into ads.compact beside it)");
   cli.add_option("--level", c.level,
                  "with --replay: the level to enter (1 to the scene's last); in the window: open "
                  "it at once")

@@ -1,9 +1,11 @@
 #include "app/headless/headless.hpp"
 
 #include <ostream>
+#include <utility>
 
 #include "app/headless/message.hpp"
 #include "app/headless/session.hpp"
+#include "platform/ads/ads.hpp"
 #include "platform/assets/compact.hpp"
 #include "platform/files/files.hpp"
 #include "platform/replay/session_recorder.hpp"
@@ -61,11 +63,18 @@ int write_compact_command(const std::filesystem::path& scene, const std::filesys
     message(err) << e.what() << "\n";
     return 2;
   }
-  OutputFile out(file);
-  out << write_compact_scene(session.scene(), session.levels());
-  if (const auto error = out.close()) {
-    message(err) << *error << "\n";
-    return 1;
+  // The advert settings the scene found go beside it, where a compact form's are read.
+  const std::pair<std::filesystem::path, std::string> forms[] = {
+      {file, write_compact_scene(session.scene(), session.levels())},
+      {file.parent_path() / "ads.compact",
+       write_compact_ad_settings(session.scene().service<Adverts>().settings())}};
+  for (const auto& [path, bytes] : forms) {
+    OutputFile out(path);
+    out << bytes;
+    if (const auto error = out.close()) {
+      message(err) << *error << "\n";
+      return 1;
+    }
   }
   return 0;
 }

@@ -52,7 +52,8 @@ int play_session_command(const std::filesystem::path& scene, const std::filesyst
                          const std::function<int(class Session&)>& finish, std::ostream& out,
                          std::ostream& err);
 
-// Loads the scene and writes its compact form into `file`, which the page loads in its place.
+// Loads the scene and writes its compact form into `file`, which the page loads in its place,
+// and the advert settings it found into ads.compact beside that file.
 // Returns 0, or 2 when the scene does not load or the file cannot be written.
 int write_compact_command(const std::filesystem::path& scene, const std::filesystem::path& file,
                           std::ostream& err);

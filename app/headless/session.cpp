@@ -95,7 +95,6 @@ Session::Session(const SessionOptions& options)
       ads_settings_(options.ads_settings),
       options_(options),
       levels_(options.levels) {
-  load_options_.map_reader = read_tiled_map;
   load_options_.on_map = [this](const GameObject& owner, const std::filesystem::path& file) {
     maps_.push_back({&owner, file});
   };
@@ -108,30 +107,49 @@ Session::Session(const SessionOptions& options)
   file_store_ = dynamic_cast<FileStore*>(store_.get());
   scene_->emplace_service<AnimationSystem>();
   scene_->emplace_service<AudioListener>();
-  auto& adverts = scene_->emplace_service<Adverts>(scene_->time());
-  if (!ads_settings_.empty()) adverts.configure(read_ad_settings(ads_settings_));
+  scene_->emplace_service<Adverts>(scene_->time());
 }
 
 void Session::load(const std::filesystem::path& scene_file) {
+  const bool compact = is_compact_scene_file(scene_file);
   // The game's advert settings sit beside its scene: content/ads.json.
   const auto beside = scene_file.parent_path() / "ads.json";
-  if (ads_settings_.empty() && std::filesystem::exists(beside))
+  if (!ads_settings_.empty())
+    scene_->service<Adverts>().configure(read_ad_settings(ads_settings_));
+  else if (!compact && std::filesystem::exists(beside))
     scene_->service<Adverts>().configure(read_ad_settings(beside));
-  if (is_compact_scene_file(scene_file)) {
-    const std::string form = read_text_file(scene_file, "scene");
-    use_plan(compact_scene_plan(form, scene_file.string()));
-    load_compact_scene(*scene_, form, scene_file.string());
+  if (compact) {
+    load_compact_form(scene_file, ads_settings_.empty());
     return;
   }
   load_doc(read_json_file(scene_file, "scene"), scene_file.string(), scene_file.parent_path());
 }
 
+void Session::load_compact(const std::filesystem::path& scene_file) {
+  load_compact_form(scene_file, true);
+}
+
+void Session::load_compact_form(const std::filesystem::path& scene_file, bool ads_beside) {
+  // Its advert settings sit beside it, made with it: ads.compact.
+  const auto beside = scene_file.parent_path() / "ads.compact";
+  if (ads_beside && std::filesystem::exists(beside))
+    scene_->service<Adverts>().configure(
+        read_compact_ad_settings(read_text_file(beside, "advert settings"), beside.string()));
+  const std::string form = read_text_file(scene_file, "scene");
+  use_plan(compact_scene_plan(form, scene_file.string()));
+  load_compact_scene(*scene_, form, scene_file.string());
+}
+
 void Session::load_json(const std::string& json_text, const std::string& name) {
+  if (!ads_settings_.empty()) scene_->service<Adverts>().configure(read_ad_settings(ads_settings_));
   load_doc(parse_json(json_text, name), name, ".");
 }
 
 void Session::load_doc(const nlohmann::json& doc, const std::string& file,
                        const std::filesystem::path& base_dir) {
+  load_options_.map_reader = read_tiled_map;
+  load_options_.readers = engine_json_readers();
+  add_camera_json_readers(load_options_.readers);
   const LoadContext ctx(*scene_, file);
   use_plan(doc.is_object() && doc.contains("levels") ? level_plan(doc, ctx) : levels_);
   load_scene_json(*scene_, doc, file, base_dir, load_options_);

@@ -28,8 +28,8 @@ struct SessionOptions {
   StoreLog store_log;
   // The file calls the saved progress goes through; null: the plain POSIX ones.
   FileOps* store_ops = nullptr;
-  // The advert settings file. Empty: the ads.json beside the scene file when there is one,
-  // else the test values.
+  // The advert settings file. Empty: the ads.json beside the scene file when there is one (the
+  // ads.compact beside a compact form), else the test values.
   std::filesystem::path ads_settings;
   // Start from these stored values, kept in memory only (a recorded session played back);
   // save_dir is not used then.
@@ -55,6 +55,9 @@ class Session {
   // platform/assets/compact.hpp): once, into the fresh session. The classes are made for its
   // level plan.
   void load(const std::filesystem::path& scene_file);
+  // The same for a compact form only, with the advert settings beside it (ads.compact): what
+  // the page loads, which links no JSON reader.
+  void load_compact(const std::filesystem::path& scene_file);
   void load_json(const std::string& json_text, const std::string& name = "fixture.json");
 
   // The levels of the loaded scene.
@@ -115,6 +118,7 @@ class Session {
 
   void load_doc(const nlohmann::json& doc, const std::string& file,
                 const std::filesystem::path& base_dir);
+  void load_compact_form(const std::filesystem::path& scene_file, bool ads_beside);
   // Makes the classes anew for a scene of another level plan.
   void use_plan(const LevelPlan& plan);
 };

@@ -4,9 +4,10 @@
 #include <emscripten/html5.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <exception>
 #include <iostream>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -43,20 +44,35 @@ EM_JS(void, write_handed_over, (const char* key, const char* bytes, int size),
       { Module.kbHandoverWrite(UTF8ToString(key), HEAPU8.slice(bytes, bytes + size)); });
 EM_JS(int, handed_over_written, (), { return Module.kbHandoverWritten(); });
 
-// The records of progress handed over as last read, as JSON of [{key, size, bytes}] (bytes
-// only up to limit, size -1 for a record that holds no bytes): its length, then the text.
+// The records of progress handed over as last read, each as its key's length and UTF-8 bytes,
+// its size (-1 for a record that holds no bytes) and its bytes (only up to limit), the numbers
+// 32-bit little-endian: their length, then the bytes.
 EM_JS(int, handed_over_size, (int limit), {
-  var list = Module.kbHandover.records.map(function(record) {
+  var parts = [];
+  var number = function(n) {
+    var bytes = new Uint8Array(4);
+    new DataView(bytes.buffer).setInt32(0, n, true);
+    parts.push(bytes);
+  };
+  Module.kbHandover.records.forEach(function(record) {
+    var key = new TextEncoder().encode(String(record[0]));
     var bytes = record[1] instanceof Uint8Array ? record[1] : null;
     var size = bytes ? bytes.length : -1;
-    return {
-      key : record[0],
-      size : size,
-      bytes : size >= 0 && size <= limit ? Array.from(bytes) : []
-    };
+    number(key.length);
+    parts.push(key);
+    number(size);
+    if (size >= 0 && size <= limit) parts.push(bytes);
   });
-  Module.kbHandover.text = new TextEncoder().encode(JSON.stringify(list));
-  return Module.kbHandover.text.length;
+  var text = new Uint8Array(parts.reduce(
+      function(sum, part) { return sum + part.length; }, 0));
+  parts.reduce(
+      function(at, part) {
+        text.set(part, at);
+        return at + part.length;
+      },
+      0);
+  Module.kbHandover.text = text;
+  return text.length;
 });
 EM_JS(void, handed_over_copy, (char* out), {
   HEAPU8.set(Module.kbHandover.text, out);
@@ -176,12 +192,24 @@ std::vector<FileOps::SideRecord> SaveFolderOps::take_side_records(const std::str
   std::string text(static_cast<std::size_t>(handed_over_size(static_cast<int>(kMaxSaveBytes))),
                    '\0');
   handed_over_copy(text.data());
-  const nlohmann::json list = nlohmann::json::parse(text, nullptr, false);
+  std::string_view rest = text;
+  const auto take_number = [&rest](std::int32_t& out) {
+    if (rest.size() < sizeof out) return false;
+    std::memcpy(&out, rest.data(), sizeof out);
+    rest.remove_prefix(sizeof out);
+    return true;
+  };
   std::vector<SideRecord> records;
-  if (!list.is_array()) return records;
-  for (const nlohmann::json& item : list) {
-    SideRecord record{std::string(kRecords) + item.value("key", ""), Read::ok, {}};
-    const long size = item.value("size", -1L);
+  std::int32_t key_size = 0;
+  std::int32_t size = 0;
+  while (take_number(key_size) && key_size >= 0 &&
+         rest.size() >= static_cast<std::size_t>(key_size)) {
+    SideRecord record{
+        std::string(kRecords) + std::string(rest.substr(0, static_cast<std::size_t>(key_size))),
+        Read::ok,
+        {}};
+    rest.remove_prefix(static_cast<std::size_t>(key_size));
+    if (!take_number(size)) break;
     if (size < 0) {
       record.read = Read::refused;
       record.bytes = "holds no bytes";
@@ -189,8 +217,9 @@ std::vector<FileOps::SideRecord> SaveFolderOps::take_side_records(const std::str
       record.read = Read::refused;
       record.bytes = "is larger than " + size_text(kMaxSaveBytes);
     } else {
-      for (const nlohmann::json& byte : item.value("bytes", nlohmann::json::array()))
-        record.bytes.push_back(static_cast<char>(byte.get<int>()));
+      if (rest.size() < static_cast<std::size_t>(size)) break;
+      record.bytes = rest.substr(0, static_cast<std::size_t>(size));
+      rest.remove_prefix(static_cast<std::size_t>(size));
     }
     records.push_back(std::move(record));
   }

@@ -1,6 +1,8 @@
 #include "app/web/state.hpp"
 
-#include <nlohmann/json.hpp>
+#include <cmath>
+#include <cstdio>
+#include <string_view>
 
 #include "game/progress/save_keys.hpp"
 #include "platform/input/input.hpp"
@@ -11,72 +13,172 @@ namespace kb {
 
 namespace {
 
-using nlohmann::json;
+// The state's JSON, written as it goes: a small writer of its own, so that the page links no
+// JSON library. Commas go in before every value but the first of an object or a list.
+class JsonWriter {
+ public:
+  JsonWriter& begin_object() { return open('{'); }
+  JsonWriter& end_object() { return close('}'); }
+  JsonWriter& begin_array() { return open('['); }
+  JsonWriter& end_array() { return close(']'); }
 
-json ball(const Scene& scene) {
+  JsonWriter& key(std::string_view name) {
+    string(name);
+    text_ += ':';
+    after_key_ = true;
+    return *this;
+  }
+  JsonWriter& null() { return raw("null"); }
+  JsonWriter& boolean(bool value) { return raw(value ? "true" : "false"); }
+  JsonWriter& number(long value) { return raw(std::to_string(value)); }
+  // Every float as it reads back (nine digits), and null for one that JSON cannot hold.
+  JsonWriter& number(float value) {
+    if (!std::isfinite(value)) return null();
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%.9g", static_cast<double>(value));
+    return raw(digits);
+  }
+  JsonWriter& string(std::string_view value) {
+    separate();
+    text_ += '"';
+    for (const char c : value) {
+      if (c == '"' || c == '\\') {
+        text_ += '\\';
+        text_ += c;
+      } else if (static_cast<unsigned char>(c) < 0x20) {
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+        text_ += escaped;
+      } else {
+        text_ += c;
+      }
+    }
+    text_ += '"';
+    return *this;
+  }
+
+  const std::string& text() const { return text_; }
+
+ private:
+  JsonWriter& raw(std::string_view value) {
+    separate();
+    text_ += value;
+    return *this;
+  }
+  JsonWriter& open(char bracket) {
+    separate();
+    text_ += bracket;
+    first_ = true;
+    return *this;
+  }
+  JsonWriter& close(char bracket) {
+    text_ += bracket;
+    first_ = false;
+    return *this;
+  }
+  void separate() {
+    if (!first_ && !after_key_) text_ += ',';
+    first_ = false;
+    after_key_ = false;
+  }
+
+  std::string text_;
+  bool first_ = true;
+  bool after_key_ = false;
+};
+
+void ball(JsonWriter& out, const Scene& scene) {
   const GameObject* ball = scene.find_with_tag("Ball");
-  if (!ball) return nullptr;
+  if (!ball) {
+    out.null();
+    return;
+  }
   const Vec3 p = ball->transform().position();
-  return {{"name", ball->name()}, {"x", p.x}, {"y", p.y}};
+  out.begin_object().key("name").string(ball->name()).key("x").number(p.x).key("y").number(p.y);
+  out.end_object();
 }
 
-json active_roots(const Scene& scene) {
-  json names = json::array();
+void active_roots(JsonWriter& out, const Scene& scene) {
+  out.begin_array();
   for (const auto& object : scene.objects())
-    if (!object->parent() && object->active_in_scene()) names.push_back(object->name());
-  return names;
+    if (!object->parent() && object->active_in_scene()) out.string(object->name());
+  out.end_array();
 }
 
-json controls(const PageView& view) {
-  json list = json::array();
-  if (view.width <= 0 || view.height <= 0) return list;
+void control_list(JsonWriter& out, const PageView& view) {
   for (const PageControl& c : view.controls) {
     const ScreenRect& r = c.rect;
     const bool on_screen =
         r.x < view.width && r.y < view.height && r.x + r.width > 0 && r.y + r.height > 0;
     if (!c.object || !on_screen) continue;
-    list.push_back({{"name", c.object->name()},
-                    {"kind", c.object->get<Button>() ? "button" : "stick"},
-                    {"x", c.rect.x / view.width},
-                    {"y", c.rect.y / view.height},
-                    {"w", c.rect.width / view.width},
-                    {"h", c.rect.height / view.height}});
+    out.begin_object()
+        .key("name")
+        .string(c.object->name())
+        .key("kind")
+        .string(c.object->get<Button>() ? "button" : "stick")
+        .key("x")
+        .number(r.x / view.width)
+        .key("y")
+        .number(r.y / view.height)
+        .key("w")
+        .number(r.width / view.width)
+        .key("h")
+        .number(r.height / view.height)
+        .end_object();
   }
-  return list;
 }
 
-json saved(const Scene& scene) {
-  json values = json::object();
+void controls(JsonWriter& out, const PageView& view) {
+  out.begin_array();
+  if (view.width > 0 && view.height > 0) control_list(out, view);
+  out.end_array();
+}
+
+void saved(JsonWriter& out, const Scene& scene) {
+  out.begin_object();
   if (const Store* store = scene.find_service<Store>())
     // Every key the game keeps between runs; -1 stands for a key never written.
-    for (const char* key : kSaveKeys) values[key] = store->read_int(key, -1);
-  return values;
+    for (const char* key : kSaveKeys) out.key(key).number(long{store->read_int(key, -1)});
+  out.end_object();
 }
 
 // What the save notice says while it shows (the front end's "SaveNotice"), or null.
-json notice(const Scene& scene) {
+void notice(JsonWriter& out, const Scene& scene) {
   const GameObject* text = scene.find_with_name("SaveNoticeText");
   const TextLabel* label = text ? text->get<TextLabel>() : nullptr;
-  if (!label) return nullptr;
-  return label->text;
+  if (label)
+    out.string(label->text);
+  else
+    out.null();
 }
 
 }  // namespace
 
 std::string page_state(Session& session, const PageView& view) {
   const Scene& scene = session.scene();
-  const json state = {{"frame", view.frame},
-                      {"paused", session.loop().paused()},
-                      {"ball", ball(scene)},
-                      {"axes",
-                       {{"Horizontal", session.input().axis("Horizontal")},
-                        {"Vertical", session.input().axis("Vertical")}}},
-                      {"active", active_roots(scene)},
-                      {"controls", controls(view)},
-                      {"sound", {{"open", view.sound_open}, {"muted", view.sound_muted}}},
-                      {"saved", saved(scene)},
-                      {"notice", notice(scene)}};
-  return state.dump();
+  JsonWriter out;
+  out.begin_object().key("frame").number(view.frame).key("paused").boolean(session.loop().paused());
+  ball(out.key("ball"), scene);
+  out.key("axes")
+      .begin_object()
+      .key("Horizontal")
+      .number(session.input().axis("Horizontal"))
+      .key("Vertical")
+      .number(session.input().axis("Vertical"))
+      .end_object();
+  active_roots(out.key("active"), scene);
+  controls(out.key("controls"), view);
+  out.key("sound")
+      .begin_object()
+      .key("open")
+      .boolean(view.sound_open)
+      .key("muted")
+      .boolean(view.sound_muted)
+      .end_object();
+  saved(out.key("saved"), scene);
+  notice(out.key("notice"), scene);
+  out.end_object();
+  return out.text();
 }
 
 }  // namespace kb

@@ -212,11 +212,14 @@ class App {
     if (front_.quit_chosen()) running_ = false;
     for (int i = front_.controls().take_clicks(); i > 0; --i)
       session_.scene().service<AudioListener>().play("click");
-    // A reload ends this game's loop, unless the window is closing anyway.
+#ifndef __EMSCRIPTEN__
+    // A reload ends this game's loop, unless the window is closing anyway. (The page has none:
+    // its compact scene does not change, and it links no JSON reader.)
     if (running_ && reload_) {
       reloaded_ = reload_->poll(session_);
       running_ = !reloaded_;
     }
+#endif
     // The game is silent in the background, behind an advert and while paused.
     mixer_.set_muted(front_.stopped());
     mixer_.update(session_.scene());
@@ -359,7 +362,7 @@ class App {
   Presenter presenter_;
   Mixer& mixer_;
   FrontEnd front_;
-  LiveReload* reload_;
+  [[maybe_unused]] LiveReload* reload_;  // read on the desktop only
   std::unique_ptr<Session> reloaded_;
   std::ostream& err_;
   Uint64 last_ = 0;
@@ -410,7 +413,11 @@ int play(const WindowOptions& options, std::ostream& err) {
   auto game = std::make_unique<Game>(session_options);
   Session& session = *game->session;
   try {
+#ifdef __EMSCRIPTEN__
+    session.load_compact(scene);
+#else
     session.load(scene);
+#endif
   } catch (const LoadError& e) {
     message(err) << e.what() << "\n";
     return 2;

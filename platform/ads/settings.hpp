@@ -6,6 +6,7 @@
 #include <map>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <string_view>
 
 namespace kb {
 
@@ -40,5 +41,12 @@ struct AdSettings {
 // key, a wrong type or a value out of range throws LoadError naming the file and the key.
 AdSettings parse_ad_settings(const nlohmann::json& doc, const std::string& file);
 AdSettings read_ad_settings(const std::filesystem::path& file);
+
+// The settings in the form the page reads them (ads.compact, made at build time beside the
+// scene's compact form from the settings the scene found), every number with its exact bits:
+// the page parses no JSON. A form that is damaged or holds a value out of range throws
+// LoadError naming the file.
+std::string write_compact_ad_settings(const AdSettings& settings);
+AdSettings read_compact_ad_settings(std::string_view bytes, const std::string& file);
 
 }  // namespace kb

@@ -120,4 +120,8 @@ class AnimationSystem : public System {
   std::vector<AnimationPlayer*> playing_;
 };
 
+class JsonReaders;
+// What content files give of animation players beyond their fields: their clips.
+void add_animation_json_readers(JsonReaders& readers);
+
 }  // namespace kb

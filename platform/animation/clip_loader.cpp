@@ -5,6 +5,7 @@
 #include "platform/animation/animation.hpp"
 #include "platform/assets/compact_io.hpp"
 #include "platform/assets/json_text.hpp"
+#include "platform/assets/loader.hpp"
 #include "platform/assets/read.hpp"
 #include "platform/physics/physics.hpp"
 #include "platform/script/lookup.hpp"
@@ -225,9 +226,11 @@ void read_clips(AnimationPlayer& player, CompactReader& in) {
 }  // namespace
 
 void AnimationPlayer::reflect(ClassBuilder<AnimationPlayer>& c) {
-  c.field("play_on_active", &AnimationPlayer::play_on_active)
-      .loader(load_clips, {"clips"})
-      .compact(write_clips, read_clips);
+  c.field("play_on_active", &AnimationPlayer::play_on_active).compact(write_clips, read_clips);
+}
+
+void add_animation_json_readers(JsonReaders& readers) {
+  readers.add(load_clips, {"clips"});
 }
 
 }  // namespace kb

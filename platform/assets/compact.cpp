@@ -165,8 +165,6 @@ class CompactSceneWriter {
       }
     out_.u32(static_cast<std::uint32_t>(classes.size()));
     for (const ClassInfo* info : classes) {
-      if (info->load && !info->write_compact)
-        throw std::logic_error("class " + info->name + " reads content with no compact form");
       out_.string(info->name);
       out_.string(field_signature(*info));
     }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 
 #include "platform/assets/json_text.hpp"
 #include "platform/assets/levels.hpp"
@@ -16,6 +17,11 @@
 namespace kb {
 
 using nlohmann::json;
+
+const JsonReader* JsonReaders::find(std::type_index type) const {
+  const auto it = readers_.find(type);
+  return it == readers_.end() ? nullptr : &it->second;
+}
 
 void set_field(Component& component, const FieldInfo& field, const json& value,
                const LoadContext& ctx) {
@@ -308,17 +314,21 @@ class FileLoader {
   void resolve_pending() {
     for (const Pending& p : pending_) {
       p.ctx->set_current(p.object);
+      const JsonReader* reader = options_.readers.find(p.info->type);
+      // What a reader reads must reach the page too, through the compact form.
+      if (reader && !p.info->write_compact)
+        throw std::logic_error("class " + p.info->name + " reads content with no compact form");
       for (const auto& [key, value] : p.spec->items()) {
         if (key == "class") continue;
-        if (std::find(p.info->load_keys.begin(), p.info->load_keys.end(), key) !=
-            p.info->load_keys.end())
+        if (reader &&
+            std::find(reader->keys.begin(), reader->keys.end(), key) != reader->keys.end())
           continue;
         const FieldInfo* field = p.info->field(key);
         if (!field)
           p.ctx->fail(key, "class " + p.info->name + " has no field '" + excerpt(key) + "'");
         set_field(*p.component, *field, value, *p.ctx);
       }
-      if (p.info->load) p.info->load(*p.component, *p.spec, *p.ctx);
+      if (reader) reader->read(*p.component, *p.spec, *p.ctx);
     }
     pending_.clear();
   }

@@ -2,6 +2,7 @@
 
 #include "platform/ads/interstitial.hpp"
 #include "platform/animation/animation.hpp"
+#include "platform/assets/loader.hpp"
 #include "platform/audio/audio.hpp"
 #include "platform/input/stick.hpp"
 #include "platform/physics/physics.hpp"
@@ -21,6 +22,14 @@ void register_engine_classes(Registry& r) {
   r.add<SoundSource>("SoundSource");
   r.add<OnScreenStick>("OnScreenStick");
   r.add<InterstitialService>("InterstitialService");
+}
+
+JsonReaders engine_json_readers() {
+  JsonReaders readers;
+  add_physics_json_readers(readers);
+  add_animation_json_readers(readers);
+  add_ui_json_readers(readers);
+  return readers;
 }
 
 }  // namespace kb

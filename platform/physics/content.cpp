@@ -5,6 +5,7 @@
 
 #include "platform/assets/compact_io.hpp"
 #include "platform/assets/json_text.hpp"
+#include "platform/assets/loader.hpp"
 #include "platform/assets/read.hpp"
 #include "platform/physics/physics.hpp"
 
@@ -105,7 +106,6 @@ void Body2D::reflect(ClassBuilder<Body2D>& c) {
       .field("fixed_rotation", &Body2D::fixed_rotation)
       .field("allow_sleep", &Body2D::allow_sleep)
       .field("continuous", &Body2D::continuous)
-      .loader(load_body, {"type"})
       .compact(write_body, read_body);
 }
 
@@ -120,8 +120,11 @@ void Collider::reflect(ClassBuilder<Collider>& c) {
       .field("sensor", &Collider::sensor)
       .field("category", &Collider::category, kBits)
       .field("mask", &Collider::mask, kBits)
-      .loader(load_collider, {"shape", "points"})
       .compact(write_collider, read_collider);
+}
+
+void add_physics_json_readers(JsonReaders& readers) {
+  readers.add(load_body, {"type"}).add(load_collider, {"shape", "points"});
 }
 
 }  // namespace kb

@@ -111,6 +111,10 @@ class Body2D : public Component {
   float previous_angle_ = 0;
 };
 
+class JsonReaders;
+// What content files give of bodies and colliders beyond their fields: types, shapes, corners.
+void add_physics_json_readers(JsonReaders& readers);
+
 // The Box2D world: steps it at the fixed rate, writes body placements back to their objects,
 // and dispatches the contacts found in the step to the scripts of both objects.
 class PhysicsWorld : public System {

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <type_traits>
 #include <typeindex>
@@ -16,7 +15,6 @@
 
 namespace kb {
 
-class LoadContext;
 class CompactWriter;
 class CompactReader;
 
@@ -53,13 +51,10 @@ struct ClassInfo {
   std::function<std::unique_ptr<Component>(const Component&)> copy;
   std::vector<FieldInfo> fields;
   std::unordered_map<std::string, std::function<void(Component&)>> methods;
-  // Components with a shape that fields cannot describe (colliders, clips) read their own JSON,
-  // after every object of the file exists.
-  std::function<void(Component&, const nlohmann::json&, LoadContext&)> load;
-  // Keys of the component's JSON that load() reads, so the loader does not call them unknown.
-  std::vector<std::string> load_keys;
-  // What load() reads, written into the scene's compact form and read back from it
-  // (platform/assets/compact.hpp); every class with a load() has both.
+  // What a component holds beyond its fields (colliders' shapes, clips), written into the
+  // scene's compact form and read back from it (platform/assets/compact.hpp). Content files
+  // give the same through the class's JSON reader (JsonReaders, platform/assets/loader.hpp);
+  // every class with one has both.
   std::function<void(const Component&, CompactWriter&)> write_compact;
   std::function<void(Component&, CompactReader&)> read_compact;
 
@@ -151,16 +146,7 @@ class ClassBuilder {
     return *this;
   }
 
-  ClassBuilder& loader(std::function<void(T&, const nlohmann::json&, LoadContext&)> fn,
-                       std::vector<std::string> keys) {
-    info_.load = [fn = std::move(fn)](Component& c, const nlohmann::json& j, LoadContext& ctx) {
-      fn(static_cast<T&>(c), j, ctx);
-    };
-    info_.load_keys = std::move(keys);
-    return *this;
-  }
-
-  // The compact form of what loader() reads.
+  // The compact form of what the class holds beyond its fields.
   ClassBuilder& compact(void (*write)(const T&, CompactWriter&), void (*read)(T&, CompactReader&)) {
     info_.write_compact = [write](const Component& c, CompactWriter& out) {
       write(static_cast<const T&>(c), out);

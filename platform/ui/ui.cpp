@@ -4,6 +4,7 @@
 
 #include "platform/assets/compact_io.hpp"
 #include "platform/assets/json_text.hpp"
+#include "platform/assets/loader.hpp"
 #include "platform/assets/read.hpp"
 #include "platform/script/lookup.hpp"
 
@@ -46,6 +47,15 @@ void load_targets(Button& button, const json& spec, LoadContext& ctx) {
   }
 }
 
+void load_tint(SpriteDisplay& s, const json& spec, LoadContext& ctx) {
+  read_color(s.tint, spec, ctx, "tint");
+}
+
+void load_text_style(TextLabel& t, const json& spec, LoadContext& ctx) {
+  read_color(t.color, spec, ctx, "color");
+  if (spec.contains("align")) t.align = json_align(spec["align"], ctx);
+}
+
 void write_targets(const Button& button, CompactWriter& out) {
   out.u32(static_cast<std::uint32_t>(button.targets.size()));
   for (const Button::Target& t : button.targets) {
@@ -79,9 +89,6 @@ void SpriteDisplay::reflect(ClassBuilder<SpriteDisplay>& c) {
   c.field("sprite", &SpriteDisplay::sprite)
       .field("size", &SpriteDisplay::size)
       .field("order", &SpriteDisplay::order)
-      .loader([](SpriteDisplay& s, const json& spec,
-                 LoadContext& ctx) { read_color(s.tint, spec, ctx, "tint"); },
-              {"tint"})
       .compact([](const SpriteDisplay& s, CompactWriter& out) { out.color(s.tint); },
                [](SpriteDisplay& s, CompactReader& in) { s.tint = in.color(); });
 }
@@ -89,12 +96,6 @@ void SpriteDisplay::reflect(ClassBuilder<SpriteDisplay>& c) {
 void TextLabel::reflect(ClassBuilder<TextLabel>& c) {
   c.field("text", &TextLabel::text)
       .field("font_size", &TextLabel::font_size)
-      .loader(
-          [](TextLabel& t, const json& spec, LoadContext& ctx) {
-            read_color(t.color, spec, ctx, "color");
-            if (spec.contains("align")) t.align = json_align(spec["align"], ctx);
-          },
-          {"color", "align"})
       .compact(
           [](const TextLabel& t, CompactWriter& out) {
             out.color(t.color);
@@ -121,7 +122,13 @@ void Button::remap(const CloneMap& map) {
 }
 
 void Button::reflect(ClassBuilder<Button>& c) {
-  c.loader(load_targets, {"targets"}).compact(write_targets, read_targets);
+  c.compact(write_targets, read_targets);
+}
+
+void add_ui_json_readers(JsonReaders& readers) {
+  readers.add(load_tint, {"tint"})
+      .add(load_text_style, {"color", "align"})
+      .add(load_targets, {"targets"});
 }
 
 }  // namespace kb

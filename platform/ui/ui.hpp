@@ -1,7 +1,6 @@
 // platform/ui: screen canvases and their layout, sprites, text labels, buttons.
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -77,6 +76,11 @@ class Button : public Component {
 
   static void reflect(ClassBuilder<Button>& c);
 };
+
+class JsonReaders;
+// What content files give of sprites, labels and buttons beyond their fields: tints, colours,
+// alignments, targets.
+void add_ui_json_readers(JsonReaders& readers);
 
 // ---- Screen layout, for the front end: nothing here draws ----
 

@@ -28,6 +28,7 @@ BareScene::BareScene(const std::function<void(Registry&)>& register_extra)
       scene_(std::make_unique<Scene>(*registry_)),
       loop_(*scene_) {
   load_options_.map_reader = read_tiled_map;
+  load_options_.readers = engine_json_readers();
   scene_->emplace_service<PhysicsWorld>();
   scene_->emplace_service<Input>();
   scene_->emplace_service_as<Store, MemoryStore>();

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <sstream>
 
+#include "app/headless/headless.hpp"
 #include "app/headless/level_run.hpp"
 #include "app/headless/session.hpp"
+#include "platform/ads/ads.hpp"
 #include "platform/assets/compact.hpp"
 #include "platform/replay/state_hash.hpp"
 
@@ -50,6 +53,24 @@ TEST(CompactScene, BuildsTheSameGameAsTheContentFiles) {
     EXPECT_EQ(hash_state(compact.session.scene()).total, hash_state(json.session.scene()).total)
         << "level " << level;
   }
+}
+
+// The page's form carries the advert settings its scene found, beside it, and a session that
+// loads the form alone (as the page does) plays with them.
+TEST(CompactScene, CarriesTheAdvertSettingsTheSceneFound) {
+  const auto dir = std::filesystem::path(testing::TempDir()) / "kb_compact_ads";
+  std::filesystem::create_directories(dir / "page");
+  std::ofstream(dir / "scene.json") << R"({"objects": [{"name": "only"}]})";
+  std::ofstream(dir / "ads.json") << R"({"application_id": "page", "load_delay": 0.25})";
+  std::ostringstream err;
+  ASSERT_EQ(write_compact_command(dir / "scene.json", dir / "page/scene.compact", err), 0)
+      << err.str();
+  Session page;
+  page.load_compact(dir / "page/scene.compact");
+  EXPECT_NE(page.object("only"), nullptr);
+  EXPECT_EQ(page.scene().service<Adverts>().settings().application_id, "page");
+  EXPECT_EQ(page.scene().service<Adverts>().settings().load_delay, 0.25);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

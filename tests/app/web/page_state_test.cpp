@@ -73,4 +73,11 @@ TEST(PageState, SavedValuesShowMinusOneUntilWritten) {
   EXPECT_EQ(saved.size(), 7u);
 }
 
+// Names and texts go into the state as they are, whatever they hold.
+TEST(PageState, NamesWithQuotesAndControlCharactersReadBack) {
+  kb::Session session;
+  session.load_json(R"({"objects": [{"name": "say \"hi\"\\\n\u0001 ü"}]})");
+  EXPECT_EQ(state_of(session, {})["active"], json({"say \"hi\"\\\n\x01 ü"}));
+}
+
 }  // namespace

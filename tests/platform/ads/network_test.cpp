@@ -110,5 +110,50 @@ TEST(AdSettingsFile, ErrorsNameTheFileAndTheKey) {
   }
 }
 
+// The page's compact form keeps every setting exactly, and refuses a form cut short, one with
+// bytes after it, an unknown skin or a value out of range, naming the file and the key.
+TEST(AdSettingsFile, TheCompactFormKeepsEverySettingAndRefusesDamage) {
+  AdSettings s;
+  s.application_id = "app \"one\"";
+  s.rewarded_units["world_ball"] = "world-unit";
+  s.interstitial_unit = "between";
+  s.interstitial_request_pause = 0.1;
+  s.load_delay = 1e-9;
+  s.fill_rate = 0.3;
+  s.countdown = 86400;
+  s.seed = 4294967295u;
+  const std::string form = write_compact_ad_settings(s);
+  const AdSettings back = read_compact_ad_settings(form, "ads.compact");
+  EXPECT_EQ(back.application_id, s.application_id);
+  EXPECT_EQ(back.rewarded_units, s.rewarded_units);
+  EXPECT_EQ(back.interstitial_unit, s.interstitial_unit);
+  EXPECT_EQ(back.interstitial_request_pause, s.interstitial_request_pause);
+  EXPECT_EQ(back.load_delay, s.load_delay);
+  EXPECT_EQ(back.fill_rate, s.fill_rate);
+  EXPECT_EQ(back.countdown, s.countdown);
+  EXPECT_EQ(back.seed, s.seed);
+
+  AdSettings golf;
+  golf.rewarded_units = {{"golf_ball", "x"}};
+  AdSettings too_full;
+  too_full.fill_rate = 2;
+  struct Bad {
+    std::string form;
+    const char* message;
+  };
+  for (const Bad& b :
+       {Bad{form.substr(0, form.size() - 3), "ads.compact"}, Bad{form + "x", "ads.compact"},
+        Bad{"{}", "ads.compact: not a compact form"},
+        Bad{write_compact_ad_settings(golf), "'rewarded_units.golf_ball': not a skin"},
+        Bad{write_compact_ad_settings(too_full), "'fill_rate': must be between"}}) {
+    try {
+      read_compact_ad_settings(b.form, "ads.compact");
+      ADD_FAILURE() << b.message << ": accepted";
+    } catch (const LoadError& e) {
+      EXPECT_NE(std::string(e.what()).find(b.message), std::string::npos) << e.what();
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kb
