@@ -1,8 +1,10 @@
 #include "app/web/state.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string_view>
+#include <vector>
 
 #include "game/progress/save_keys.hpp"
 #include "platform/input/input.hpp"
@@ -112,18 +114,18 @@ void control_list(JsonWriter& out, const PageView& view) {
         r.x < view.width && r.y < view.height && r.x + r.width > 0 && r.y + r.height > 0;
     if (!c.object || !on_screen) continue;
     out.begin_object()
-        .key("name")
-        .string(c.object->name())
+        .key("h")
+        .number(r.height / view.height)
         .key("kind")
         .string(c.object->get<Button>() ? "button" : "stick")
+        .key("name")
+        .string(c.object->name())
+        .key("w")
+        .number(r.width / view.width)
         .key("x")
         .number(r.x / view.width)
         .key("y")
         .number(r.y / view.height)
-        .key("w")
-        .number(r.width / view.width)
-        .key("h")
-        .number(r.height / view.height)
         .end_object();
   }
 }
@@ -136,9 +138,12 @@ void controls(JsonWriter& out, const PageView& view) {
 
 void saved(JsonWriter& out, const Scene& scene) {
   out.begin_object();
+  std::vector<std::string_view> keys(kSaveKeys.begin(), kSaveKeys.end());
+  std::sort(keys.begin(), keys.end());
   if (const Store* store = scene.find_service<Store>())
     // Every key the game keeps between runs; -1 stands for a key never written.
-    for (const char* key : kSaveKeys) out.key(key).number(long{store->read_int(key, -1)});
+    for (const std::string_view key : keys)
+      out.key(key).number(long{store->read_int(std::string(key), -1)});
   out.end_object();
 }
 
@@ -157,8 +162,8 @@ void notice(JsonWriter& out, const Scene& scene) {
 std::string page_state(Session& session, const PageView& view) {
   const Scene& scene = session.scene();
   JsonWriter out;
-  out.begin_object().key("frame").number(view.frame).key("paused").boolean(session.loop().paused());
-  ball(out.key("ball"), scene);
+  // The keys in order, as JSON libraries that keep them sorted write them.
+  active_roots(out.begin_object().key("active"), scene);
   out.key("axes")
       .begin_object()
       .key("Horizontal")
@@ -166,17 +171,19 @@ std::string page_state(Session& session, const PageView& view) {
       .key("Vertical")
       .number(session.input().axis("Vertical"))
       .end_object();
-  active_roots(out.key("active"), scene);
+  ball(out.key("ball"), scene);
   controls(out.key("controls"), view);
+  out.key("frame").number(view.frame);
+  notice(out.key("notice"), scene);
+  out.key("paused").boolean(session.loop().paused());
+  saved(out.key("saved"), scene);
   out.key("sound")
       .begin_object()
-      .key("open")
-      .boolean(view.sound_open)
       .key("muted")
       .boolean(view.sound_muted)
+      .key("open")
+      .boolean(view.sound_open)
       .end_object();
-  saved(out.key("saved"), scene);
-  notice(out.key("notice"), scene);
   out.end_object();
   return out.text();
 }
