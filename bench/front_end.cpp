@@ -56,6 +56,11 @@ bool hold_stick_right(FrontEnd& front, Session& session) {
   return false;
 }
 
+// The frames measured, the ball rolling: what callgrind collects (scripts/bench-frame).
+[[gnu::noinline]] void roll(FrontEnd& front, int frames) {
+  for (int i = 0; i < frames; ++i) front.frame(kStep);
+}
+
 int run(int level, int frames) {
   Session session;
   session.load(std::filesystem::path(KB_SOURCE_DIR) / "content" / "scene.json");
@@ -72,7 +77,7 @@ int run(int level, int frames) {
     return 1;
   }
   const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < frames; ++i) front.frame(kStep);
+  roll(front, frames);
   const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
   std::printf("front_end_frame_level%d %.1f us/frame\n", level, took.count() / frames);
   return 0;
