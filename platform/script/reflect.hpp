@@ -7,6 +7,7 @@
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <typeindex>
@@ -126,6 +127,13 @@ struct ClassInfo {
 
   std::unique_ptr<Component> create() const { return make(arguments.get()); }
   const FieldInfo* field(const std::string& field_name) const;
+
+  // What ClassBuilder adds, out of line: a class's registration is then a list of short calls,
+  // which is less code for the browser to compile before the game's first frame.
+  FieldInfo& add_field(std::string_view field_name, FieldKind kind,
+                       void* (*reach)(Component&, const FieldInfo&), MemberBytes member);
+  void add_method(std::string_view method_name, ClassFunction<void(Component&, int)> call,
+                  int number = 0);
 };
 
 template <class T>
@@ -161,11 +169,10 @@ class ClassBuilder {
   }
   template <class C>
   requires std::is_base_of_v<Component, C> ClassBuilder& field(const char* name, C* T::*m) {
-    add(name, FieldKind::ComponentRef, m);
-    info_.fields.back().find_component = [](const GameObject& o) -> Component* {
-      return o.get<C>();
-    };
-    info_.fields.back().component_type = typeid(C).name();
+    FieldInfo& f =
+        info_.add_field(name, FieldKind::ComponentRef, &reach_member<C*>, member_bytes(m));
+    f.find_component = [](const GameObject& o) -> Component* { return o.get<C>(); };
+    f.component_type = typeid(C).name();
     return *this;
   }
 
@@ -175,11 +182,8 @@ class ClassBuilder {
   template <class C>
   requires requires(C& c) { c.at(std::size_t{}); }
   ClassBuilder& field(std::string name, C T::*m, std::size_t index) {
-    info_.fields.push_back({.name = std::move(name),
-                            .kind = kind_of<typename C::value_type>(),
-                            .reach = &reach_element<C>,
-                            .member = member_bytes(m),
-                            .index = index});
+    info_.add_field(name, kind_of<typename C::value_type>(), &reach_element<C>, member_bytes(m))
+        .index = index;
     return *this;
   }
 
@@ -187,23 +191,21 @@ class ClassBuilder {
   // ("manball" for skins[0].sprite), for scripts whose scene contract spreads a table over fields.
   template <class S, std::size_t N, class E>
   ClassBuilder& field(std::string name, std::array<S, N> T::*m, std::size_t index, E S::*member) {
-    info_.fields.push_back({.name = std::move(name),
-                            .kind = kind_of<E>(),
-                            .reach = &reach_element_member<S, N, E>,
-                            .member = member_bytes(m),
-                            .element_member = member_bytes(member),
-                            .index = index});
+    FieldInfo& f =
+        info_.add_field(name, kind_of<E>(), &reach_element_member<S, N, E>, member_bytes(m));
+    f.element_member = member_bytes(member);
+    f.index = index;
     return *this;
   }
 
   template <auto M>
   ClassBuilder& method(const char* name) {
-    info_.methods[name].call = ClassFunction<void(Component&, int)>(+[](T& t, int) { (t.*M)(); });
+    info_.add_method(name, ClassFunction<void(Component&, int)>(+[](T& t, int) { (t.*M)(); }));
     return *this;
   }
   // One of a family of numbered methods that share one body: it is called with its number.
   ClassBuilder& method(std::string name, void (*body)(T&, int), int number) {
-    info_.methods[std::move(name)] = {ClassFunction<void(Component&, int)>(body), number};
+    info_.add_method(name, ClassFunction<void(Component&, int)>(body), number);
     return *this;
   }
 
@@ -224,11 +226,7 @@ class ClassBuilder {
  private:
   template <class M>
   ClassBuilder& add(const char* name, FieldKind kind, M T::*m, Range range = {}) {
-    info_.fields.push_back({.name = name,
-                            .kind = kind,
-                            .reach = &reach_member<M>,
-                            .member = member_bytes(m),
-                            .range = range});
+    info_.add_field(name, kind, &reach_member<M>, member_bytes(m)).range = range;
     return *this;
   }
 
@@ -278,9 +276,7 @@ class Registry final : public ComponentClasses {
   // fields depend on the content (one per level) is made from, and reflects, the arguments.
   template <class T, class... Args>
   void add(const std::string& name, const Args&... args) {
-    ClassInfo info;
-    info.name = name;
-    info.type = typeid(T);
+    ClassInfo& info = add_class(name, typeid(T));
     if constexpr (sizeof...(Args) == 0) {
       info.make = [](const void*) -> std::unique_ptr<Component> { return std::make_unique<T>(); };
     } else {
@@ -295,7 +291,6 @@ class Registry final : public ComponentClasses {
     };
     ClassBuilder<T> builder(info);
     if constexpr (requires { T::reflect(builder, args...); }) T::reflect(builder, args...);
-    insert(std::move(info));
   }
 
   const ClassInfo* find(const std::string& name) const;
@@ -307,7 +302,8 @@ class Registry final : public ComponentClasses {
   void remap_fields(Component& component, const CloneMap& map) const override;
 
  private:
-  void insert(ClassInfo info);
+  // A new class, empty, in its place in the registry.
+  ClassInfo& add_class(const std::string& name, std::type_index type);
 
   std::vector<std::unique_ptr<ClassInfo>> classes_;
   std::unordered_map<std::string, const ClassInfo*> by_name_;
