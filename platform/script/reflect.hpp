@@ -181,7 +181,7 @@ class ClassBuilder {
   // container must hold the element whenever the field is read or set.
   template <class C>
   requires requires(C& c) { c.at(std::size_t{}); }
-  ClassBuilder& field(std::string name, C T::*m, std::size_t index) {
+  ClassBuilder& field(std::string_view name, C T::*m, std::size_t index) {
     info_.add_field(name, kind_of<typename C::value_type>(), &reach_element<C>, member_bytes(m))
         .index = index;
     return *this;
@@ -190,7 +190,8 @@ class ClassBuilder {
   // One member of one element of a member array of structs, under a name of its own
   // ("manball" for skins[0].sprite), for scripts whose scene contract spreads a table over fields.
   template <class S, std::size_t N, class E>
-  ClassBuilder& field(std::string name, std::array<S, N> T::*m, std::size_t index, E S::*member) {
+  ClassBuilder& field(std::string_view name, std::array<S, N> T::*m, std::size_t index,
+                      E S::*member) {
     FieldInfo& f =
         info_.add_field(name, kind_of<E>(), &reach_element_member<S, N, E>, member_bytes(m));
     f.element_member = member_bytes(member);
@@ -204,7 +205,7 @@ class ClassBuilder {
     return *this;
   }
   // One of a family of numbered methods that share one body: it is called with its number.
-  ClassBuilder& method(std::string name, void (*body)(T&, int), int number) {
+  ClassBuilder& method(std::string_view name, void (*body)(T&, int), int number) {
     info_.add_method(name, ClassFunction<void(Component&, int)>(body), number);
     return *this;
   }
@@ -232,16 +233,16 @@ class ClassBuilder {
 
   template <class M>
   static void* reach_member(Component& c, const FieldInfo& f) {
-    return &(static_cast<T&>(c).*member_of<M T::*>(f.member));
+    return static_cast<void*>(&(static_cast<T&>(c).*member_of<M T::*>(f.member)));
   }
   template <class C>
   static void* reach_element(Component& c, const FieldInfo& f) {
-    return &(static_cast<T&>(c).*member_of<C T::*>(f.member)).at(f.index);
+    return static_cast<void*>(&(static_cast<T&>(c).*member_of<C T::*>(f.member)).at(f.index));
   }
   template <class S, std::size_t N, class E>
   static void* reach_element_member(Component& c, const FieldInfo& f) {
     auto& table = static_cast<T&>(c).*member_of<std::array<S, N> T::*>(f.member);
-    return &(table.at(f.index).*member_of<E S::*>(f.element_member));
+    return static_cast<void*>(&(table.at(f.index).*member_of<E S::*>(f.element_member)));
   }
 
   template <class E>
