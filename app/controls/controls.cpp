@@ -433,7 +433,10 @@ void Controls::hold_control(const char* name, bool down, Scene& scene) {
   fire(*b, false);
 }
 
-Controls::Presence Controls::presence(const GameObject* object, const Scene& scene) const {
+Controls::Presence Controls::presence(const GameObject* object, const Scene& scene,
+                                      bool none_left) const {
+  // An object leaves the scene only when it is destroyed: while none has, a held one is there.
+  if (none_left) return object->active_in_scene() ? Presence::Shown : Presence::Hidden;
   for (const auto& o : scene.objects())
     if (o.get() == object) return o->active_in_scene() ? Presence::Shown : Presence::Hidden;
   return Presence::Gone;
@@ -472,8 +475,11 @@ Vec2 Controls::pad_axes() const {
 void Controls::prune(const Scene& scene) {
   // A held button that was hidden lets go as a lifted finger or key would: the recording gets
   // its release, and it is not drawn held when it shows again. One destroyed is forgotten.
+  // Every control held now was in the scene when it was taken or last pruned.
+  const bool none_left = scene.objects_removed() == removals_seen_;
+  removals_seen_ = scene.objects_removed();
   const auto gone = [&](GameObject* o, bool held) {
-    const Presence p = presence(o, scene);
+    const Presence p = presence(o, scene, none_left);
     if (p == Presence::Hidden && held)
       if (Button* b = o->get<Button>()) input_.release(*b);
     return p != Presence::Shown;

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <set>
@@ -109,7 +110,8 @@ class Controls {
   void fire(Button& button, bool click);
   bool reachable(const GameObject& object) const;
   enum class Presence { Shown, Hidden, Gone };
-  Presence presence(const GameObject* object, const Scene& scene) const;
+  // `none_left`: no object has left the scene since the held ones were last found in it.
+  Presence presence(const GameObject* object, const Scene& scene, bool none_left) const;
   Vec2 keyboard_axes() const;
   Vec2 pad_axes() const;
 
@@ -119,6 +121,8 @@ class Controls {
   ControlSizing sizing_;
   std::map<SDL_FingerID, Hold> holds_;
   std::vector<GameObject*> key_held_;  // controls held by a key or pad button
+  // The scene's count of objects removed when the held controls were last found in it.
+  std::uint64_t removals_seen_ = static_cast<std::uint64_t>(-1);
   std::set<SDL_Keycode> keys_down_;
   std::set<SDL_Keycode> navigation_keys_;  // pressed while navigating
   std::map<SDL_JoystickID, SDL_GameController*> pads_;

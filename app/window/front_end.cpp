@@ -158,21 +158,35 @@ void FrontEnd::frame(float frame_time) {
 // tap at its centre would press, and each doing something.
 void FrontEnd::refresh_focus() {
   controls_.set_modal(pause_.is_open() ? pause_.root() : nullptr);
+  std::vector<Touchable> choices;
+  // In play only the level's own controls show: with no button to choose, nothing is laid out.
+  const auto& buttons = session_.scene().active_objects_with<Button>();
+  if (std::any_of(buttons.begin(), buttons.end(),
+                  [&](const GameObject* o) { return choosable(*o); }))
+    choices = focus_choices();
+  focus_.update(std::move(choices));
+  controls_.set_navigating(!focus_.empty() || advert_showing());
+  controls_.set_in_level(pause_.level() != 0);
+}
+
+bool FrontEnd::choosable(const GameObject& object) const {
+  const Button* b = object.get<Button>();
+  return b && !on_level_controls(object) &&
+         (!b->targets.empty() || pause_.owns(object) || save_notice_.owns(object));
+}
+
+std::vector<Touchable> FrontEnd::focus_choices() const {
   const float w = controls_.output_width(), h = controls_.output_height();
   const auto all = controls_.touchables(session_.scene());
   std::vector<Touchable> choices;
   for (const Touchable& t : all) {
-    const Button* b = t.object->get<Button>();
     const float cx = t.drawn.x + t.drawn.width / 2, cy = t.drawn.y + t.drawn.height / 2;
-    if (!b || on_level_controls(*t.object) || cx < 0 || cy < 0 || cx > w || cy > h) continue;
-    if (b->targets.empty() && !pause_.owns(*t.object) && !save_notice_.owns(*t.object)) continue;
+    if (!choosable(*t.object) || cx < 0 || cy < 0 || cx > w || cy > h) continue;
     const auto top = std::find_if(all.begin(), all.end(),
                                   [&](const Touchable& u) { return u.area.contains(cx, cy); });
     if (top != all.end() && top->object == t.object) choices.push_back(t);
   }
-  focus_.update(std::move(choices));
-  controls_.set_navigating(!focus_.empty() || advert_showing());
-  controls_.set_in_level(pause_.level() != 0);
+  return choices;
 }
 
 std::optional<ScreenRect> FrontEnd::focus_rect() const {

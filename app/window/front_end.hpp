@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <optional>
+#include <vector>
 
 #include "app/controls/controls.hpp"
 #include "app/headless/session.hpp"
@@ -59,6 +60,11 @@ class FrontEnd {
   void confirm();
   bool advert_showing() const;
   void refresh_focus();
+  // A button a key may choose: one that does something, not one of the level's own controls.
+  bool choosable(const GameObject& object) const;
+  // Of the buttons a tap could press, those on the screen and choosable, each the one a tap at
+  // its centre would press.
+  std::vector<Touchable> focus_choices() const;
 
   Session& session_;
   ReplayRecorder* recorder_;

@@ -65,9 +65,14 @@ bool Presenter::present(const Scene& scene, float interpolation) {
 
 void Presenter::show(double animation_time) {
   const double start = cpu_clock_();
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  art::RendererCanvas out(renderer_);
-  next_.replay(out);
+  if (direct_) {
+    direct_->begin();
+    next_.replay(*direct_);
+  } else {
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    art::RendererCanvas out(renderer_);
+    next_.replay(out);
+  }
   SDL_RenderPresent(renderer_);
   const double cost = cpu_clock_() - start;
   cost_ = measured_ ? cost_ + (cost - cost_) * kCostWeight : cost;

@@ -4,9 +4,11 @@
 #include <SDL.h>
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 #include "app/headless/cpu_time.hpp"
+#include "app/render/direct_canvas.hpp"
 #include "app/render/drawn_frame.hpp"
 #include "app/render/scene_renderer.hpp"
 
@@ -25,7 +27,10 @@ class Presenter {
   // cpu_clock: the process's CPU seconds so far, which a picture's cost is measured on.
   Presenter(SDL_Renderer* renderer, SceneRenderer& scene_renderer,
             std::function<double()> cpu_clock = cpu_seconds)
-      : renderer_(renderer), scene_renderer_(scene_renderer), cpu_clock_(std::move(cpu_clock)) {}
+      : renderer_(renderer),
+        scene_renderer_(scene_renderer),
+        cpu_clock_(std::move(cpu_clock)),
+        direct_(direct_canvas(renderer)) {}
 
   // What the window shows was lost or changed outside the frames (exposed, resized): the
   // next frame is presented whatever it holds.
@@ -48,6 +53,8 @@ class Presenter {
   SDL_Renderer* renderer_;
   SceneRenderer& scene_renderer_;
   std::function<double()> cpu_clock_;
+  // Where the renderer allows, frames go to the GPU without SDL's queue; else through SDL.
+  std::unique_ptr<DirectCanvas> direct_;
   DrawnFrame shown_, next_;
   double shown_time_ = 0;  // the animations' time in the picture shown
   double held_ = 0;        // seconds the animations have been held still, in all

@@ -195,8 +195,12 @@ class App {
                                                static_cast<double>(SDL_GetPerformanceFrequency()));
     last_ = now;
     fit();
+    // One pump a frame, then the queue as it stands. SDL_PollEvent would also push and look for
+    // an end-of-poll event each frame, stamped with a read of the clock (on a page, a call out of
+    // the game's code).
+    SDL_PumpEvents();
     SDL_Event e;
-    while (SDL_PollEvent(&e)) handle(e);
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handle(e);
 #ifdef __EMSCRIPTEN__
     // The page asking to turn the phone holds the game as the background does.
     front_.set_background(background_ || hidden_ || web::rotate_hint_showing());

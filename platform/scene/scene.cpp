@@ -358,9 +358,10 @@ void Scene::end_frame() {
   for (auto& o : objects_)
     if (o->destroy_requested_)
       for (const auto& c : o->components_) c->on_detach();
-  objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                [](const auto& o) { return o->destroy_requested_; }),
-                 objects_.end());
+  const auto kept = std::remove_if(objects_.begin(), objects_.end(),
+                                   [](const auto& o) { return o->destroy_requested_; });
+  objects_removed_ += static_cast<std::uint64_t>(objects_.end() - kept);
+  objects_.erase(kept, objects_.end());
   ++changes_;
 }
 

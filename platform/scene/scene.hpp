@@ -291,6 +291,9 @@ class Scene {
   }
 
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+  // How many objects have left the scene (destroyed) so far: while it stands still, an object
+  // once found among objects() is still there.
+  std::uint64_t objects_removed() const { return objects_removed_; }
   // The live objects active in the scene, in scene order: what a frame draws, hears and touches.
   // Made again only after a change; valid until the next change to the scene.
   const std::vector<GameObject*>& active_objects() const;
@@ -388,6 +391,7 @@ class Scene {
   mutable std::vector<std::unique_ptr<ActiveWith>> active_with_;
   std::uint64_t scripts_tracked_ = 0;  // gives each script its place in scene order
   std::vector<GameObject*> to_destroy_;
+  std::uint64_t objects_removed_ = 0;
   std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
   std::vector<System*> systems_;
 };

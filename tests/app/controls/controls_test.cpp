@@ -128,6 +128,27 @@ TEST_F(ControlsTest, ControlsHiddenWhileHeldLetGo) {
   EXPECT_EQ(released.size(), 2u) << "no second release once let go";
 }
 
+// A held control stays held while other objects come and go, and one destroyed is forgotten:
+// the finger lifted later reaches nothing (under ASan, a freed object would be touched).
+TEST_F(ControlsTest, AHeldControlDestroyedIsForgotten) {
+  finger(SDL_FINGERDOWN, 2, 1150, 520);
+  for (int i = 0; i < 3; ++i) {
+    session.frame();
+    controls.prune(session.scene());
+  }
+  session.scene().destroy(*session.object("Menu"));
+  session.frame();
+  controls.prune(session.scene());
+  EXPECT_TRUE(pressed("Jump"));
+  session.scene().destroy(*session.object("Jump"));
+  session.frame();
+  controls.prune(session.scene());
+  session.frame();
+  controls.prune(session.scene());
+  finger(SDL_FINGERUP, 2, 1150, 520);
+  EXPECT_EQ(session.object("Jump"), nullptr);
+}
+
 TEST_F(ControlsTest, KeysPressTheScenesJumpButton) {
   SDL_Event e{};
   e.type = SDL_KEYDOWN;
