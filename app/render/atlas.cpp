@@ -137,20 +137,11 @@ std::size_t SpriteAtlas::KeyHash::operator()(const Key& k) const {
   return h;
 }
 
-SpriteAtlas::SpriteAtlas(SDL_Renderer* renderer) : renderer_(renderer) {
-  scratch_ = SDL_CreateRGBSurfaceWithFormat(0, kMaxImage, kMaxImage, 32, SDL_PIXELFORMAT_ARGB8888);
-  if (scratch_) scratch_renderer_ = SDL_CreateSoftwareRenderer(scratch_);
-  if (!scratch_renderer_) {
-    const std::string why = SDL_GetError();
-    if (scratch_) SDL_FreeSurface(scratch_);
-    throw std::runtime_error("cannot make the sprite atlas's drawing surface: " + why);
-  }
-  SDL_SetRenderDrawBlendMode(scratch_renderer_, SDL_BLENDMODE_BLEND);
-}
+SpriteAtlas::SpriteAtlas(SDL_Renderer* renderer) : renderer_(renderer) {}
 
 SpriteAtlas::~SpriteAtlas() {
   pages_.clear();
-  SDL_DestroyRenderer(scratch_renderer_);
+  if (scratch_renderer_) SDL_DestroyRenderer(scratch_renderer_);
   SDL_FreeSurface(scratch_);
 }
 
@@ -507,6 +498,18 @@ bool SpriteAtlas::bake_image(art::SpritePart::Draw drawing, Baked& out) {
 }
 
 void SpriteAtlas::clear_scratch(int w, int h) {
+  if (!scratch_renderer_) {
+    scratch_ =
+        SDL_CreateRGBSurfaceWithFormat(0, kMaxImage, kMaxImage, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (scratch_) scratch_renderer_ = SDL_CreateSoftwareRenderer(scratch_);
+    if (!scratch_renderer_) {
+      const std::string why = SDL_GetError();
+      SDL_FreeSurface(scratch_);
+      scratch_ = nullptr;
+      throw std::runtime_error("cannot make the sprite atlas's drawing surface: " + why);
+    }
+    SDL_SetRenderDrawBlendMode(scratch_renderer_, SDL_BLENDMODE_BLEND);
+  }
   const SDL_Rect region{0, 0, w, h};
   SDL_SetClipRect(scratch_, nullptr);  // the last part's cut is still on the surface
   SDL_FillRect(scratch_, &region, 0);

@@ -120,7 +120,8 @@ class SpriteAtlas : public ImageHost {
   // and go while a part grows).
   void bake_mesh(art::SpritePart::Draw drawing, bool images, Baked& out);
   void image_dense_pieces(Baked& out);
-  // Clears the scratch surface's top-left w by h for a drawing, and cuts drawing to it.
+  // Clears the scratch surface's top-left w by h for a drawing, and cuts drawing to it; makes
+  // the surface at the first bake.
   void clear_scratch(int w, int h);
   enum class Hosted { Done, Empty, Full };
   // What was drawn there, cropped to its pixels and hosted on a page, as one more piece of out:
@@ -134,6 +135,8 @@ class SpriteAtlas : public ImageHost {
 
   SDL_Renderer* renderer_;
   SDL_FRect screen_{0, 0, 0, 0};
+  // Made at the first bake, not with the atlas: the first frame bakes nothing, and clearing a
+  // surface of 2.4 MB and setting up a software renderer would hold it back.
   SDL_Surface* scratch_ = nullptr;
   SDL_Renderer* scratch_renderer_ = nullptr;
   // A sprite's part whose exact step was not baked: when it last was so, at which step, and for

@@ -43,8 +43,9 @@ void BallSkins::reflect(ClassBuilder<BallSkins>& r) {
         .field(kSkinNames[i].selected, &BallSkins::skins, i, &Skin::selected);
   r.field("b", &BallSkins::current);
   for (std::size_t i = 0; i < kSkinCount; ++i)
-    r.method(kSkinNames[i].choose,
-             [n = static_cast<int>(i) + 1](BallSkins& s) { s.apply_skin(n); });
+    r.method(
+        kSkinNames[i].choose, [](BallSkins& s, int n) { s.apply_skin(n); },
+        static_cast<int>(i) + 1);
 }
 
 void BallSkins::start() {

@@ -52,10 +52,14 @@ void MainMenu::reflect(ClassBuilder<MainMenu>& r, const LevelPlan& plan) {
       .method<&MainMenu::reset_camera>("MainMenuManager");
   for (int n = 1; n <= plan.count; ++n) {
     const std::string press = "Level" + std::to_string(n);
-    r.method(press, [n](MainMenu& s) { s.enter_press(n); })
-        .method(entry_step_name(n), [n](MainMenu& s) { s.enter_step(n); })
-        .method(press + "toMain", [n](MainMenu& s) { s.return_press(n); })
-        .method(return_step_name(n), [n](MainMenu& s) { s.return_step(n); });
+    r.method(
+         press, [](MainMenu& s, int level) { s.enter_press(level); }, n)
+        .method(
+            entry_step_name(n), [](MainMenu& s, int level) { s.enter_step(level); }, n)
+        .method(
+            press + "toMain", [](MainMenu& s, int level) { s.return_press(level); }, n)
+        .method(
+            return_step_name(n), [](MainMenu& s, int level) { s.return_step(level); }, n);
   }
 }
 

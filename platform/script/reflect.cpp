@@ -36,12 +36,29 @@ const FieldInfo* ClassInfo::field(const std::string& field_name) const {
   return nullptr;
 }
 
-void Registry::insert(ClassInfo info) {
-  if (by_name_.count(info.name)) throw std::logic_error("class registered twice: " + info.name);
-  classes_.push_back(std::make_unique<ClassInfo>(std::move(info)));
-  const ClassInfo* p = classes_.back().get();
-  by_name_[p->name] = p;
-  by_type_[p->type] = p;
+FieldInfo& ClassInfo::add_field(std::string_view field_name, FieldKind kind,
+                                void* (*reach)(Component&, const FieldInfo&), MemberBytes member) {
+  FieldInfo& f = fields.emplace_back();
+  f.name = field_name;
+  f.kind = kind;
+  f.reach = reach;
+  f.member = member;
+  return f;
+}
+
+void ClassInfo::add_method(std::string_view method_name, ClassFunction<void(Component&, int)> call,
+                           int number) {
+  methods[std::string(method_name)] = {call, number};
+}
+
+ClassInfo& Registry::add_class(const std::string& name, std::type_index type) {
+  if (by_name_.count(name)) throw std::logic_error("class registered twice: " + name);
+  ClassInfo& info = *classes_.emplace_back(std::make_unique<ClassInfo>());
+  info.name = name;
+  info.type = type;
+  by_name_[info.name] = &info;
+  by_type_[info.type] = &info;
+  return info;
 }
 
 const ClassInfo* Registry::find(const std::string& name) const {

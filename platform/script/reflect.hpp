@@ -3,10 +3,12 @@
 
 #include <array>
 #include <cstddef>
-#include <functional>
+#include <cstring>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <typeindex>
 #include <unordered_map>
@@ -35,35 +37,103 @@ enum class FieldKind {
 
 const char* to_string(FieldKind kind);
 
+// A class's own function behind a signature that every class shares: the function, kept as an
+// untyped pointer, and the one that calls it with the component as its own class. Registering
+// a class then makes no object per function, and the start runs no code per class to copy them.
+template <class Signature>
+class ClassFunction;
+template <class R, class C, class... A>
+class ClassFunction<R(C&, A...)> {
+ public:
+  ClassFunction() = default;
+  template <class T>
+  explicit ClassFunction(R (*own)(T&, A...))
+      : own_(reinterpret_cast<void (*)()>(own)), call_(&call_as<T>) {}
+
+  explicit operator bool() const { return call_ != nullptr; }
+  R operator()(C& component, A... args) const { return call_(own_, component, args...); }
+
+ private:
+  template <class T>
+  static R call_as(void (*own)(), C& component, A... args) {
+    return reinterpret_cast<R (*)(T&, A...)>(own)(static_cast<T&>(component), args...);
+  }
+
+  void (*own_)() = nullptr;
+  R (*call_)(void (*)(), C&, A...) = nullptr;
+};
+
+// A member pointer kept as bytes, so that one FieldInfo holds any class's (a data member's
+// pointer is its offset: 4 or 8 bytes).
+using MemberBytes = std::array<unsigned char, 8>;
+template <class P>
+MemberBytes member_bytes(P member) {
+  static_assert(sizeof(P) <= sizeof(MemberBytes) && std::is_trivially_copyable_v<P>);
+  MemberBytes bytes{};
+  std::memcpy(bytes.data(), &member, sizeof member);
+  return bytes;
+}
+template <class P>
+P member_of(const MemberBytes& bytes) {
+  P member;
+  std::memcpy(&member, bytes.data(), sizeof member);
+  return member;
+}
+
 struct FieldInfo {
   std::string name;
   FieldKind kind;
-  std::function<void*(Component&)> address;
+  // How address() reaches the field in a component of its class, from the member pointers and
+  // the index below (set by ClassBuilder).
+  void* (*reach)(Component&, const FieldInfo&) = nullptr;
+  MemberBytes member{};
+  MemberBytes element_member{};  // a member of the element, for a table spread over fields
+  std::size_t index = 0;         // the element, for a field that is one element of a container
   // For ComponentRef: the component of that type on an object, or null.
-  std::function<Component*(const GameObject&)> find_component;
-  std::string component_type;
+  Component* (*find_component)(const GameObject&) = nullptr;
+  std::string component_type{};
   // For numbers and vectors (each component): the values a content file may give.
-  Range range;
+  Range range{};
+
+  void* address(Component& component) const { return reach(component, *this); }
+};
+
+// A method that content files name: a member function, or one of a family of numbered methods
+// that share one body, called with its number.
+struct MethodInfo {
+  ClassFunction<void(Component&, int)> call;
+  int number = 0;
+  void operator()(Component& component) const { call(component, number); }
 };
 
 struct ClassInfo {
   std::string name;
   std::type_index type = typeid(void);
-  std::function<std::unique_ptr<Component>()> create;
-  std::function<std::unique_ptr<Component>(const Component&)> copy;
+  // Makes a component of the class from the arguments it was registered with.
+  std::unique_ptr<Component> (*make)(const void* arguments) = nullptr;
+  std::shared_ptr<const void> arguments;
+  std::unique_ptr<Component> (*copy)(const Component&) = nullptr;
   std::vector<FieldInfo> fields;
-  std::unordered_map<std::string, std::function<void(Component&)>> methods;
+  std::unordered_map<std::string, MethodInfo> methods;
   // Components with a shape that fields cannot describe (colliders, clips) read their own JSON,
   // after every object of the file exists.
-  std::function<void(Component&, const nlohmann::json&, LoadContext&)> load;
+  ClassFunction<void(Component&, const nlohmann::json&, LoadContext&)> load;
   // Keys of the component's JSON that load() reads, so the loader does not call them unknown.
   std::vector<std::string> load_keys;
   // What load() reads, written into the scene's compact form and read back from it
   // (platform/assets/compact.hpp); every class with a load() has both.
-  std::function<void(const Component&, CompactWriter&)> write_compact;
-  std::function<void(Component&, CompactReader&)> read_compact;
+  ClassFunction<void(const Component&, CompactWriter&)> write_compact;
+  ClassFunction<void(Component&, CompactReader&)> read_compact;
 
+  std::unique_ptr<Component> create() const { return make(arguments.get()); }
   const FieldInfo* field(const std::string& field_name) const;
+
+  // What ClassBuilder adds, out of line: a class's registration is then a list of short calls,
+  // which is less code for the browser to compile before the game's first frame.
+  FieldInfo& add_field(std::string_view field_name, FieldKind kind,
+                       void* (*reach)(Component&, const FieldInfo&), MemberBytes member);
+  void add_method(std::string_view method_name, ClassFunction<void(Component&, int)> call,
+                  int number = 0);
 };
 
 template <class T>
@@ -99,11 +169,10 @@ class ClassBuilder {
   }
   template <class C>
   requires std::is_base_of_v<Component, C> ClassBuilder& field(const char* name, C* T::*m) {
-    add(name, FieldKind::ComponentRef, m);
-    info_.fields.back().find_component = [](const GameObject& o) -> Component* {
-      return o.get<C>();
-    };
-    info_.fields.back().component_type = typeid(C).name();
+    FieldInfo& f =
+        info_.add_field(name, FieldKind::ComponentRef, &reach_member<C*>, member_bytes(m));
+    f.find_component = [](const GameObject& o) -> Component* { return o.get<C>(); };
+    f.component_type = typeid(C).name();
     return *this;
   }
 
@@ -112,74 +181,68 @@ class ClassBuilder {
   // container must hold the element whenever the field is read or set.
   template <class C>
   requires requires(C& c) { c.at(std::size_t{}); }
-  ClassBuilder& field(std::string name, C T::*m, std::size_t index) {
-    info_.fields.push_back({std::move(name),
-                            kind_of<typename C::value_type>(),
-                            [m, index](Component& c) {
-                              return static_cast<void*>(&(static_cast<T&>(c).*m).at(index));
-                            },
-                            {},
-                            {},
-                            {}});
+  ClassBuilder& field(std::string_view name, C T::*m, std::size_t index) {
+    info_.add_field(name, kind_of<typename C::value_type>(), &reach_element<C>, member_bytes(m))
+        .index = index;
     return *this;
   }
 
   // One member of one element of a member array of structs, under a name of its own
   // ("manball" for skins[0].sprite), for scripts whose scene contract spreads a table over fields.
   template <class S, std::size_t N, class E>
-  ClassBuilder& field(std::string name, std::array<S, N> T::*m, std::size_t index, E S::*member) {
-    info_.fields.push_back({std::move(name),
-                            kind_of<E>(),
-                            [m, index, member](Component& c) {
-                              return static_cast<void*>(
-                                  &((static_cast<T&>(c).*m).at(index).*member));
-                            },
-                            {},
-                            {},
-                            {}});
+  ClassBuilder& field(std::string_view name, std::array<S, N> T::*m, std::size_t index,
+                      E S::*member) {
+    FieldInfo& f =
+        info_.add_field(name, kind_of<E>(), &reach_element_member<S, N, E>, member_bytes(m));
+    f.element_member = member_bytes(member);
+    f.index = index;
     return *this;
   }
 
   template <auto M>
   ClassBuilder& method(const char* name) {
-    info_.methods[name] = [](Component& c) { (static_cast<T&>(c).*M)(); };
+    info_.add_method(name, ClassFunction<void(Component&, int)>(+[](T& t, int) { (t.*M)(); }));
     return *this;
   }
-  // A method built at registration, for families of numbered methods that share one body.
-  ClassBuilder& method(std::string name, std::function<void(T&)> fn) {
-    info_.methods[std::move(name)] = [fn = std::move(fn)](Component& c) { fn(static_cast<T&>(c)); };
+  // One of a family of numbered methods that share one body: it is called with its number.
+  ClassBuilder& method(std::string_view name, void (*body)(T&, int), int number) {
+    info_.add_method(name, ClassFunction<void(Component&, int)>(body), number);
     return *this;
   }
 
-  ClassBuilder& loader(std::function<void(T&, const nlohmann::json&, LoadContext&)> fn,
+  ClassBuilder& loader(void (*load)(T&, const nlohmann::json&, LoadContext&),
                        std::vector<std::string> keys) {
-    info_.load = [fn = std::move(fn)](Component& c, const nlohmann::json& j, LoadContext& ctx) {
-      fn(static_cast<T&>(c), j, ctx);
-    };
+    info_.load = ClassFunction<void(Component&, const nlohmann::json&, LoadContext&)>(load);
     info_.load_keys = std::move(keys);
     return *this;
   }
 
   // The compact form of what loader() reads.
   ClassBuilder& compact(void (*write)(const T&, CompactWriter&), void (*read)(T&, CompactReader&)) {
-    info_.write_compact = [write](const Component& c, CompactWriter& out) {
-      write(static_cast<const T&>(c), out);
-    };
-    info_.read_compact = [read](Component& c, CompactReader& in) { read(static_cast<T&>(c), in); };
+    info_.write_compact = ClassFunction<void(const Component&, CompactWriter&)>(write);
+    info_.read_compact = ClassFunction<void(Component&, CompactReader&)>(read);
     return *this;
   }
 
  private:
   template <class M>
   ClassBuilder& add(const char* name, FieldKind kind, M T::*m, Range range = {}) {
-    info_.fields.push_back(
-        {name,
-         kind,
-         [m](Component& c) { return static_cast<void*>(&(static_cast<T&>(c).*m)); },
-         {},
-         {},
-         range});
+    info_.add_field(name, kind, &reach_member<M>, member_bytes(m)).range = range;
     return *this;
+  }
+
+  template <class M>
+  static void* reach_member(Component& c, const FieldInfo& f) {
+    return static_cast<void*>(&(static_cast<T&>(c).*member_of<M T::*>(f.member)));
+  }
+  template <class C>
+  static void* reach_element(Component& c, const FieldInfo& f) {
+    return static_cast<void*>(&(static_cast<T&>(c).*member_of<C T::*>(f.member)).at(f.index));
+  }
+  template <class S, std::size_t N, class E>
+  static void* reach_element_member(Component& c, const FieldInfo& f) {
+    auto& table = static_cast<T&>(c).*member_of<std::array<S, N> T::*>(f.member);
+    return static_cast<void*>(&(table.at(f.index).*member_of<E S::*>(f.element_member)));
   }
 
   template <class E>
@@ -214,14 +277,21 @@ class Registry final : public ComponentClasses {
   // fields depend on the content (one per level) is made from, and reflects, the arguments.
   template <class T, class... Args>
   void add(const std::string& name, const Args&... args) {
-    ClassInfo info;
-    info.name = name;
-    info.type = typeid(T);
-    info.create = [args...] { return std::make_unique<T>(args...); };
-    info.copy = [](const Component& c) { return std::make_unique<T>(static_cast<const T&>(c)); };
+    ClassInfo& info = add_class(name, typeid(T));
+    if constexpr (sizeof...(Args) == 0) {
+      info.make = [](const void*) -> std::unique_ptr<Component> { return std::make_unique<T>(); };
+    } else {
+      info.arguments = std::make_shared<const std::tuple<Args...>>(args...);
+      info.make = [](const void* kept) -> std::unique_ptr<Component> {
+        return std::apply([](const Args&... a) { return std::make_unique<T>(a...); },
+                          *static_cast<const std::tuple<Args...>*>(kept));
+      };
+    }
+    info.copy = [](const Component& c) -> std::unique_ptr<Component> {
+      return std::make_unique<T>(static_cast<const T&>(c));
+    };
     ClassBuilder<T> builder(info);
     if constexpr (requires { T::reflect(builder, args...); }) T::reflect(builder, args...);
-    insert(std::move(info));
   }
 
   const ClassInfo* find(const std::string& name) const;
@@ -233,7 +303,8 @@ class Registry final : public ComponentClasses {
   void remap_fields(Component& component, const CloneMap& map) const override;
 
  private:
-  void insert(ClassInfo info);
+  // A new class, empty, in its place in the registry.
+  ClassInfo& add_class(const std::string& name, std::type_index type);
 
   std::vector<std::unique_ptr<ClassInfo>> classes_;
   std::unordered_map<std::string, const ClassInfo*> by_name_;
