@@ -262,22 +262,47 @@ void Painter::outlined(std::span<const Vec2> points, const Paint& paint, float w
 
 void Painter::triangles(SDL_Texture* texture, std::span<const SDL_Vertex> vertices,
                         std::span<const int> indices, const Affine& place) {
+  use_texture(texture ? texture : plain_texture_);
+  const std::size_t base = vertices_.size();
+  place_vertices(texture, vertices, place, vertices_);
+  add_indices(base, indices);
+}
+
+void Painter::place_vertices(SDL_Texture* texture, std::span<const SDL_Vertex> vertices,
+                             const Affine& place, std::vector<SDL_Vertex>& out) const {
   const bool plain = !texture;
-  use_texture(plain ? plain_texture_ : texture);
-  const std::size_t base = vertices_.size(), first = indices_.size();
   const SDL_Color t = colour({1, 1, 1, 1});
   const bool tinted = t.r != 255 || t.g != 255 || t.b != 255 || t.a != 255;
   const auto times = [](Uint8 a, Uint8 b) { return static_cast<Uint8>((a * b + 127) / 255); };
-  vertices_.resize(base + vertices.size());
-  SDL_Vertex* out = vertices_.data() + base;
+  const std::size_t base = out.size();
+  out.resize(base + vertices.size());
+  SDL_Vertex* at = out.data() + base;
   for (SDL_Vertex v : vertices) {
     v.position = place.apply({v.position.x, v.position.y});
     if (plain) v.tex_coord = plain_uv_;
     if (tinted)
       v.color = {times(v.color.r, t.r), times(v.color.g, t.g), times(v.color.b, t.b),
                  times(v.color.a, t.a)};
+    *at++ = v;
+  }
+}
+
+void Painter::placed_triangles(SDL_Texture* texture, std::span<const SDL_Vertex> placed,
+                               std::span<const int> indices, SDL_FPoint by) {
+  use_texture(texture ? texture : plain_texture_);
+  const std::size_t base = vertices_.size();
+  vertices_.resize(base + placed.size());
+  SDL_Vertex* out = vertices_.data() + base;
+  for (SDL_Vertex v : placed) {
+    v.position.x += by.x;
+    v.position.y += by.y;
     *out++ = v;
   }
+  add_indices(base, indices);
+}
+
+void Painter::add_indices(std::size_t base, std::span<const int> indices) {
+  const std::size_t first = indices_.size();
   indices_.resize(first + indices.size());
   int* at = indices_.data() + first;
   for (int i : indices) *at++ = static_cast<int>(base) + i;

@@ -129,6 +129,14 @@ class Painter {
   // screen and their colours tinted.
   void triangles(SDL_Texture* texture, std::span<const SDL_Vertex> vertices,
                  std::span<const int> indices, const Affine& place);
+  // The vertices of such triangles as triangles() would queue them now (placed, tinted, plain
+  // ones on the plain texel), added to out: kept, they can be queued again by
+  // placed_triangles() while the tint and the plain texel stay the same.
+  void place_vertices(SDL_Texture* texture, std::span<const SDL_Vertex> vertices,
+                      const Affine& place, std::vector<SDL_Vertex>& out) const;
+  // Triangles from vertices made by place_vertices(), moved on the screen by one offset.
+  void placed_triangles(SDL_Texture* texture, std::span<const SDL_Vertex> placed,
+                        std::span<const int> indices, SDL_FPoint by);
   // An opaque screen rectangle (no blending, no tint), in order with the rest.
   void fill_rect(const SDL_FRect& rect, Color color);
   // Cuts what follows to a screen rectangle; null ends the cut.
@@ -139,12 +147,15 @@ class Painter {
   // for far less than a batch for each run of shapes. Null: plain shapes draw untextured.
   void set_plain_texel(SDL_Texture* texture, SDL_FPoint uv);
   SDL_Texture* plain_texture() const { return plain_texture_; }
+  SDL_FPoint plain_uv() const { return plain_uv_; }
 
  private:
   SDL_Color colour(Color c) const;
   int vertex(SDL_FPoint p, Color c);
   void use_texture(SDL_Texture* texture);
   void use_plain() { use_texture(plain_texture_); }
+  // The indices of triangles whose first vertex is at base.
+  void add_indices(std::size_t base, std::span<const int> indices);
 
   RendererCanvas own_;
   Canvas* out_;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <span>
 #include <stdexcept>
 #include <string>
 
@@ -219,20 +220,29 @@ void SpriteAtlas::draw(art::Painter& painter, std::string_view name, const art::
       if (!on_screen({place.tx, place.ty}, r.reach)) continue;
       painter.set_tint(tint);
       r.baked->last_used = frame_;
-      draw_pieces(painter, *r.baked, place);
+      draw_kept(painter, r, place);
       continue;
     }
+    const SDL_FPoint centre = parts[i].place.apply({0, 0});
+    const float reach = reach_of(parts[i]);
+    // Unseen: not even baked (nor copied: most of a level's parts are off the screen).
+    if (!on_screen({centre.x + moved.x, centre.y + moved.y}, reach)) continue;
     art::SpritePart part = parts[i];
     part.place.tx += moved.x;
     part.place.ty += moved.y;
-    const float reach = reach_of(part);
-    if (!on_screen(part.place.apply({0, 0}), reach)) continue;  // unseen: not even baked
     painter.set_tint(tint);
     if (part.cut.w > 0) painter.clip(&part.cut);
     Baked* baked = draw_part(painter, part, style.time, {object, static_cast<int>(i)});
     if (part.cut.w > 0) painter.clip(nullptr);
     // Where the kept part lies, unmoved: moved later, it lands where it would if drawn afresh.
-    if (kept && baked) kept->resolved[i] = {baked, epoch_, baked_place(*baked, parts[i]), reach};
+    if (kept && baked) {
+      Resolved& r = kept->resolved[i];
+      r.baked = baked;
+      r.epoch = epoch_;
+      r.place = baked_place(*baked, parts[i]);
+      r.reach = reach;
+      r.vertices.clear();  // placed afresh from this bake
+    }
   }
   painter.set_tint(old_tint);
 }
@@ -330,29 +340,71 @@ SpriteAtlas::Baked* SpriteAtlas::draw_part(art::Painter& painter, const art::Spr
   return exact ? &m : nullptr;
 }
 
-void SpriteAtlas::draw_pieces(art::Painter& painter, const Baked& m, art::Affine place) const {
-  // Upright at the scale it was baked at, an image lands on whole pixels: drawn pixel for pixel.
+art::Affine SpriteAtlas::on_pixels(const Baked& m, art::Affine place) {
   const auto one = [](float v) { return std::abs(std::abs(v) - 1) < 1e-3f; };
   if (m.images && one(place.a) && one(place.d) && std::abs(place.b) < 1e-3f &&
       std::abs(place.c) < 1e-3f) {
     place.tx = std::round(place.tx);
     place.ty = std::round(place.ty);
   }
+  return place;
+}
+
+SDL_FRect SpriteAtlas::screen_bounds(const SDL_FRect& b, const art::Affine& place) {
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  for (Vec2 c :
+       {Vec2{b.x, b.y}, Vec2{b.x + b.w, b.y}, Vec2{b.x, b.y + b.h}, Vec2{b.x + b.w, b.y + b.h}}) {
+    const SDL_FPoint q = place.apply(c);
+    x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
+  }
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool SpriteAtlas::overlaps_screen(const SDL_FRect& r) const {
+  return !(screen_.w > 0) || !(r.x + r.w < screen_.x || r.y + r.h < screen_.y ||
+                               r.x > screen_.x + screen_.w || r.y > screen_.y + screen_.h);
+}
+
+void SpriteAtlas::draw_pieces(art::Painter& painter, const Baked& m, art::Affine place) const {
+  place = on_pixels(m, place);
   for (const Baked::Piece& piece : m.pieces) {
-    if (screen_.w > 0) {
-      float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
-      const SDL_FRect& b = piece.bounds;
-      for (Vec2 c : {Vec2{b.x, b.y}, Vec2{b.x + b.w, b.y}, Vec2{b.x, b.y + b.h},
-                     Vec2{b.x + b.w, b.y + b.h}}) {
-        const SDL_FPoint q = place.apply(c);
-        x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x),
-        y1 = std::max(y1, q.y);
-      }
-      if (x1 < screen_.x || y1 < screen_.y || x0 > screen_.x + screen_.w ||
-          y0 > screen_.y + screen_.h)
-        continue;
-    }
+    if (screen_.w > 0 && !overlaps_screen(screen_bounds(piece.bounds, place))) continue;
     painter.triangles(piece.texture, piece.vertices, piece.indices, place);
+  }
+}
+
+// The kept vertices hold while the bake, the tint and the plain texel do (a new bake or page
+// comes with a new Resolved): the placement then differs only by its offset.
+void SpriteAtlas::draw_kept(art::Painter& painter, Resolved& r, art::Affine place) const {
+  const Baked& m = *r.baked;
+  place = on_pixels(m, place);
+  const Color tint = painter.tint();
+  const SDL_FPoint uv = painter.plain_uv();
+  if (r.vertices.empty() || !(r.tint == tint) || r.plain != painter.plain_texture() ||
+      r.plain_uv.x != uv.x || r.plain_uv.y != uv.y) {
+    r.vertices.clear();
+    r.bounds.clear();
+    for (const Baked::Piece& piece : m.pieces) {
+      r.bounds.push_back(screen_bounds(piece.bounds, place));
+      painter.place_vertices(piece.texture, piece.vertices, place, r.vertices);
+    }
+    r.at = {place.tx, place.ty};
+    r.tint = tint;
+    r.plain = painter.plain_texture();
+    r.plain_uv = uv;
+  }
+  const SDL_FPoint by{place.tx - r.at.x, place.ty - r.at.y};
+  std::size_t first = 0;
+  for (std::size_t k = 0; k < m.pieces.size(); ++k) {
+    const Baked::Piece& piece = m.pieces[k];
+    const std::size_t n = piece.vertices.size();
+    SDL_FRect b = r.bounds[k];
+    b.x += by.x;
+    b.y += by.y;
+    if (overlaps_screen(b))
+      painter.placed_triangles(piece.texture, std::span(r.vertices).subspan(first, n),
+                               piece.indices, by);
+    first += n;
   }
 }
 

@@ -90,6 +90,7 @@ class SpriteAtlas : public ImageHost {
   };
 
   struct Sprite;
+  struct Resolved;
   // kept: the object's sprite when its parts are the ones it kept, only moved; else null.
   const std::vector<art::SpritePart>& parts_of(std::string_view name, const art::SpriteFrame& frame,
                                                float time, const void* object, SDL_FPoint& moved,
@@ -103,6 +104,12 @@ class SpriteAtlas : public ImageHost {
   Baked* draw_part(art::Painter& painter, const art::SpritePart& part, float time, Instance who);
   // The baked pieces on the screen, place taking the bake's pixel space there.
   void draw_pieces(art::Painter& painter, const Baked& baked, art::Affine place) const;
+  // The same for a still sprite's part, from the vertices it kept when it only moved.
+  void draw_kept(art::Painter& painter, Resolved& part, art::Affine place) const;
+  // Where the bake's pixel space goes: images upright at their scale land on whole pixels.
+  static art::Affine on_pixels(const Baked& baked, art::Affine place);
+  static SDL_FRect screen_bounds(const SDL_FRect& bounds, const art::Affine& place);
+  bool overlaps_screen(const SDL_FRect& rect) const;
   // The part baked at the step it is drawn from now, baked first if need be; exact: whether
   // that is its exact step.
   Baked& baked_for(const art::SpritePart& part, Instance who, bool& exact);
@@ -146,6 +153,14 @@ class SpriteAtlas : public ImageHost {
     long epoch = 0;          // the atlas's epoch_ when found
     art::Affine place;       // the bake's pixel space onto the screen
     float reach = 0;         // how far from its centre it can draw, in pixels
+    // Its pieces' vertices as last queued (on the screen, tinted) and their bounds there: while
+    // the part only moves they are queued again, moved, instead of being placed afresh.
+    std::vector<SDL_Vertex> vertices;  // empty: placed afresh at the next draw
+    std::vector<SDL_FRect> bounds;     // by piece
+    SDL_FPoint at{0, 0};               // the placement's offset they were made at
+    Color tint;
+    SDL_Texture* plain = nullptr;  // the painter's plain texel then
+    SDL_FPoint plain_uv{0, 0};
   };
   // An object's sprite as last taken apart: its parts where its frame then was.
   struct Sprite {

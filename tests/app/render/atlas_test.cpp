@@ -151,21 +151,34 @@ TEST_F(AtlasTest, MakesEachPartOnceAndAgainForAnotherDensity) {
   EXPECT_GT(renderer.atlas()->version(), version);
 }
 
-// The ground's hundreds of parts are kept while it only moves on the screen, and drawn where
-// it now is.
+// The ground's hundreds of parts are kept, and their vertices on the screen with them, while
+// it only moves on the screen: it draws where it now is, and in its new tint once that changes.
 TEST_F(AtlasTest, ASpriteThatMovesDrawsWhereItIsNow) {
   SoftwareTarget target(1280, 720);
   SceneRenderer renderer(target.renderer(), nullptr);
   Discard nothing;
-  renderer.draw(session.scene(), 0, 1280, 720, nothing);
   GameObject& ground = *session.scene().find_with_name("Ground");
-  ground.transform().set_local_position(ground.transform().local_position() + Vec3{0.37f, 0.5f, 0});
-  renderer.draw(session.scene(), 0);
-  SDL_RenderFlush(target.renderer());
-  SoftwareTarget fresh(1280, 720);
-  SceneRenderer(fresh.renderer(), nullptr).draw(session.scene(), 0);
-  SDL_RenderFlush(fresh.renderer());
-  EXPECT_LT(differing_pixels(target, fresh, 1280, 720), 1280 * 720 / 1000);
+  const auto move = [&](Vec3 by) {
+    ground.transform().set_local_position(ground.transform().local_position() + by);
+  };
+  // Pixels that differ from a frame drawn afresh, after a frame that kept the ground's vertices.
+  const auto differing_after = [&](const auto& change) {
+    renderer.draw(session.scene(), 0, 1280, 720, nothing);
+    change();
+    renderer.draw(session.scene(), 0);
+    SDL_RenderFlush(target.renderer());
+    SoftwareTarget fresh(1280, 720);
+    SceneRenderer(fresh.renderer(), nullptr).draw(session.scene(), 0);
+    SDL_RenderFlush(fresh.renderer());
+    return differing_pixels(target, fresh, 1280, 720);
+  };
+  renderer.draw(session.scene(), 0, 1280, 720, nothing);  // makes the atlas
+  EXPECT_LT(differing_after([&] { move({0.37f, 0.5f, 0}); }), 1280 * 720 / 1000);
+  EXPECT_LT(differing_after([&] {
+              ground.get<SpriteDisplay>()->tint = Color{0.2f, 0.4f, 1, 0.8f};
+              move({-0.61f, 0.25f, 0});
+            }),
+            1280 * 720 / 1000);
 }
 
 // A ball shown once the atlas is made draws from triangles, cheap to make, while it may still
