@@ -313,9 +313,12 @@ void SceneRenderer::label(art::Painter& painter, const GameObject& object, const
 
 const TextLayout& SceneRenderer::laid_out(Label& l, std::string_view text, float w, float h,
                                           float px, Color color, TextLabel::Align align) {
-  if (l.text == text && l.px == px && l.w == w && l.h == h && l.color == color &&
-      l.align == align && font_->current(l.layout))
+  // A label that fades keeps its glyph quads and takes the new colour.
+  if (l.text == text && l.px == px && l.w == w && l.h == h && l.align == align &&
+      font_->current(l.layout) && (l.color == color || Font::tint(l.layout, color))) {
+    l.color = color;
     return l.layout;
+  }
   l.text = text;
   l.px = px, l.w = w, l.h = h;
   l.color = color;
@@ -354,9 +357,11 @@ void SceneRenderer::draw_turret_counter(const Scene& scene, const Screen& screen
   painter.set_tint({1, 1, 1, 1});
   draw_sprite(painter, "panel", fill_rect(box), {{1, 1, 1, 1}, time_});
   if (!font_) return;
-  const std::string text =
-      "Turrets " + std::to_string(tally->left) + " / " + std::to_string(tally->total);
-  const TextLayout& layout = laid_out(turret_counter_, text, box.width, box.height,
+  if (*tally != counted_) {
+    counted_ = *tally;
+    counter_text_ = "Turrets " + std::to_string(tally->left) + " / " + std::to_string(tally->total);
+  }
+  const TextLayout& layout = laid_out(turret_counter_, counter_text_, box.width, box.height,
                                       box.height * 0.5f, kPanelInk, TextLabel::Align::Center);
   if (layout.texture)
     painter.triangles(layout.texture, layout.vertices, layout.indices,

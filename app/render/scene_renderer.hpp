@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "app/render/atlas.hpp"
+#include "app/render/turret_counter.hpp"
 #include "app/render/view.hpp"
 #include "app/text/font.hpp"
 #include "platform/input/control_sizing.hpp"
@@ -106,6 +107,9 @@ class SceneRenderer {
   };
   std::unordered_map<const GameObject*, Label> labels_;
   Label turret_counter_;  // the HUD's count of turrets
+  // The count its text was made for, and the text, made again only when the count changes.
+  TurretTally counted_{-1, -1};
+  std::string counter_text_;
   long frame_ = 0;
 };
 

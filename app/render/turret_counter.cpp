@@ -5,8 +5,7 @@
 namespace kb {
 
 std::optional<TurretTally> turret_tally(const Scene& scene) {
-  for (const auto& o : scene.objects()) {
-    if (!o->active_in_scene()) continue;
+  for (const GameObject* o : scene.active_objects_with<LevelCompletion>()) {
     const LevelCompletion* level = o->get<LevelCompletion>();
     if (!level || !level->controls || !level->controls->active_in_scene()) continue;
     TurretTally tally;

@@ -14,6 +14,7 @@ namespace kb {
 struct TurretTally {
   int left = 0;
   int total = 0;
+  bool operator==(const TurretTally&) const = default;
 };
 std::optional<TurretTally> turret_tally(const Scene& scene);
 

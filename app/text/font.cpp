@@ -51,6 +51,23 @@ constexpr int kFewGlyphsFrom = 40;
 // it: a screen of many labels (the menu's buttons) would otherwise bake it again for each one.
 constexpr int kGrowsWholeBelow = 80;
 
+// Where the outline's copies of a line go, in outline widths: eight around, one lower down.
+constexpr SDL_FPoint kOutline[] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0},
+                                   {-1, 1},  {0, 1},  {1, 1},  {0, 2}};
+
+// A light colour gets a dark outline, which fades with it.
+bool is_light(Color c) {
+  return c.r * 0.3f + c.g * 0.59f + c.b * 0.11f > 0.6f;
+}
+Color outline_colour(Color c) {
+  return {0.12f, 0.09f, 0.2f, 0.9f * c.a};
+}
+
+SDL_Color vertex_colour(Color c) {
+  const auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255); };
+  return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
 std::vector<unsigned char> font_bytes(const std::filesystem::path& file) {
   const std::string text = read_text_file(file, "font");
   return {text.begin(), text.end()};
@@ -251,11 +268,11 @@ std::vector<std::vector<char32_t>> Font::wrap(const Atlas& a, const std::vector<
   return lines;
 }
 
-void Font::lay_out_line(const Atlas& a, const std::vector<char32_t>& line, SDL_FPoint baseline,
-                        float px, Color color, TextLayout& out) {
+int Font::lay_out_line(const Atlas& a, const std::vector<char32_t>& line, SDL_FPoint baseline,
+                       float px, Color color, TextLayout& out) {
   const float s = px / static_cast<float>(a.px);
-  const auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255); };
-  const SDL_Color c{byte(color.r), byte(color.g), byte(color.b), byte(color.a)};
+  const SDL_Color c = vertex_colour(color);
+  int quads = 0;
   // From the glyph image's pixels to the texture's 0..1.
   const float iw = a.uv.w / static_cast<float>(a.width), ih = a.uv.h / static_cast<float>(a.height);
   float x = 0;
@@ -275,16 +292,10 @@ void Font::lay_out_line(const Atlas& a, const std::vector<char32_t>& line, SDL_F
     corner(q.x1, q.y1, q.s1, q.t1);
     corner(q.x0, q.y1, q.s0, q.t1);
     out.indices.insert(out.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    ++quads;
   }
+  return quads;
 }
-
-namespace {
-
-// Where the outline's copies of a line go, in outline widths: eight around, one lower down.
-constexpr SDL_FPoint kOutline[] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0},
-                                   {-1, 1},  {0, 1},  {1, 1},  {0, 2}};
-
-}  // namespace
 
 void Font::lay_out(std::string_view utf8, float box_w, float box_h, float px, Color color,
                    TextAlign align, TextLayout& out) {
@@ -292,6 +303,8 @@ void Font::lay_out(std::string_view utf8, float box_w, float box_h, float px, Co
   out.indices.clear();
   out.texture = nullptr;
   out.bounds = {0, 0, 0, 0};
+  out.line_quads.clear();
+  out.outlined = is_light(color);
   if (!(px > 0.5f) || utf8.empty()) {
     out.generation = generation_;
     return;
@@ -305,21 +318,20 @@ void Font::lay_out(std::string_view utf8, float box_w, float box_h, float px, Co
   const float s = px / static_cast<float>(a.px);
   const float line_h = a.line_height * s;
   float top = (box_h - line_h * static_cast<float>(lines.size())) * 0.5f;
-  const bool light = color.r * 0.3f + color.g * 0.59f + color.b * 0.11f > 0.6f;
   for (const auto& line : lines) {
     const float w = line_width(a, line, px);
     float x = 0;
     if (align == TextAlign::Center) x += (box_w - w) * 0.5f;
     if (align == TextAlign::Right) x += box_w - w;
     const SDL_FPoint baseline{x, top + a.ascent * s};
-    if (light) {
+    if (out.outlined) {
       // A dark outline all round, heavier below: light text reads on any backdrop.
       const float d = std::clamp(px * 0.04f, 1.0f, 3.0f);
-      const Color dark{0.12f, 0.09f, 0.2f, 0.9f * color.a};
       for (const SDL_FPoint o : kOutline)
-        lay_out_line(a, line, {baseline.x + o.x * d, baseline.y + o.y * d}, px, dark, out);
+        lay_out_line(a, line, {baseline.x + o.x * d, baseline.y + o.y * d}, px,
+                     outline_colour(color), out);
     }
-    lay_out_line(a, line, baseline, px, color, out);
+    out.line_quads.push_back(lay_out_line(a, line, baseline, px, color, out));
     top += line_h;
   }
   if (out.vertices.empty()) return;
@@ -328,6 +340,20 @@ void Font::lay_out(std::string_view utf8, float box_w, float box_h, float px, Co
     x0 = std::min(x0, v.position.x), y0 = std::min(y0, v.position.y),
     x1 = std::max(x1, v.position.x), y1 = std::max(y1, v.position.y);
   out.bounds = {x0, y0, x1 - x0, y1 - y0};
+}
+
+bool Font::tint(TextLayout& layout, Color color) {
+  if (is_light(color) != layout.outlined) return false;
+  const SDL_Color main = vertex_colour(color), outline = vertex_colour(outline_colour(color));
+  std::size_t v = 0;
+  const auto paint = [&](std::size_t quads, SDL_Color c) {
+    for (const std::size_t end = v + 4 * quads; v < end; ++v) layout.vertices[v].color = c;
+  };
+  for (const int quads : layout.line_quads) {
+    if (layout.outlined) paint(std::size(kOutline) * static_cast<std::size_t>(quads), outline);
+    paint(static_cast<std::size_t>(quads), main);
+  }
+  return true;
 }
 
 void Font::draw(art::Painter& painter, std::string_view utf8, const SDL_FRect& box, float px,

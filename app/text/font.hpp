@@ -35,6 +35,10 @@ struct TextLayout {
   std::vector<int> indices;
   SDL_FRect bounds{0, 0, 0, 0};  // of the quads, against the box's top left
   long generation = -1;
+  // The glyph quads of each line, whose vertices follow one another line by line, each line's
+  // outline copies (when it has them) before the line itself: what a new colour re-tints.
+  std::vector<int> line_quads;
+  bool outlined = false;
 };
 
 // Text from one TrueType font, drawn from glyph atlases baked on demand at a few pixel sizes
@@ -57,6 +61,10 @@ class Font {
                TextAlign align, TextLayout& out);
   // Whether a layout still points at the font's glyph images.
   bool current(const TextLayout& layout) const;
+  // Gives a layout another colour, the same vertices as laying it out in that colour would
+  // make; false, with the layout as it was, when the colour needs another layout (a light
+  // colour has an outline, a dark one none).
+  static bool tint(TextLayout& layout, Color color);
   // Lays text out in a screen box and draws it.
   void draw(art::Painter& painter, std::string_view utf8, const SDL_FRect& box, float px,
             Color color, TextAlign align);
@@ -75,8 +83,9 @@ class Font {
   std::vector<std::vector<char32_t>> wrap(const Atlas& atlas, const std::vector<char32_t>& text,
                                           float px, float width);
   float line_width(const Atlas& atlas, const std::vector<char32_t>& line, float px);
-  void lay_out_line(const Atlas& atlas, const std::vector<char32_t>& line, SDL_FPoint baseline,
-                    float px, Color color, TextLayout& out);
+  // Returns the glyph quads it added.
+  int lay_out_line(const Atlas& atlas, const std::vector<char32_t>& line, SDL_FPoint baseline,
+                   float px, Color color, TextLayout& out);
   void forget_hosted();
 
   SDL_Renderer* renderer_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,42 @@ TEST(Font, KeptLayoutsLastAsLongAsTheGlyphImagesTheyPointInto) {
   EXPECT_NE(turkish.texture, host.texture);  // no room: the font's own texture
   EXPECT_NE(turkish.texture, nullptr);
   font.set_host(nullptr);
+}
+
+bool same_vertices(const TextLayout& a, const TextLayout& b) {
+  const auto same = [](const SDL_Vertex& v, const SDL_Vertex& w) {
+    return v.position.x == w.position.x && v.position.y == w.position.y && v.color.r == w.color.r &&
+           v.color.g == w.color.g && v.color.b == w.color.b && v.color.a == w.color.a &&
+           v.tex_coord.x == w.tex_coord.x && v.tex_coord.y == w.tex_coord.y;
+  };
+  return a.vertices.size() == b.vertices.size() && a.indices == b.indices &&
+         std::equal(a.vertices.begin(), a.vertices.end(), b.vertices.begin(), same);
+}
+
+// A fading label keeps its quads: tinting gives what laying out in the new colour gives, the
+// outline fading with the text, until the colour turns from light to dark.
+TEST(Font, TintingALayoutGivesTheLayoutOfTheNewColour) {
+  SoftwareTarget target(8, 8);
+  Font font(target.renderer(), find_font());
+  const struct {
+    const char* text;
+    Color from, to;
+    bool tints;
+  } cases[] = {
+      {"Roll the ball", {1, 1, 1, 1}, {1, 1, 1, 0.37f}, true},  // light: with its outline
+      {"Two\nlines", {0.9f, 0.8f, 0.2f, 0.8f}, {0.9f, 0.8f, 0.2f, 0.05f}, true},
+      {"Turrets 3 / 5", {0.2f, 0.1f, 0.3f, 1}, {0.2f, 0.1f, 0.3f, 0.5f}, true},  // dark: none
+      {"Level 17", {1, 1, 1, 1}, {0.2f, 0.1f, 0.3f, 1}, false},
+      {"", {1, 1, 1, 1}, {1, 1, 1, 0.5f}, true},
+  };
+  for (const auto& c : cases) {
+    TextLayout tinted, fresh;
+    font.lay_out(c.text, 120, 80, 20, c.from, TextAlign::Center, tinted);
+    const TextLayout before = tinted;
+    font.lay_out(c.text, 120, 80, 20, c.to, TextAlign::Center, fresh);
+    ASSERT_EQ(Font::tint(tinted, c.to), c.tints) << c.text;
+    EXPECT_TRUE(same_vertices(tinted, c.tints ? fresh : before)) << c.text;
+  }
 }
 
 TEST(Font, RejectsAFileThatIsNotAFont) {
