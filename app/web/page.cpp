@@ -256,10 +256,9 @@ struct PageLayout {
   bool rotate_hint = false;
 };
 
-// The page's layout as last read, read again only when it may have changed.
-const PageLayout& page_layout() {
+// The page's layout as layout_changed() last read it.
+PageLayout& page_layout() {
   static PageLayout layout;
-  if (page_layout_changed()) layout.rotate_hint = read_page_layout(layout.insets) != 0;
   return layout;
 }
 
@@ -314,6 +313,13 @@ FileOps& save_file_ops() {
 std::function<void()> save_folder_request() {
   if (!save_folder_can_be_asked()) return {};
   return [] { ask_for_save_folder(); };
+}
+
+bool layout_changed() {
+  if (!page_layout_changed()) return false;
+  PageLayout& layout = page_layout();
+  layout.rotate_hint = read_page_layout(layout.insets) != 0;
+  return true;
 }
 
 void read_safe_area(Screen& screen) {

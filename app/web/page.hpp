@@ -24,11 +24,19 @@ FileOps& save_file_ops();
 // the browser cannot pass the request on.
 std::function<void()> save_folder_request();
 
+// Whether the page's layout may have changed since the last call (always on the first): a
+// resize, a turn of the phone, or another output size of the canvas. The safe area and the
+// rotate hint are read again then, and only then: reading the layout makes the browser lay
+// the page out again.
+bool layout_changed();
+
 // Sets the screen's safe-area insets from the page's env(safe-area-inset-*), in output pixels
-// (the screen's width and height are the canvas's output size).
+// (the screen's width and height are the canvas's output size), as layout_changed() last read
+// them.
 void read_safe_area(Screen& screen);
 
-// Whether the page asks the player to turn the phone (the game waits meanwhile).
+// Whether the page asks the player to turn the phone (the game waits meanwhile), as
+// layout_changed() last read it.
 bool rotate_hint_showing();
 
 // Marks a step of the page's start (performance.mark), for the start's figures: where the time

@@ -11,6 +11,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "app/headless/level_run.hpp"
 #include "app/headless/live_reload.hpp"
@@ -277,6 +278,12 @@ class App {
 
   // The output's size and density, for the renderer and the hit areas.
   void fit() {
+#ifdef __EMSCRIPTEN__
+    // On a page the sizes change only with its layout, which the page tells, or with the
+    // window's own events: asking SDL for them is a call out of the game's code each.
+    const bool page_changed = web::layout_changed();
+    if (!std::exchange(window_changed_, false) && !page_changed) return;
+#endif
     int ow = 0, oh = 0, ww = 0, wh = 0;
     SDL_GetRendererOutputSize(w_.renderer, &ow, &oh);
     SDL_GetWindowSize(w_.window, &ww, &wh);
@@ -310,7 +317,10 @@ class App {
     if (e.type == SDL_QUIT) running_ = false;
     if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET)
       presenter_.invalidate();
-    if (e.type == SDL_WINDOWEVENT) window_event(e.window.event);
+    if (e.type == SDL_WINDOWEVENT) {
+      window_changed_ = true;
+      window_event(e.window.event);
+    }
     if (e.type == SDL_KEYDOWN && !e.key.repeat &&
         (e.key.keysym.sym == SDLK_F11 ||
          (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
@@ -378,6 +388,7 @@ class App {
   bool running_ = true;
   bool hidden_ = false;
   bool background_ = false;
+  bool window_changed_ = true;  // a window event since the sizes were last read
 };
 
 // Everything a running game owns, in the order it is built.
