@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <ostream>
 #include <utility>
 #ifndef __EMSCRIPTEN__
@@ -23,12 +22,13 @@ bool is_music(const std::string& name) {
   return name.rfind("music_", 0) == 0;
 }
 
-// The louder of the active music sources of the scene: its sound and volume.
-std::pair<std::string, float> wanted_music(const Scene& scene) {
-  std::pair<std::string, float> best{"", 0};
+// The louder of the active music sources of the scene: its sound (none: empty) and volume.
+std::pair<const std::string*, float> wanted_music(const Scene& scene) {
+  static const std::string none;
+  std::pair<const std::string*, float> best{&none, 0};
   for (const GameObject* o : scene.active_objects_with<SoundSource>()) {
     const SoundSource* s = o->get<SoundSource>();
-    if (is_music(s->sound) && s->volume > best.second) best = {s->sound, s->volume};
+    if (is_music(s->sound) && s->volume > best.second) best = {&s->sound, s->volume};
   }
   return best;
 }
@@ -75,7 +75,13 @@ bool Mixer::open(std::ostream& warn) {
   SDL_AudioSpec want{}, have{};
   want.freq = rate_;
   want.format = AUDIO_F32SYS;
+#ifdef __EMSCRIPTEN__
+  // Every channel carries the same mix, and the page's audio graph plays a mono source on both
+  // speakers as it is: one channel halves what the page copies out of the game for each buffer.
+  want.channels = 1;
+#else
   want.channels = 2;
+#endif
   want.samples = 1024;
   want.callback = &Mixer::callback;
   want.userdata = this;
@@ -108,7 +114,7 @@ void Mixer::update(Scene& scene) {
   for (const auto& p : played)
     if (!is_music(p.sound)) play(p.sound, p.volume);
   const auto [music, volume] = wanted_music(scene);
-  set_music(music, volume * listener->volume());
+  set_music(*music, volume * listener->volume());
 }
 
 void Mixer::play(const std::string& name, float gain) {
@@ -144,9 +150,10 @@ std::vector<std::string> Mixer::music() const {
 }
 
 void Mixer::set_muted(bool muted) {
-  if (!device_) return;
+  const float gain = muted ? 0.0f : 1.0f;
+  if (!device_ || gain == gain_) return;
   SDL_LockAudioDevice(device_);
-  gain_ = muted ? 0.0f : 1.0f;
+  gain_ = gain;
   SDL_UnlockAudioDevice(device_);
 }
 
@@ -157,21 +164,25 @@ void Mixer::callback(void* self, Uint8* stream, int length) {
 }
 
 void Mixer::mix(float* out, int frames) {
-  std::memset(out, 0, sizeof(float) * static_cast<std::size_t>(frames * channels_));
-  // The output gain glides over about 20 ms, so muting never clicks.
-  const float step = 1.0f / (0.02f * static_cast<float>(rate_));
-  for (int f = 0; f < frames; ++f) {
-    current_gain_ += std::clamp(gain_ - current_gain_, -step, step);
-    float sum = 0;
-    for (Voice& v : voices_) {
-      if (v.position >= v.samples->size()) {
-        if (!v.loop) continue;
+  // Voice by voice into the frames' sums: each frame adds its voices in the same order as
+  // adding them frame by frame would, so the sums are the same to the bit.
+  sums_.assign(static_cast<std::size_t>(frames), 0.0f);
+  for (Voice& v : voices_) {
+    const std::vector<float>& samples = *v.samples;
+    for (float& sum : sums_) {
+      if (v.position >= samples.size()) {
+        if (!v.loop) break;
         v.position = 0;
       }
-      sum += (*v.samples)[v.position++] * v.gain;
+      sum += samples[v.position++] * v.gain;
     }
+  }
+  // The output gain glides over about 20 ms, so muting never clicks.
+  const float step = 1.0f / (0.02f * static_cast<float>(rate_));
+  for (const float sum : sums_) {
+    current_gain_ += std::clamp(gain_ - current_gain_, -step, step);
     const float s = std::clamp(sum * current_gain_, -1.0f, 1.0f);
-    for (int c = 0; c < channels_; ++c) out[f * channels_ + c] = s;
+    for (int c = 0; c < channels_; ++c) *out++ = s;
   }
   std::erase_if(voices_, [](const Voice& v) { return !v.loop && v.position >= v.samples->size(); });
 }

@@ -56,6 +56,7 @@ class Mixer {
   int channels_ = 2;
   std::unordered_map<std::string, std::vector<float>> bank_;
   std::vector<Voice> voices_;  // guarded by the device lock
+  std::vector<float> sums_;    // the callback's own: the frames' sums of the voices
   float gain_ = 1;             // what the output ramps towards: 0 muted, 1 otherwise
   float current_gain_ = 1;
 };
