@@ -122,10 +122,13 @@ async function scriptFigures(browser) {
         const seen = script[b][`${level} ${rate}`];
         const name = `page_script_level${level}_${cpu}`;
         print(`${name}${suffix}`, seen.map((f) => f.script), 'ms/frame', 2);
-        // Of it, the parts the game times itself; the rest is the page's events, the sound and
-        // the call into the game.
+        // Of it, the parts the game times itself.
         for (const part of ['game', 'drawing'])
           print(`${name}${suffix}.${part}`, seen.map((f) => f[part]), 'ms/frame', 2);
+        // What the page's hook does around the two: the events, the front end's own work, the
+        // sound's bookkeeping and the calls between the page and the game.
+        const rest = seen.map((f) => f.script - f.game - f.drawing);
+        print(`${name}${suffix}.rest`, rest, 'ms/frame', 2);
       }
 }
 
