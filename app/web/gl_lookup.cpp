@@ -18,8 +18,12 @@ struct GlEntry {
   __eglMustCastToProperFunctionPointerType function;
 };
 
-#define KB_GL_ENTRY(name) \
-  { #name, reinterpret_cast < __eglMustCastToProperFunctionPointerType>(&name) }
+template <typename Function>
+GlEntry entry(const char* name, Function* function) {
+  return {name, reinterpret_cast<__eglMustCastToProperFunctionPointerType>(function)};
+}
+
+#define KB_GL_ENTRY(name) entry(#name, &(name))
 
 // What SDL's GLES2 renderer and its video layer look up (glGetStringi only for GL 3 or later,
 // which WebGL 1 is not, as before).
