@@ -279,8 +279,8 @@ class App {
   // The output's size and density, for the renderer and the hit areas.
   void fit() {
 #ifdef __EMSCRIPTEN__
-    // On a page the sizes change only with its layout, which the page tells, or with the
-    // window's own events: asking SDL for them is a call out of the game's code each.
+    // On a page the sizes change only with its layout, which the page's one check a frame tells
+    // (a call out of the game's code), or with the window's own events.
     const bool page_changed = web::layout_changed();
     if (!std::exchange(window_changed_, false) && !page_changed) return;
 #endif
