@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <utility>
 
 namespace kb {
 
@@ -88,7 +89,8 @@ void FileStore::merge() {
 }
 
 void FileStore::end_frame() {
-  if (!changed_) return;
+  const bool deferred = std::exchange(defer_next_, false);
+  if (!changed_ || deferred) return;
   changed_ = false;
   if (!commit()) hand_over();
 }
