@@ -39,6 +39,12 @@ int step_of(float v, int steps) {
 int step_above(float v, int steps) {
   return static_cast<int>(std::ceil(std::log2(v) * static_cast<float>(steps) - 1e-4f));
 }
+// std::round (halves away from zero) for every float, inline: the page's C library rounds in
+// a call of its own, and every image on the screen is rounded onto whole pixels each frame.
+float rounded(float v) {
+  const float whole = std::trunc(v);
+  return std::abs(v - whole) >= 0.5f ? whole + std::copysign(1.0f, v) : whole;
+}
 float value_of(int step, int steps) {
   return std::exp2(static_cast<float>(step) / static_cast<float>(steps));
 }
@@ -224,7 +230,7 @@ void SpriteAtlas::draw(art::Painter& painter, std::string_view name, const art::
       continue;
     }
     const SDL_FPoint centre = parts[i].place.apply({0, 0});
-    const float reach = reach_of(parts[i]);
+    const float reach = kept ? kept->resolved[i].reach : reach_of(parts[i]);
     // Unseen: not even baked (nor copied: most of a level's parts are off the screen).
     if (!on_screen({centre.x + moved.x, centre.y + moved.y}, reach)) continue;
     art::SpritePart part = parts[i];
@@ -240,7 +246,6 @@ void SpriteAtlas::draw(art::Painter& painter, std::string_view name, const art::
       r.baked = baked;
       r.epoch = epoch_;
       r.place = baked_place(*baked, parts[i]);
-      r.reach = reach;
       r.vertices.clear();  // placed afresh from this bake
     }
   }
@@ -293,6 +298,7 @@ const std::vector<art::SpritePart>& SpriteAtlas::parts_of(std::string_view name,
   s.parts.clear();
   art::sprite_parts(name, frame, time, s.parts);
   s.resolved.assign(s.still ? s.parts.size() : 0, Resolved{});
+  for (std::size_t i = 0; i < s.resolved.size(); ++i) s.resolved[i].reach = reach_of(s.parts[i]);
   if (s.still) kept = &s;
   return s.parts;
 }
@@ -344,8 +350,8 @@ art::Affine SpriteAtlas::on_pixels(const Baked& m, art::Affine place) {
   const auto one = [](float v) { return std::abs(std::abs(v) - 1) < 1e-3f; };
   if (m.images && one(place.a) && one(place.d) && std::abs(place.b) < 1e-3f &&
       std::abs(place.c) < 1e-3f) {
-    place.tx = std::round(place.tx);
-    place.ty = std::round(place.ty);
+    place.tx = rounded(place.tx);
+    place.ty = rounded(place.ty);
   }
   return place;
 }

@@ -152,7 +152,7 @@ class SpriteAtlas : public ImageHost {
     Baked* baked = nullptr;  // null: looked for afresh
     long epoch = 0;          // the atlas's epoch_ when found
     art::Affine place;       // the bake's pixel space onto the screen
-    float reach = 0;         // how far from its centre it can draw, in pixels
+    float reach = 0;         // how far from its centre it can draw, in pixels, found once
     // Its pieces' vertices as last queued (on the screen, tinted) and their bounds there: while
     // the part only moves they are queued again, moved, instead of being placed afresh.
     std::vector<SDL_Vertex> vertices;  // empty: placed afresh at the next draw
