@@ -32,6 +32,7 @@ constexpr float kMargin = 0.25f;  // drawings may reach this far past their box,
 // A large part's piece with at least a triangle for this many of its pixels (a ragged crust of
 // grass) is baked into an image: a quad costs each frame far less than its triangles.
 constexpr float kPixelsPerTriangle = 256;
+constexpr std::size_t kRunParts = 16;  // a still sprite's parts are passed over this many at once
 
 int step_of(float v, int steps) {
   return static_cast<int>(std::lround(std::log2(v) * static_cast<float>(steps)));
@@ -216,6 +217,10 @@ void SpriteAtlas::draw(art::Painter& painter, std::string_view name, const art::
       parts_of(name, frame, style.time, object, moved, kept);
   const Color old_tint = painter.tint();
   for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (kept && i % kRunParts == 0 && !run_on_screen(kept->runs[i / kRunParts], moved)) {
+      i += kRunParts - 1;  // the run's other parts: none of them could reach the screen
+      continue;
+    }
     const Color tint = art::times(style.tint, parts[i].tint);
     if (!(tint.a > 0)) continue;
     if (kept && kept->resolved[i].baked && kept->resolved[i].epoch == epoch_) {
@@ -298,9 +303,35 @@ const std::vector<art::SpritePart>& SpriteAtlas::parts_of(std::string_view name,
   s.parts.clear();
   art::sprite_parts(name, frame, time, s.parts);
   s.resolved.assign(s.still ? s.parts.size() : 0, Resolved{});
-  for (std::size_t i = 0; i < s.resolved.size(); ++i) s.resolved[i].reach = reach_of(s.parts[i]);
+  find_reaches(s);
   if (s.still) kept = &s;
   return s.parts;
+}
+
+// Each still part's reach, and each run's: the box of its parts' centres and reaches.
+void SpriteAtlas::find_reaches(Sprite& s) {
+  s.runs.clear();
+  for (std::size_t i = 0; i < s.resolved.size(); ++i) {
+    const float reach = s.resolved[i].reach = reach_of(s.parts[i]);
+    const SDL_FPoint c = s.parts[i].place.apply({0, 0});
+    const Run part{c.x - reach, c.y - reach, c.x + reach, c.y + reach};
+    if (i % kRunParts == 0) {
+      s.runs.push_back(part);
+      continue;
+    }
+    Run& run = s.runs.back();
+    run = {std::min(run.x0, part.x0), std::min(run.y0, part.y0), std::max(run.x1, part.x1),
+           std::max(run.y1, part.y1)};
+  }
+}
+
+// With a pixel to spare: a part's own test (on_screen) adds the same numbers in another order,
+// and a run may be passed over only where every part of it would be.
+bool SpriteAtlas::run_on_screen(const Run& run, SDL_FPoint moved) const {
+  if (!(screen_.w > 0)) return true;
+  return run.x1 + moved.x + 1 >= screen_.x && run.y1 + moved.y + 1 >= screen_.y &&
+         run.x0 + moved.x - 1 <= screen_.x + screen_.w &&
+         run.y0 + moved.y - 1 <= screen_.y + screen_.h;
 }
 
 bool SpriteAtlas::still(std::string_view name, const art::SpriteFrame& frame) {
