@@ -314,6 +314,8 @@ class Scene {
   const std::vector<SceneScript*>& scripts() const { return scripts_; }
   // The scripts that have started, in scene order: the only ones a frame's passes may call.
   const std::vector<SceneScript*>& started_scripts() const { return started_; }
+  // Counts the changes to started_scripts(): a list made of it is good while this stands still.
+  std::uint64_t started_scripts_changes() const { return started_changes_; }
 
   // Starts every waiting script whose object is active in the scene.
   void start_pending();
@@ -371,6 +373,7 @@ class Scene {
   std::vector<SceneScript*> scripts_;
   std::vector<SceneScript*> started_;
   std::vector<SceneScript*> pending_start_;
+  std::uint64_t started_changes_ = 0;
   // Counts the changes to which objects are live and active in the scene, to their components
   // and to the scripts tracked: start_pending() looks at the waiting scripts, and
   // active_objects() and active_objects_with() walk the scene, only after one.

@@ -31,6 +31,7 @@ void Scene::start_pending() {
         return a->scene_order_ < b->scene_order_;
       };
       started_.insert(std::upper_bound(started_.begin(), started_.end(), s, before), s);
+      ++started_changes_;
     } else {
       waiting.push_back(s);
     }
@@ -41,7 +42,9 @@ void Scene::start_pending() {
 void Scene::forget_destroyed_scripts() {
   auto gone = [](SceneScript* s) { return s->object().destroy_requested(); };
   scripts_.erase(std::remove_if(scripts_.begin(), scripts_.end(), gone), scripts_.end());
-  started_.erase(std::remove_if(started_.begin(), started_.end(), gone), started_.end());
+  const auto started_kept = std::remove_if(started_.begin(), started_.end(), gone);
+  if (started_kept != started_.end()) ++started_changes_;
+  started_.erase(started_kept, started_.end());
   pending_start_.erase(std::remove_if(pending_start_.begin(), pending_start_.end(), gone),
                        pending_start_.end());
 }
