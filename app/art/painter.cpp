@@ -37,6 +37,14 @@ SDL_FPoint miter(SDL_FPoint n0, SDL_FPoint n1) {
   return {m.x / cos_half, m.y / cos_half};
 }
 
+// Room for n more items, grown as push_back grows it: a batch's vertices are each written once
+// as they are added, not first cleared by a resize.
+template <typename T>
+void make_room(std::vector<T>& items, std::size_t n) {
+  if (items.capacity() - items.size() < n)
+    items.reserve(std::max(items.size() + n, 2 * items.capacity()));
+}
+
 float signed_area(const std::vector<SDL_FPoint>& p) {
   float a = 0;
   for (std::size_t i = 0; i < p.size(); ++i) {
@@ -274,16 +282,14 @@ void Painter::place_vertices(SDL_Texture* texture, std::span<const SDL_Vertex> v
   const SDL_Color t = colour({1, 1, 1, 1});
   const bool tinted = t.r != 255 || t.g != 255 || t.b != 255 || t.a != 255;
   const auto times = [](Uint8 a, Uint8 b) { return static_cast<Uint8>((a * b + 127) / 255); };
-  const std::size_t base = out.size();
-  out.resize(base + vertices.size());
-  SDL_Vertex* at = out.data() + base;
+  make_room(out, vertices.size());
   for (SDL_Vertex v : vertices) {
     v.position = place.apply({v.position.x, v.position.y});
     if (plain) v.tex_coord = plain_uv_;
     if (tinted)
       v.color = {times(v.color.r, t.r), times(v.color.g, t.g), times(v.color.b, t.b),
                  times(v.color.a, t.a)};
-    *at++ = v;
+    out.push_back(v);
   }
 }
 
@@ -291,21 +297,18 @@ void Painter::placed_triangles(SDL_Texture* texture, std::span<const SDL_Vertex>
                                std::span<const int> indices, SDL_FPoint by) {
   use_texture(texture ? texture : plain_texture_);
   const std::size_t base = vertices_.size();
-  vertices_.resize(base + placed.size());
-  SDL_Vertex* out = vertices_.data() + base;
+  make_room(vertices_, placed.size());
   for (SDL_Vertex v : placed) {
     v.position.x += by.x;
     v.position.y += by.y;
-    *out++ = v;
+    vertices_.push_back(v);
   }
   add_indices(base, indices);
 }
 
 void Painter::add_indices(std::size_t base, std::span<const int> indices) {
-  const std::size_t first = indices_.size();
-  indices_.resize(first + indices.size());
-  int* at = indices_.data() + first;
-  for (int i : indices) *at++ = static_cast<int>(base) + i;
+  make_room(indices_, indices.size());
+  for (int i : indices) indices_.push_back(static_cast<int>(base) + i);
 }
 
 void Painter::fill_rect(const SDL_FRect& rect, Color color) {

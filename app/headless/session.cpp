@@ -88,13 +88,15 @@ std::unique_ptr<Registry> make_registry(const SessionOptions& options, const Lev
 
 Session::Session(const SessionOptions& options)
     : store_(make_store(options)),
-      registry_(make_registry(options, options.levels)),
+      registry_(options.classes_at_load ? std::make_unique<Registry>()
+                                        : make_registry(options, options.levels)),
       scene_(std::make_unique<Scene>(*registry_)),
       loop_(*scene_),
       player_input_(*scene_, loop_),
       ads_settings_(options.ads_settings),
       options_(options),
-      levels_(options.levels) {
+      levels_(options.levels),
+      classes_made_(!options.classes_at_load) {
   load_options_.on_map = [this](const GameObject& owner, const std::filesystem::path& file) {
     maps_.push_back({&owner, file});
   };
@@ -156,11 +158,12 @@ void Session::load_doc(const nlohmann::json& doc, const std::string& file,
 }
 
 void Session::use_plan(const LevelPlan& plan) {
-  if (plan == levels_) return;
+  if (classes_made_ && plan == levels_) return;
   // Nothing is made of the classes before the first load, so they can still be made anew.
   if (!scene_->objects().empty()) throw std::logic_error("a session loads one scene");
   *registry_ = std::move(*make_registry(options_, plan));
   levels_ = plan;
+  classes_made_ = true;
 }
 
 Session::~Session() = default;

@@ -42,6 +42,10 @@ struct SessionOptions {
   // The levels of a scene that has no level list of its own (a test's small scene); a scene
   // with one plays the levels its list holds.
   LevelPlan levels;
+  // Makes the classes only as the scene loads, for its level plan, rather than at once for
+  // `levels` and again for a scene with a plan of its own: for a session that asks for no class
+  // before its load (the page, whose start this shortens).
+  bool classes_at_load = false;
 };
 
 // One running game without a window: the registry of classes, the scene with its services,
@@ -84,6 +88,7 @@ class Session {
   PlayerInput& player_input() { return player_input_; }
   // The store that saves into the save folder; null when the values live in memory only.
   const FileStore* file_store() const { return file_store_; }
+  FileStore* file_store() { return file_store_; }
   // The stored progress, for another game to play on (SessionOptions::store).
   const std::shared_ptr<Store>& store() const { return store_; }
   // The live object with this name (active or not), or null.
@@ -114,6 +119,7 @@ class Session {
   std::vector<MapSource> maps_;
   SessionOptions options_;
   LevelPlan levels_;
+  bool classes_made_;  // for levels_
   FileStore* file_store_ = nullptr;
 
   void load_doc(const nlohmann::json& doc, const std::string& file,

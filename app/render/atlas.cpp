@@ -32,12 +32,19 @@ constexpr float kMargin = 0.25f;  // drawings may reach this far past their box,
 // A large part's piece with at least a triangle for this many of its pixels (a ragged crust of
 // grass) is baked into an image: a quad costs each frame far less than its triangles.
 constexpr float kPixelsPerTriangle = 256;
+constexpr std::size_t kRunParts = 16;  // a still sprite's parts are passed over this many at once
 
 int step_of(float v, int steps) {
   return static_cast<int>(std::lround(std::log2(v) * static_cast<float>(steps)));
 }
 int step_above(float v, int steps) {
   return static_cast<int>(std::ceil(std::log2(v) * static_cast<float>(steps) - 1e-4f));
+}
+// std::round (halves away from zero) for every float, inline: the page's C library rounds in
+// a call of its own, and every image on the screen is rounded onto whole pixels each frame.
+float rounded(float v) {
+  const float whole = std::trunc(v);
+  return std::abs(v - whole) >= 0.5f ? whole + std::copysign(1.0f, v) : whole;
 }
 float value_of(int step, int steps) {
   return std::exp2(static_cast<float>(step) / static_cast<float>(steps));
@@ -210,6 +217,10 @@ void SpriteAtlas::draw(art::Painter& painter, std::string_view name, const art::
       parts_of(name, frame, style.time, object, moved, kept);
   const Color old_tint = painter.tint();
   for (std::size_t i = 0; i < parts.size(); ++i) {
+    if (kept && i % kRunParts == 0 && !run_on_screen(kept->runs[i / kRunParts], moved)) {
+      i += kRunParts - 1;  // the run's other parts: none of them could reach the screen
+      continue;
+    }
     const Color tint = art::times(style.tint, parts[i].tint);
     if (!(tint.a > 0)) continue;
     if (kept && kept->resolved[i].baked && kept->resolved[i].epoch == epoch_) {
@@ -224,7 +235,7 @@ void SpriteAtlas::draw(art::Painter& painter, std::string_view name, const art::
       continue;
     }
     const SDL_FPoint centre = parts[i].place.apply({0, 0});
-    const float reach = reach_of(parts[i]);
+    const float reach = kept ? kept->resolved[i].reach : reach_of(parts[i]);
     // Unseen: not even baked (nor copied: most of a level's parts are off the screen).
     if (!on_screen({centre.x + moved.x, centre.y + moved.y}, reach)) continue;
     art::SpritePart part = parts[i];
@@ -240,7 +251,6 @@ void SpriteAtlas::draw(art::Painter& painter, std::string_view name, const art::
       r.baked = baked;
       r.epoch = epoch_;
       r.place = baked_place(*baked, parts[i]);
-      r.reach = reach;
       r.vertices.clear();  // placed afresh from this bake
     }
   }
@@ -293,8 +303,35 @@ const std::vector<art::SpritePart>& SpriteAtlas::parts_of(std::string_view name,
   s.parts.clear();
   art::sprite_parts(name, frame, time, s.parts);
   s.resolved.assign(s.still ? s.parts.size() : 0, Resolved{});
+  find_reaches(s);
   if (s.still) kept = &s;
   return s.parts;
+}
+
+// Each still part's reach, and each run's: the box of its parts' centres and reaches.
+void SpriteAtlas::find_reaches(Sprite& s) {
+  s.runs.clear();
+  for (std::size_t i = 0; i < s.resolved.size(); ++i) {
+    const float reach = s.resolved[i].reach = reach_of(s.parts[i]);
+    const SDL_FPoint c = s.parts[i].place.apply({0, 0});
+    const Run part{c.x - reach, c.y - reach, c.x + reach, c.y + reach};
+    if (i % kRunParts == 0) {
+      s.runs.push_back(part);
+      continue;
+    }
+    Run& run = s.runs.back();
+    run = {std::min(run.x0, part.x0), std::min(run.y0, part.y0), std::max(run.x1, part.x1),
+           std::max(run.y1, part.y1)};
+  }
+}
+
+// With a pixel to spare: a part's own test (on_screen) adds the same numbers in another order,
+// and a run may be passed over only where every part of it would be.
+bool SpriteAtlas::run_on_screen(const Run& run, SDL_FPoint moved) const {
+  if (!(screen_.w > 0)) return true;
+  return run.x1 + moved.x + 1 >= screen_.x && run.y1 + moved.y + 1 >= screen_.y &&
+         run.x0 + moved.x - 1 <= screen_.x + screen_.w &&
+         run.y0 + moved.y - 1 <= screen_.y + screen_.h;
 }
 
 bool SpriteAtlas::still(std::string_view name, const art::SpriteFrame& frame) {
@@ -344,8 +381,8 @@ art::Affine SpriteAtlas::on_pixels(const Baked& m, art::Affine place) {
   const auto one = [](float v) { return std::abs(std::abs(v) - 1) < 1e-3f; };
   if (m.images && one(place.a) && one(place.d) && std::abs(place.b) < 1e-3f &&
       std::abs(place.c) < 1e-3f) {
-    place.tx = std::round(place.tx);
-    place.ty = std::round(place.ty);
+    place.tx = rounded(place.tx);
+    place.ty = rounded(place.ty);
   }
   return place;
 }

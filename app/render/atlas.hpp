@@ -152,7 +152,7 @@ class SpriteAtlas : public ImageHost {
     Baked* baked = nullptr;  // null: looked for afresh
     long epoch = 0;          // the atlas's epoch_ when found
     art::Affine place;       // the bake's pixel space onto the screen
-    float reach = 0;         // how far from its centre it can draw, in pixels
+    float reach = 0;         // how far from its centre it can draw, in pixels, found once
     // Its pieces' vertices as last queued (on the screen, tinted) and their bounds there: while
     // the part only moves they are queued again, moved, instead of being placed afresh.
     std::vector<SDL_Vertex> vertices;  // empty: placed afresh at the next draw
@@ -163,14 +163,24 @@ class SpriteAtlas : public ImageHost {
     SDL_FPoint plain_uv{0, 0};
   };
   // An object's sprite as last taken apart: its parts where its frame then was.
+  // Where a run of a still sprite's consecutive parts can reach on the screen, as they were
+  // when taken apart: a run that cannot reach it is passed over without looking at its parts
+  // (a level's ground is a few sprites of hundreds of parts, most of them off the screen).
+  struct Run {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  };
   struct Sprite {
     std::string name;
     art::SpriteFrame frame;
     bool still = false;
     std::vector<art::SpritePart> parts;
     std::vector<Resolved> resolved;  // a still sprite's, by part
+    std::vector<Run> runs;           // a still sprite's, by kRunParts parts
     long used = 0;
   };
+  // Whether a run, moved by this much, can reach the screen.
+  bool run_on_screen(const Run& run, SDL_FPoint moved) const;
+  static void find_reaches(Sprite& sprite);
 
   // The caches: what each keeps, and when it is dropped.
   // The textures and their shelves; all dropped by clear() (full, or a new display scale).

@@ -129,13 +129,15 @@ class WebGlCanvas final : public DirectCanvas {
     if (value != kept) glUniform1f(where, value);
     kept = value;
   }
+  void upload(GLenum target, const void* data, std::size_t bytes, std::size_t& room);
   void draw_run(std::span<const int> indices, int lowest);
 
   SDL_Renderer* renderer_;
   GLuint program_;
   GLint projection_ = -1, swap_ = -1, plain_ = -1;
-  std::array<GLuint, 2> buffers_{};  // vertices, indices
-  std::vector<std::uint16_t> shorts_;
+  std::array<GLuint, 2> buffers_{};               // vertices, indices
+  std::vector<std::uint16_t> shorts_;             // the index buffer's contents
+  std::size_t vertex_room_ = 0, index_room_ = 0;  // the buffers' stores, in bytes
   // The GL state as last set: each WebGL call costs the page's script far more than its work
   // here, so a frame makes only the calls that change something.
   bool set_up_ = false;
@@ -195,8 +197,7 @@ void WebGlCanvas::triangles(SDL_Texture* texture, std::span<const SDL_Vertex> ve
                             std::span<const int> indices) {
   if (indices.size() < 3 || vertices.empty()) return;
   cut_to(clip_ ? &*clip_ : nullptr);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size_bytes()), vertices.data(),
-               GL_STREAM_DRAW);
+  upload(GL_ARRAY_BUFFER, vertices.data(), vertices.size_bytes(), vertex_room_);
   Uint32 format = 0;
   if (texture) {
     SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
@@ -225,12 +226,29 @@ void WebGlCanvas::triangles(SDL_Texture* texture, std::span<const SDL_Vertex> ve
   }
 }
 
+// Into the buffer's store while the data fits it: a store made afresh every frame costs the
+// browser more than filling the one it has.
+void WebGlCanvas::upload(GLenum target, const void* data, std::size_t bytes, std::size_t& room) {
+  if (bytes > room) {
+    room = std::max(bytes, 2 * room);
+    glBufferData(target, static_cast<GLsizeiptr>(room), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
 void WebGlCanvas::draw_run(std::span<const int> indices, int lowest) {
-  shorts_.resize(indices.size());
-  std::transform(indices.begin(), indices.end(), shorts_.begin(),
-                 [&](int i) { return static_cast<std::uint16_t>(i - lowest); });
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shorts_.size() * 2), shorts_.data(),
-               GL_STREAM_DRAW);
+  // The index buffer still holds the last run's: a frame whose triangles are the last one's,
+  // only moved (the camera follows the ball), draws with it again without sending it anew.
+  const auto as_short = [&](int i) { return static_cast<std::uint16_t>(i - lowest); };
+  std::size_t same = 0;
+  if (shorts_.size() == indices.size())
+    while (same < indices.size() && shorts_[same] == as_short(indices[same])) ++same;
+  if (same < indices.size()) {
+    shorts_.resize(indices.size());
+    std::transform(indices.begin() + static_cast<std::ptrdiff_t>(same), indices.end(),
+                   shorts_.begin() + static_cast<std::ptrdiff_t>(same), as_short);
+    upload(GL_ELEMENT_ARRAY_BUFFER, shorts_.data(), shorts_.size() * 2, index_room_);
+  }
   // The attributes point into the buffer object, whatever data it is given later.
   if (lowest != pointers_from_) {
     const auto at = [&](std::size_t offset) {

@@ -97,9 +97,11 @@ void DrawnFrame::clear() {
   indices_.clear();
 }
 
+// The vertices first: while the camera follows the ball they differ from the very first one,
+// and the indices, which mostly stay, are then not read at all.
 bool DrawnFrame::operator==(const DrawnFrame& other) const {
-  return commands_ == other.commands_ && same_items(indices_, other.indices_) &&
-         same_items(vertices_, other.vertices_);
+  return commands_ == other.commands_ && same_items(vertices_, other.vertices_) &&
+         same_items(indices_, other.indices_);
 }
 
 }  // namespace kb

@@ -111,13 +111,6 @@ TextAlign align_of(TextLabel::Align a) {
   return TextAlign::Center;
 }
 
-struct WorldItem {
-  int order;
-  std::size_t sequence;
-  GameObject* object;
-  const SpriteDisplay* sprite;  // null: the object's label
-};
-
 }  // namespace
 
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, Font* font, Sprites sprites)
@@ -211,15 +204,18 @@ int text_order(const GameObject& o) {
 
 void SceneRenderer::draw_world(const Scene& scene, const WorldView& view, float interpolation,
                                art::Painter& painter) {
-  std::vector<WorldItem> items;
+  std::vector<WorldItem>& items = world_items_;
+  items.clear();
   for (GameObject* o : scene.active_objects()) {
     if (under_canvas(*o)) continue;
     const SpriteDisplay* sprite = o->get<SpriteDisplay>();
     if (sprite) items.push_back({sprite->order, items.size(), o, sprite});
     if (o->get<TextLabel>()) items.push_back({text_order(*o), items.size(), o, nullptr});
   }
-  std::stable_sort(items.begin(), items.end(),
-                   [](const WorldItem& a, const WorldItem& b) { return a.order < b.order; });
+  // By order, then as the scene has them: a stable sort's order, without its buffer.
+  std::sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {
+    return a.order != b.order ? a.order < b.order : a.sequence < b.sequence;
+  });
   for (const WorldItem& item : items) {
     GameObject& object = *item.object;
     if (item.sprite) {

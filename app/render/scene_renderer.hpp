@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "app/render/atlas.hpp"
 #include "app/render/turret_counter.hpp"
@@ -106,6 +107,14 @@ class SceneRenderer {
     long used = 0;  // the frame it was last drawn in
   };
   std::unordered_map<const GameObject*, Label> labels_;
+  // The world's sprites and labels in drawing order, kept for their room from frame to frame.
+  struct WorldItem {
+    int order;
+    std::size_t sequence;
+    GameObject* object;
+    const SpriteDisplay* sprite;  // null: the object's label
+  };
+  std::vector<WorldItem> world_items_;
   Label turret_counter_;  // the HUD's count of turrets
   // The count its text was made for, and the text, made again only when the count changes.
   TurretTally counted_{-1, -1};

@@ -157,7 +157,6 @@ class App {
   }
 
   void run(double bench_seconds) {
-    last_ = SDL_GetPerformanceCounter();
 #ifdef __EMSCRIPTEN__
     (void)bench_seconds;
     // The browser calls each frame; it calls none while the page is hidden.
@@ -191,10 +190,18 @@ class App {
  private:
   bool frame() {
     const Uint64 now = SDL_GetPerformanceCounter();
-    // Unclamped: the loop alone bounds what a long frame does to the game.
-    const auto frame_time = static_cast<float>(static_cast<double>(now - last_) /
-                                               static_cast<double>(SDL_GetPerformanceFrequency()));
+    const bool first = last_ == 0;
+    // Unclamped: the loop alone bounds what a long frame does to the game. The game's time
+    // starts with its first frame, which shows the scene as its scripts start, before any step
+    // of its physics: on a page the time before it is the page's own start, and the step's
+    // code is first called (and compiled) once that frame is on the screen.
+    const auto frame_time =
+        first ? 0.0f
+              : static_cast<float>(static_cast<double>(now - last_) /
+                                   static_cast<double>(SDL_GetPerformanceFrequency()));
     last_ = now;
+    // Nothing to lose yet: the save's first write (a fresh save's) waits for the next frame.
+    if (first && session_.file_store()) session_.file_store()->defer_next_commit();
     fit();
     // One pump a frame, then the queue as it stands. SDL_PollEvent would also push and look for
     // an end-of-poll event each frame, stamped with a read of the clock (on a page, a call out of
@@ -424,6 +431,7 @@ int play(const WindowOptions& options, std::ostream& err) {
   session_options.save_dir = options.save_dir.empty() ? default_save_dir(err) : options.save_dir;
 #ifdef __EMSCRIPTEN__
   session_options.store_ops = &web::save_file_ops();
+  session_options.classes_at_load = true;  // once, for the compact form's levels
 #endif
   auto game = std::make_unique<Game>(session_options);
   Session& session = *game->session;

@@ -1,7 +1,12 @@
 // platform/loop: the frame, its order of phases, the fixed step and time.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <vector>
+
 #include "platform/scene/scene.hpp"
+#include "platform/script/script.hpp"
 
 namespace kb {
 
@@ -33,11 +38,20 @@ class Loop {
 
  private:
   void fixed_steps(float dt);
-  // A template, not a std::function: this runs once per script and phase, every frame.
+  // A template, not a std::function: this runs once per script and pass, every frame.
   template <class Call>
-  void for_each_running(Call call);
+  void for_each_running(Pass pass, Call call);
+
+  // The started scripts, in scene order, that a pass calls: those whose class was not found to
+  // leave its callback empty. Made again from the scene's list after it changes.
+  struct PassScripts {
+    std::vector<Script*> scripts;
+    std::uint64_t changes_seen = static_cast<std::uint64_t>(-1);
+  };
+  PassScripts& pass_scripts(Pass pass);
 
   Scene& scene_;
+  std::array<PassScripts, 3> passes_;
   float accumulator_ = 0;
   bool paused_ = false;
   int steps_last_frame_ = 0;

@@ -55,6 +55,10 @@ struct PhysicsWorld::Impl {
   // Non-static bodies in creation order (parents before children); null where one was removed.
   std::vector<Body2D*> moving;
   std::size_t holes = 0;
+  // Of those, the switched-on ones, which a step may move: with every level in the scene most
+  // are switched off. Made again after a body joins, leaves or is switched.
+  std::vector<Body2D*> moving_on;
+  bool moving_changed = true;
   BodyRoster roster;
   // Work asked for while Box2D is inside a step, done right after it.
   std::vector<std::function<void()>> after_step;
@@ -118,6 +122,7 @@ void PhysicsWorld::attach(Body2D& b) {
   if (b.type == Body2D::Type::Static) return;
   link.slot = impl_->moving.size();
   impl_->moving.push_back(&b);
+  impl_->moving_changed = true;
 }
 
 void PhysicsWorld::attach(Collider& c) {
@@ -145,6 +150,7 @@ void PhysicsWorld::release(Body2D& b) {
   if (link.slot != Body2D::kNoSlot) {
     impl_->moving[link.slot] = nullptr;
     ++impl_->holes;
+    impl_->moving_changed = true;
     link.slot = Body2D::kNoSlot;
   }
   destroy(link.body, b.object());
@@ -172,9 +178,10 @@ void PhysicsWorld::destroy(b2Body* body, GameObject& object) {
 }
 
 void PhysicsWorld::set_enabled(b2Body* body, bool enabled) {
-  impl_->when_unlocked([roster = &impl_->roster, body, enabled] {
+  impl_->when_unlocked([impl = impl_.get(), body, enabled] {
     body->SetEnabled(enabled);
-    roster->switched(*body);
+    impl->roster.switched(*body);
+    impl->moving_changed = true;
   });
 }
 
@@ -204,10 +211,14 @@ void PhysicsWorld::fixed_step(float dt) {
 }
 
 void PhysicsWorld::write_back() {
-  for (Body2D* b : impl_->moving) {
-    if (!b) continue;
+  if (impl_->moving_changed) {
+    impl_->moving_changed = false;
+    impl_->moving_on.clear();
+    for (Body2D* b : impl_->moving)
+      if (b && b->link_.value.body->IsEnabled()) impl_->moving_on.push_back(b);
+  }
+  for (Body2D* b : impl_->moving_on) {
     const b2Body* body = b->link_.value.body;
-    if (!body->IsEnabled()) continue;
     Transform& t = b->object().transform();
     const Vec3 p = t.position();
     b->previous_position_ = {p.x, p.y};

@@ -140,6 +140,7 @@ void GameObject::refresh_activity(bool parent_active) {
   if (now == active_in_scene_) return;
   active_in_scene_ = now;
   ++scene_->changes_;
+  if (live_ && now) scene_->wake_scripts(*this);
   if (live_)
     for (const auto& c : components_) c->on_active_changed(now);
   for (GameObject* child : children_) child->refresh_activity(now);

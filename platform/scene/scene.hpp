@@ -17,6 +17,7 @@ namespace kb {
 
 class GameObject;
 class Scene;
+class SceneScript;
 class CloneMap;
 
 // Run-time state that a copied component does not inherit: a clone makes its own on attach.
@@ -50,6 +51,8 @@ class Component {
   virtual void on_transform_set() {}
   // After a clone: references into the template now point at the clone's own objects.
   virtual void remap(const CloneMap& /*map*/) {}
+  // The component as a script of the scene, or null.
+  virtual SceneScript* as_scene_script() { return nullptr; }
 
  private:
   friend class GameObject;
@@ -67,10 +70,12 @@ class SceneScript : public Component {
 
   // Starts the script if it has not started yet.
   virtual void run_start() = 0;
+  SceneScript* as_scene_script() override { return this; }
 
  private:
   friend class Scene;
   std::uint64_t scene_order_ = 0;  // its place among the scene's scripts, given when tracked
+  bool waiting_ = false;           // tracked and not started yet
 };
 
 // The scene's side of the class registry: what a clone needs of a component's class.
@@ -314,6 +319,8 @@ class Scene {
   const std::vector<SceneScript*>& scripts() const { return scripts_; }
   // The scripts that have started, in scene order: the only ones a frame's passes may call.
   const std::vector<SceneScript*>& started_scripts() const { return started_; }
+  // Counts the changes to started_scripts(): a list made of it is good while this stands still.
+  std::uint64_t started_scripts_changes() const { return started_changes_; }
 
   // Starts every waiting script whose object is active in the scene.
   void start_pending();
@@ -356,6 +363,8 @@ class Scene {
                         bool as_template);
   // The scene's work on its scripts and its component classes (scene_scripts.cpp).
   void track_script(Component& component);
+  // The object became active in the scene: its waiting scripts may start.
+  void wake_scripts(const GameObject& object);
   void forget_destroyed_scripts();
   std::unique_ptr<Component> copy_component(const Component& original) const;
   // Points the reflected references of a copied tree at the copy's own objects.
@@ -370,15 +379,17 @@ class Scene {
   std::unordered_map<std::string, GameObject*> template_roots_;
   std::vector<SceneScript*> scripts_;
   std::vector<SceneScript*> started_;
-  std::vector<SceneScript*> pending_start_;
+  // The waiting scripts that may start: those tracked, or whose object became active in the
+  // scene, since the last look. A waiting script not among them is still switched off.
+  std::vector<SceneScript*> woken_;
+  std::uint64_t started_changes_ = 0;
   // Counts the changes to which objects are live and active in the scene, to their components
-  // and to the scripts tracked: start_pending() looks at the waiting scripts, and
-  // active_objects() and active_objects_with() walk the scene, only after one.
+  // and to the scripts tracked: active_objects() and active_objects_with() walk the scene only
+  // after one.
   std::uint64_t changes_ = 0;
   // Counts the writes to the transforms of its objects: what a transform kept is good while it
   // stands still.
   std::uint64_t transform_changes_ = 0;
-  std::uint64_t changes_seen_by_start_ = 0;
   mutable std::uint64_t changes_seen_by_active_ = static_cast<std::uint64_t>(-1);
   mutable std::vector<GameObject*> active_;
   struct ActiveWith {

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <random>
+#include <utility>
 
 namespace kb {
 
@@ -22,12 +22,16 @@ std::filesystem::path folder_of(const std::filesystem::path& file) {
 }
 
 // A side record's name of its own: the process, and a random part for the pages of one
-// browser, whose processes share one number.
+// browser, whose processes share one number. Its digits are written here, not by printf, which
+// a page would otherwise compile at its start for these alone.
 std::string new_side_id() {
   std::random_device random;
-  char bits[20];
-  std::snprintf(bits, sizeof bits, "%08x%08x", random(), random());
-  return std::to_string(::getpid()) + "-" + bits;
+  std::string id = std::to_string(::getpid()) + "-";
+  for (int word = 0; word < 2; ++word) {
+    const unsigned bits = random();
+    for (int shift = 28; shift >= 0; shift -= 4) id += "0123456789abcdef"[(bits >> shift) & 0xFu];
+  }
+  return id;
 }
 
 // A value that only rises: the higher of what is there and value.
@@ -88,7 +92,8 @@ void FileStore::merge() {
 }
 
 void FileStore::end_frame() {
-  if (!changed_) return;
+  const bool deferred = std::exchange(defer_next_, false);
+  if (!changed_ || deferred) return;
   changed_ = false;
   if (!commit()) hand_over();
 }

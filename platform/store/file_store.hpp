@@ -65,6 +65,9 @@ class FileStore : public Store, public System {
   void write_int(const std::string& key, int value) override;
   std::map<std::string, int> values() const override { return {values_.begin(), values_.end()}; }
   void end_frame() override;
+  // The next end of frame leaves what changed to the one after it (or to the store's closing):
+  // a front end's first frame shows before the save's first write.
+  void defer_next_commit() { defer_next_ = true; }
   // Tries again what waits: the folder's lock, a failed commit, a page's copy under way.
   void real_frame(float real_dt) override;
 
@@ -123,6 +126,7 @@ class FileStore : public Store, public System {
   std::optional<FileError> failure_;           // the last commit's, until one is saved
   bool confirming_ = false;                    // committed; the page's copy is under way
   bool changed_ = false;                       // written since the last end of frame
+  bool defer_next_ = false;                    // the next end of frame commits nothing
   bool unsaved_ = false;                       // the file lags behind memory after a failed commit
   float waited_ = 0;  // seconds since the last try of the lock or of a failed commit
   float looked_ = 0;  // holding: seconds since the last look for side records

@@ -16,12 +16,16 @@ namespace {
 const std::filesystem::path kContent = std::filesystem::path(KB_SOURCE_DIR) / "content";
 
 // A game loaded from the content files, or from a compact form of them, with the same advert
-// settings either way.
+// settings either way (its classes made as it loads, as the page makes them, or beforehand).
 struct Game {
-  explicit Game(const std::filesystem::path& scene) : session(options()) { session.load(scene); }
-  static SessionOptions options() {
+  explicit Game(const std::filesystem::path& scene, bool classes_at_load = false)
+      : session(options(classes_at_load)) {
+    session.load(scene);
+  }
+  static SessionOptions options(bool classes_at_load) {
     SessionOptions o;
     o.ads_settings = kContent / "ads.json";
+    o.classes_at_load = classes_at_load;
     return o;
   }
   Session session;
@@ -38,7 +42,7 @@ std::filesystem::path write_form(const std::string& bytes) {
 TEST(CompactScene, BuildsTheSameGameAsTheContentFiles) {
   Game json(kContent / "scene.json");
   const std::string form = write_compact_scene(json.session.scene(), json.session.levels());
-  Game compact(write_form(form));
+  Game compact(write_form(form), true);
   EXPECT_EQ(compact.session.levels(), json.session.levels());
   EXPECT_EQ(write_compact_scene(compact.session.scene(), compact.session.levels()), form);
   EXPECT_EQ(hash_state(compact.session.scene()).total, hash_state(json.session.scene()).total);

@@ -181,6 +181,45 @@ TEST_F(AtlasTest, ASpriteThatMovesDrawsWhereItIsNow) {
             1280 * 720 / 1000);
 }
 
+// A frame's triangles, counted.
+class Count : public art::Canvas {
+ public:
+  void triangles(SDL_Texture*, std::span<const SDL_Vertex> v, std::span<const int> i) override {
+    vertices += v.size();
+    indices += i.size();
+  }
+  void fill(const SDL_FRect&, Color) override {}
+  void clip(const SDL_Rect*) override {}
+  std::size_t vertices = 0, indices = 0;
+};
+
+// A wall of bricks, a part each, found while most of it is off the screen on either side and
+// then moved so that they come onto it, or leave it: once the bricks that came into sight have
+// held still (and are made into images), the parts drawn are the ones a renderer finding them
+// afresh there draws.
+TEST_F(AtlasTest, AStillSpritesPartsAreLeftOutJustWhereTheyAreOffTheScreen) {
+  SoftwareTarget target(1280, 720);
+  GameObject& wall = *session.scene().find_with_name("Ground");
+  wall.get<SpriteDisplay>()->sprite = "wall";
+  const Vec3 home = wall.transform().local_position();
+  const auto place = [&](float x) { wall.transform().set_local_position(home + Vec3{x, 0, 0}); };
+  Discard nothing;
+  for (const float found_at : {14.0f, -14.0f}) {
+    SceneRenderer kept(target.renderer(), nullptr);
+    place(found_at);
+    kept.draw(session.scene(), 0, 1280, 720, nothing);
+    for (const float x : {0.0f, -found_at, found_at * 0.5f, found_at * 2}) {
+      place(x);
+      for (int frame = 0; frame < 12; ++frame) kept.draw(session.scene(), 0, 1280, 720, nothing);
+      Count moved, fresh;
+      kept.draw(session.scene(), 0, 1280, 720, moved);
+      SceneRenderer(target.renderer(), nullptr).draw(session.scene(), 0, 1280, 720, fresh);
+      EXPECT_EQ(moved.vertices, fresh.vertices) << found_at << " " << x;
+      EXPECT_EQ(moved.indices, fresh.indices) << found_at << " " << x;
+    }
+  }
+}
+
 // A ball shown once the atlas is made draws from triangles, cheap to make, while it may still
 // be changing, and is made into an image once it has held still.
 TEST_F(AtlasTest, WhatComesIntoSightLaterIsMadeAnImageOnceItHoldsStill) {

@@ -42,6 +42,37 @@ TEST_F(LoopTest, StartsOnceWhenFirstActiveInTheScene) {
   EXPECT_EQ(entries("update").size(), 3u);
 }
 
+// Switches the objects of its list on when it starts.
+class Waker : public Probe {
+ public:
+  void start() override {
+    Probe::start();
+    for (GameObject* o : list) o->set_active(true);
+  }
+};
+
+TEST(LoopStarts, AStartWakesTheScriptsAfterItNowAndThoseBeforeItAtTheNextLook) {
+  Probe::log().clear();
+  test::BareScene bare{[](Registry& r) {
+    test::register_probe(r);
+    r.add<Waker>("Waker");
+  }};
+  bare.load_json(R"({"objects": [
+    {"name": "b", "active": false, "components": [{"class": "Probe", "label": "b"}]},
+    {"name": "w", "components": [{"class": "Waker"}]},
+    {"name": "a", "active": false, "components": [{"class": "Probe", "label": "a"}]}]})");
+  auto* waker = bare.object("w")->get<Waker>();
+  waker->label = "w";
+  waker->list = {bare.object("b"), bare.object("a")};
+  bare.frame();
+  // The first look starts w and, after it in scene order, a; the look before the fixed step
+  // starts b. Every pass then runs in scene order.
+  const std::vector<std::string> want = {"start:w",  "start:a", "start:b",  "fixed:b",
+                                         "fixed:w",  "fixed:a", "update:b", "update:w",
+                                         "update:a", "late:b",  "late:w",   "late:a"};
+  EXPECT_EQ(Probe::log(), want);
+}
+
 TEST_F(LoopTest, FixedStepsFollowTheFrameTimeWithAClamp) {
   bare.load_json(R"({"objects": [{"name": "a", "components": [{"class": "Probe"}]}]})");
   struct Case {

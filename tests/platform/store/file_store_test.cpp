@@ -50,6 +50,23 @@ TEST_F(FileStoreTest, WritesReachTheFileAtTheEndOfTheFrameOnlyWhenSomethingChang
   EXPECT_EQ(saved(kProgress), 4);
 }
 
+TEST_F(FileStoreTest, ADeferredCommitWaitsOneFrameAndIsNotLost) {
+  {
+    FileStore store(file, log());
+    store.defer_next_commit();
+    store.write_int(kProgress, 2);
+    store.end_frame();
+    EXPECT_FALSE(std::filesystem::exists(file));
+    store.end_frame();  // nothing new in this frame: the one before is written
+    EXPECT_EQ(saved(kProgress), 2);
+    store.defer_next_commit();
+    store.write_int(kProgress, 3);
+    store.end_frame();
+    EXPECT_EQ(saved(kProgress), 2);
+  }  // closing writes what waited
+  EXPECT_EQ(saved(kProgress), 3);
+}
+
 TEST_F(FileStoreTest, UnsavedWritesAreCommittedWhenTheStoreCloses) {
   FileStore(file, log()).write_int(kChoice, 8);
   EXPECT_EQ(FileStore(file).read_int(kChoice), 8);
