@@ -306,6 +306,24 @@ void Painter::placed_triangles(SDL_Texture* texture, std::span<const SDL_Vertex>
   add_indices(base, indices);
 }
 
+void Painter::kept_triangles(SDL_Texture* texture, std::span<const SDL_Vertex> vertices,
+                             std::span<const int> indices, SDL_FPoint at, PlacedTriangles& kept) {
+  if (!kept.current || kept.texture != texture || kept.at.x != at.x || kept.at.y != at.y ||
+      kept.tint != tint_) {
+    kept.vertices.clear();
+    place_vertices(texture, vertices, Affine::moved({at.x, at.y}), kept.vertices);
+    kept.texture = texture;
+    kept.at = at;
+    kept.tint = tint_;
+    kept.current = true;
+  }
+  use_texture(texture);
+  const std::size_t base = vertices_.size();
+  make_room(vertices_, kept.vertices.size());
+  vertices_.insert(vertices_.end(), kept.vertices.begin(), kept.vertices.end());
+  add_indices(base, indices);
+}
+
 void Painter::add_indices(std::size_t base, std::span<const int> indices) {
   make_room(indices_, indices.size());
   for (int i : indices) indices_.push_back(static_cast<int>(base) + i);

@@ -83,6 +83,17 @@ class RendererCanvas : public Canvas {
   bool software_ = false;  // a renderer that draws with the CPU
 };
 
+// Triangles placed once and queued again as they are: the vertices place_vertices() made and
+// what they were made for. Whoever keeps them marks them stale when the vertices they were
+// placed from change.
+struct PlacedTriangles {
+  std::vector<SDL_Vertex> vertices;
+  SDL_Texture* texture = nullptr;
+  SDL_FPoint at{0, 0};
+  Color tint;
+  bool current = false;
+};
+
 // Fills and strokes shapes as triangles, softening every edge by one pixel so that shapes
 // look smooth at any resolution. Geometry is batched until flush() or a texture change.
 class Painter {
@@ -137,6 +148,10 @@ class Painter {
   // Triangles from vertices made by place_vertices(), moved on the screen by one offset.
   void placed_triangles(SDL_Texture* texture, std::span<const SDL_Vertex> placed,
                         std::span<const int> indices, SDL_FPoint by);
+  // Textured triangles moved to at (a label's glyphs), placed into kept and queued from it as
+  // they are while the texture, the place and the tint stay.
+  void kept_triangles(SDL_Texture* texture, std::span<const SDL_Vertex> vertices,
+                      std::span<const int> indices, SDL_FPoint at, PlacedTriangles& kept);
   // An opaque screen rectangle (no blending, no tint), in order with the rest.
   void fill_rect(const SDL_FRect& rect, Color color);
   // Cuts what follows to a screen rectangle; null ends the cut.

@@ -303,8 +303,8 @@ void SceneRenderer::label(art::Painter& painter, const GameObject& object, const
   if (!layout.texture || box.x + b.x > output_.w || box.y + b.y > output_.h ||
       box.x + b.x + b.w < 0 || box.y + b.y + b.h < 0)
     return;
-  painter.triangles(layout.texture, layout.vertices, layout.indices,
-                    art::Affine::moved({box.x, box.y}));
+  painter.kept_triangles(layout.texture, layout.vertices, layout.indices, {box.x, box.y},
+                         kept.placed);
 }
 
 const TextLayout& SceneRenderer::laid_out(Label& l, std::string_view text, float w, float h,
@@ -312,9 +312,11 @@ const TextLayout& SceneRenderer::laid_out(Label& l, std::string_view text, float
   // A label that fades keeps its glyph quads and takes the new colour.
   if (l.text == text && l.px == px && l.w == w && l.h == h && l.align == align &&
       font_->current(l.layout) && (l.color == color || Font::tint(l.layout, color))) {
+    if (l.color != color) l.placed.current = false;
     l.color = color;
     return l.layout;
   }
+  l.placed.current = false;
   l.text = text;
   l.px = px, l.w = w, l.h = h;
   l.color = color;
@@ -360,8 +362,8 @@ void SceneRenderer::draw_turret_counter(const Scene& scene, const Screen& screen
   const TextLayout& layout = laid_out(turret_counter_, counter_text_, box.width, box.height,
                                       box.height * 0.5f, kPanelInk, TextLabel::Align::Center);
   if (layout.texture)
-    painter.triangles(layout.texture, layout.vertices, layout.indices,
-                      art::Affine::moved({box.x, box.y}));
+    painter.kept_triangles(layout.texture, layout.vertices, layout.indices, {box.x, box.y},
+                           turret_counter_.placed);
 }
 
 void SceneRenderer::draw_advert(const Scene& scene, const Screen& screen, art::Painter& painter) {

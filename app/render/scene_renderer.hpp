@@ -104,7 +104,8 @@ class SceneRenderer {
     Color color;
     TextLabel::Align align{};
     TextLayout layout;
-    long used = 0;  // the frame it was last drawn in
+    art::PlacedTriangles placed;  // its glyph quads as last queued
+    long used = 0;                // the frame it was last drawn in
   };
   std::unordered_map<const GameObject*, Label> labels_;
   // The world's sprites and labels in drawing order, kept for their room from frame to frame.

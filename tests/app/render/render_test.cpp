@@ -195,6 +195,84 @@ TEST(RenderBatches, PlainShapesOnAWhiteTexelJoinTheImagesBatchAndLookTheSame) {
   EXPECT_LE(most, 2);
 }
 
+// The vertices and indices a canvas was given, all batches in one.
+class RecordingCanvas : public art::Canvas {
+ public:
+  void triangles(SDL_Texture*, std::span<const SDL_Vertex> v, std::span<const int> i) override {
+    vertices.insert(vertices.end(), v.begin(), v.end());
+    indices.insert(indices.end(), i.begin(), i.end());
+  }
+  void fill(const SDL_FRect&, Color) override {}
+  void clip(const SDL_Rect*) override {}
+  std::vector<SDL_Vertex> vertices;
+  std::vector<int> indices;
+};
+
+bool same(const std::vector<SDL_Vertex>& a, const std::vector<SDL_Vertex>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](SDL_Vertex u, SDL_Vertex v) {
+    return u.position.x == v.position.x && u.position.y == v.position.y &&
+           u.tex_coord.x == v.tex_coord.x && u.tex_coord.y == v.tex_coord.y &&
+           u.color.r == v.color.r && u.color.g == v.color.g && u.color.b == v.color.b &&
+           u.color.a == v.color.a;
+  });
+}
+
+// A label's kept glyph quads queue what placing them afresh queues, behind other triangles,
+// moved, tinted and made again; while nothing it was placed for changes they are queued as
+// they were kept, without being placed again.
+TEST(RenderKeptTriangles, QueueWhatPlacingThemAfreshQueues) {
+  SoftwareTarget target(16, 16);
+  SDL_Texture* page = SDL_CreateTexture(target.renderer(), SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_STATIC, 16, 16);
+  ASSERT_NE(page, nullptr);
+  std::vector<SDL_Vertex> glyph = {{{0.5f, 1}, {250, 240, 230, 255}, {0, 0}},
+                                   {{8.25f, 1}, {250, 240, 230, 255}, {1, 0}},
+                                   {{8.25f, 9}, {20, 30, 40, 128}, {1, 1}},
+                                   {{0.5f, 9}, {20, 30, 40, 128}, {0, 1}}};
+  const std::vector<int> quad = {0, 1, 2, 0, 2, 3};
+  const struct {
+    const char* step;
+    SDL_FPoint at;
+    Color tint;
+    bool glyph_changed;  // the vertices laid out again, and the kept ones marked stale
+  } steps[] = {{"first", {10.5f, 3}, {1, 1, 1, 1}, false},
+               {"still", {10.5f, 3}, {1, 1, 1, 1}, false},
+               {"moved", {-4.25f, 300.75f}, {1, 1, 1, 1}, false},
+               {"fading", {-4.25f, 300.75f}, {1, 1, 1, 0.4f}, false},
+               {"laid out again", {-4.25f, 300.75f}, {1, 1, 1, 0.4f}, true}};
+  art::PlacedTriangles kept;
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.step);
+    if (s.glyph_changed) {
+      glyph[1].position.x += 2;
+      kept.current = false;
+    }
+    RecordingCanvas fresh, from_kept;
+    for (const bool keeping : {false, true}) {
+      art::Painter painter(keeping ? from_kept : fresh);
+      painter.set_tint(s.tint);
+      painter.triangles(page, glyph, quad, art::Affine::moved({1, 2}));  // what came before
+      if (keeping)
+        painter.kept_triangles(page, glyph, quad, s.at, kept);
+      else
+        painter.triangles(page, glyph, quad, art::Affine::moved({s.at.x, s.at.y}));
+    }
+    EXPECT_TRUE(same(fresh.vertices, from_kept.vertices));
+    EXPECT_EQ(fresh.indices, from_kept.indices);
+  }
+  // Vertices changed without a word are not looked at: the kept ones are queued.
+  const std::vector<SDL_Vertex> queued = kept.vertices;
+  glyph[0].position.y = 5;
+  RecordingCanvas again;
+  {
+    art::Painter painter(again);
+    painter.set_tint(steps[4].tint);
+    painter.kept_triangles(page, glyph, quad, steps[4].at, kept);
+  }
+  EXPECT_TRUE(same(again.vertices, queued));
+  SDL_DestroyTexture(page);
+}
+
 TEST(RenderSoftware, OpaqueTrianglesDrawnUnblendedLeaveThePixelsBlendingLeaves) {
   SoftwareTarget unblended(160, 120), blended(160, 120);
   for (const SoftwareTarget* t : {&unblended, &blended}) {
