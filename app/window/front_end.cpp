@@ -36,6 +36,7 @@ bool on_level_controls(const GameObject& object) {
 
 FrontEnd::FrontEnd(Session& session, ReplayRecorder* recorder)
     : session_(session),
+      adverts_(session.scene().find_service<Adverts>()),
       recorder_(recorder),
       controls_(session.player_input()),
       pause_(session),
@@ -90,8 +91,7 @@ bool FrontEnd::go_back() {
 }
 
 bool FrontEnd::advert_showing() const {
-  const Adverts* ads = session_.scene().find_service<Adverts>();
-  return ads && ads->showing();
+  return adverts_ && adverts_->showing();
 }
 
 bool FrontEnd::stopped() const {
@@ -192,8 +192,8 @@ std::vector<Touchable> FrontEnd::focus_choices() const {
 std::optional<ScreenRect> FrontEnd::focus_rect() const {
   if (!ring_shown_) return std::nullopt;
   if (quit_.is_open()) return quit_.chosen_rect(controls_.screen());
-  if (Adverts* ads = session_.scene().find_service<Adverts>(); ads && ads->showing()) {
-    if (ads->network().seconds_left() > 0) return std::nullopt;
+  if (advert_showing()) {
+    if (adverts_->network().seconds_left() > 0) return std::nullopt;
     return advert_close_rect(controls_.screen());
   }
   return focus_.rect();

@@ -16,6 +16,8 @@
 
 namespace kb {
 
+class Adverts;
+
 // The player's side of a running game, apart from the window: the devices turned into input,
 // the focus that keys and pads move, the pause panel, the save notice and the recording. The
 // window feeds it its events and frame times and draws what it shows; a test can feed it
@@ -67,6 +69,8 @@ class FrontEnd {
   std::vector<Touchable> focus_choices() const;
 
   Session& session_;
+  // The session's adverts, asked for several times a frame: a session makes its services once.
+  Adverts* adverts_;
   ReplayRecorder* recorder_;
   Controls controls_;
   Focus focus_;
