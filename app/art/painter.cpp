@@ -45,6 +45,12 @@ void make_room(std::vector<T>& items, std::size_t n) {
     items.reserve(std::max(items.size() + n, 2 * items.capacity()));
 }
 
+template <class T>
+void append(std::vector<T>& items, const std::vector<T>& more) {
+  make_room(items, more.size());
+  items.insert(items.end(), more.data(), more.data() + more.size());
+}
+
 float signed_area(const std::vector<SDL_FPoint>& p) {
   float a = 0;
   for (std::size_t i = 0; i < p.size(); ++i) {
@@ -311,6 +317,7 @@ void Painter::kept_triangles(SDL_Texture* texture, std::span<const SDL_Vertex> v
   if (!kept.current || kept.texture != texture || kept.at.x != at.x || kept.at.y != at.y ||
       kept.tint != tint_) {
     kept.vertices.clear();
+    kept.indices.clear();
     place_vertices(texture, vertices, Affine::moved({at.x, at.y}), kept.vertices);
     kept.texture = texture;
     kept.at = at;
@@ -319,9 +326,14 @@ void Painter::kept_triangles(SDL_Texture* texture, std::span<const SDL_Vertex> v
   }
   use_texture(texture);
   const std::size_t base = vertices_.size();
-  make_room(vertices_, kept.vertices.size());
-  vertices_.insert(vertices_.end(), kept.vertices.begin(), kept.vertices.end());
-  add_indices(base, indices);
+  if (kept.indices.size() != indices.size() || kept.base != base) {
+    kept.indices.clear();
+    for (int i : indices) kept.indices.push_back(static_cast<int>(base) + i);
+    kept.base = base;
+  }
+  // From pointers the copies are one move of memory each, where iterators copy item by item.
+  append(vertices_, kept.vertices);
+  append(indices_, kept.indices);
 }
 
 void Painter::add_indices(std::size_t base, std::span<const int> indices) {

@@ -229,29 +229,33 @@ TEST(RenderKeptTriangles, QueueWhatPlacingThemAfreshQueues) {
                                    {{8.25f, 1}, {250, 240, 230, 255}, {1, 0}},
                                    {{8.25f, 9}, {20, 30, 40, 128}, {1, 1}},
                                    {{0.5f, 9}, {20, 30, 40, 128}, {0, 1}}};
-  const std::vector<int> quad = {0, 1, 2, 0, 2, 3};
+  std::vector<int> quad = {0, 1, 2, 0, 2, 3};
   const struct {
     const char* step;
     SDL_FPoint at;
     Color tint;
-    bool glyph_changed;  // the vertices laid out again, and the kept ones marked stale
-  } steps[] = {{"first", {10.5f, 3}, {1, 1, 1, 1}, false},
-               {"still", {10.5f, 3}, {1, 1, 1, 1}, false},
-               {"moved", {-4.25f, 300.75f}, {1, 1, 1, 1}, false},
-               {"fading", {-4.25f, 300.75f}, {1, 1, 1, 0.4f}, false},
-               {"laid out again", {-4.25f, 300.75f}, {1, 1, 1, 0.4f}, true}};
+    int before;          // quads queued before it in the batch
+    bool glyph_changed;  // the quad laid out again, and the kept one marked stale
+  } steps[] = {{"first", {10.5f, 3}, {1, 1, 1, 1}, 1, false},
+               {"still", {10.5f, 3}, {1, 1, 1, 1}, 1, false},
+               {"later in the batch", {10.5f, 3}, {1, 1, 1, 1}, 3, false},
+               {"moved", {-4.25f, 300.75f}, {1, 1, 1, 1}, 3, false},
+               {"fading", {-4.25f, 300.75f}, {1, 1, 1, 0.4f}, 3, false},
+               {"laid out again", {-4.25f, 300.75f}, {1, 1, 1, 0.4f}, 3, true}};
   art::PlacedTriangles kept;
   for (const auto& s : steps) {
     SCOPED_TRACE(s.step);
     if (s.glyph_changed) {
       glyph[1].position.x += 2;
+      quad = {0, 2, 1, 0, 3, 2};
       kept.current = false;
     }
     RecordingCanvas fresh, from_kept;
     for (const bool keeping : {false, true}) {
       art::Painter painter(keeping ? from_kept : fresh);
       painter.set_tint(s.tint);
-      painter.triangles(page, glyph, quad, art::Affine::moved({1, 2}));  // what came before
+      for (int i = 0; i < s.before; ++i)
+        painter.triangles(page, glyph, quad, art::Affine::moved({1, 2}));
       if (keeping)
         painter.kept_triangles(page, glyph, quad, s.at, kept);
       else
@@ -266,8 +270,8 @@ TEST(RenderKeptTriangles, QueueWhatPlacingThemAfreshQueues) {
   RecordingCanvas again;
   {
     art::Painter painter(again);
-    painter.set_tint(steps[4].tint);
-    painter.kept_triangles(page, glyph, quad, steps[4].at, kept);
+    painter.set_tint(steps[5].tint);
+    painter.kept_triangles(page, glyph, quad, steps[5].at, kept);
   }
   EXPECT_TRUE(same(again.vertices, queued));
   SDL_DestroyTexture(page);
