@@ -45,10 +45,17 @@ void make_room(std::vector<T>& items, std::size_t n) {
     items.reserve(std::max(items.size() + n, 2 * items.capacity()));
 }
 
+// Copies more onto the end of items, from pointers, so that memory is moved where iterators
+// would copy item by item. In pieces of under 512 bytes: the page's C library hands a larger
+// copy to the page's JavaScript, a call out of the game's code for each.
 template <class T>
 void append(std::vector<T>& items, const std::vector<T>& more) {
   make_room(items, more.size());
-  items.insert(items.end(), more.data(), more.data() + more.size());
+  constexpr std::size_t kPiece = 480 / sizeof(T);
+  for (std::size_t at = 0; at < more.size(); at += kPiece) {
+    const T* from = more.data() + at;
+    items.insert(items.end(), from, from + std::min(kPiece, more.size() - at));
+  }
 }
 
 float signed_area(const std::vector<SDL_FPoint>& p) {
@@ -317,7 +324,6 @@ void Painter::kept_triangles(SDL_Texture* texture, std::span<const SDL_Vertex> v
   if (!kept.current || kept.texture != texture || kept.at.x != at.x || kept.at.y != at.y ||
       kept.tint != tint_) {
     kept.vertices.clear();
-    kept.indices.clear();
     place_vertices(texture, vertices, Affine::moved({at.x, at.y}), kept.vertices);
     kept.texture = texture;
     kept.at = at;
@@ -326,14 +332,8 @@ void Painter::kept_triangles(SDL_Texture* texture, std::span<const SDL_Vertex> v
   }
   use_texture(texture);
   const std::size_t base = vertices_.size();
-  if (kept.indices.size() != indices.size() || kept.base != base) {
-    kept.indices.clear();
-    for (int i : indices) kept.indices.push_back(static_cast<int>(base) + i);
-    kept.base = base;
-  }
-  // From pointers the copies are one move of memory each, where iterators copy item by item.
   append(vertices_, kept.vertices);
-  append(indices_, kept.indices);
+  add_indices(base, indices);
 }
 
 void Painter::add_indices(std::size_t base, std::span<const int> indices) {

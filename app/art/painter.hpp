@@ -88,8 +88,6 @@ class RendererCanvas : public Canvas {
 // placed from change.
 struct PlacedTriangles {
   std::vector<SDL_Vertex> vertices;
-  std::vector<int> indices;  // as queued at base, the batch's vertex count before them
-  std::size_t base = 0;
   SDL_Texture* texture = nullptr;
   SDL_FPoint at{0, 0};
   Color tint;
