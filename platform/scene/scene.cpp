@@ -264,6 +264,9 @@ void Scene::set_service(const std::type_info& type, std::shared_ptr<void> servic
 }
 
 void* Scene::find_service(const std::type_info& type) const {
+  // A type's typeid is one object in a program: its address finds it without comparing names.
+  for (const auto& [t, s] : services_)
+    if (t == &type) return s.get();
   for (const auto& [t, s] : services_)
     if (*t == type) return s.get();
   return nullptr;
