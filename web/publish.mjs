@@ -40,6 +40,22 @@ export function published(dir) {
   return [...cached(dir), 'sw.js'];
 }
 
+// The page's preload hints (index.html's <link rel="preload">) as the value of a Link response
+// header: a browser starts those downloads as the page's response comes in, before it has made
+// the page's document and parsed its head (tens of milliseconds on a slow phone).
+export function preloadHeader(dir) {
+  const html = readFileSync(join(dir, 'index.html'), 'utf8');
+  return [...html.matchAll(/<link rel="preload"([^>]*)>/g)]
+    .map(([, attributes]) => {
+      const field = (name) => attributes.match(new RegExp(`\\s${name}="([^"]*)"`))?.[1];
+      const parts = [`<${field('href')}>`, 'rel=preload', `as=${field('as')}`];
+      if (field('type')) parts.push(`type="${field('type')}"`);
+      if (/\scrossorigin\b/.test(attributes)) parts.push('crossorigin');
+      return parts.join('; ');
+    })
+    .join(', ');
+}
+
 export function publish(dir) {
   const files = {};
   for (const name of cached(dir))
