@@ -60,9 +60,9 @@ export function publish(dir) {
   const files = {};
   for (const name of cached(dir))
     files[name] = sha256(readFileSync(join(dir, name)));
-  // The tab's icon, which the page shows from the start.
+  // The tab's icon, which the page shows once its files are in.
   const html = readFileSync(join(dir, 'index.html'), 'utf8');
-  const tab = [...html.matchAll(/<link rel="icon" href="([^"]+)"/g)].map((m) => m[1]);
+  const tab = [...html.matchAll(/<link rel="icon"[^>]* data-icon="([^"]+)"/g)].map((m) => m[1]);
   const later = icons(dir).filter((name) => !tab.includes(name));
   const build = { cache: `knockball-${sha256(JSON.stringify(files)).slice(0, 16)}`, files, later };
   const worker = readFileSync(join(here, 'sw.js'), 'utf8');
