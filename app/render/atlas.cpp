@@ -212,9 +212,10 @@ SpriteAtlas::Stats SpriteAtlas::stats() const {
 void SpriteAtlas::draw(art::Painter& painter, std::string_view name, const art::SpriteFrame& frame,
                        const art::SpriteStyle& style, const void* object) {
   SDL_FPoint moved;
-  Sprite* kept = nullptr;
+  Sprite *own = nullptr, *kept = nullptr;
   const std::vector<art::SpritePart>& parts =
-      parts_of(name, frame, style.time, object, moved, kept);
+      parts_of(name, frame, style.time, object, moved, own, kept);
+  if (own && own->found.size() < parts.size()) own->found.resize(parts.size());
   const Color old_tint = painter.tint();
   for (std::size_t i = 0; i < parts.size(); ++i) {
     if (kept && i % kRunParts == 0 && !run_on_screen(kept->runs[i / kRunParts], moved)) {
@@ -243,7 +244,9 @@ void SpriteAtlas::draw(art::Painter& painter, std::string_view name, const art::
     part.place.ty += moved.y;
     painter.set_tint(tint);
     if (part.cut.w > 0) painter.clip(&part.cut);
-    Baked* baked = draw_part(painter, part, style.time, {object, static_cast<int>(i)});
+    const Instance who{object, static_cast<int>(i)};
+    Baked* baked = own ? draw_found(painter, part, style.time, who, own->found[i])
+                       : draw_part(painter, part, style.time, who);
     if (part.cut.w > 0) painter.clip(nullptr);
     // Where the kept part lies, unmoved: moved later, it lands where it would if drawn afresh.
     if (kept && baked) {
@@ -280,9 +283,9 @@ bool same_parts(const std::vector<art::SpritePart>& a, const std::vector<art::Sp
 const std::vector<art::SpritePart>& SpriteAtlas::parts_of(std::string_view name,
                                                           const art::SpriteFrame& frame, float time,
                                                           const void* object, SDL_FPoint& moved,
-                                                          Sprite*& kept) {
+                                                          Sprite*& own, Sprite*& kept) {
   moved = {0, 0};
-  kept = nullptr;
+  own = kept = nullptr;
   if (!object) {
     parts_.clear();
     art::sprite_parts(name, frame, time, parts_);
@@ -290,6 +293,7 @@ const std::vector<art::SpritePart>& SpriteAtlas::parts_of(std::string_view name,
   }
   Sprite& s = sprites_[object];
   s.used = frame_;
+  own = &s;
   if (s.name == name && s.still && same_shape(s.frame, frame)) {
     moved = {frame.centre.x - s.frame.centre.x, frame.centre.y - s.frame.centre.y};
     kept = &s;
@@ -375,6 +379,21 @@ SpriteAtlas::Baked* SpriteAtlas::draw_part(art::Painter& painter, const art::Spr
   Baked& m = baked_for(part, who, exact);
   draw_pieces(painter, m, baked_place(m, part));
   return exact ? &m : nullptr;
+}
+
+SpriteAtlas::Baked* SpriteAtlas::draw_found(art::Painter& painter, const art::SpritePart& part,
+                                            float time, Instance who, Found& found) {
+  if (found.baked && found.epoch == epoch_ && found.draw == part.draw &&
+      found.size.x == part.size.x && found.size.y == part.size.y && found.scale == part.scale) {
+    // What draw_part would do: the drawing does not change with time, its exact step is baked
+    // (so affordable) and kept, as nothing was let go since.
+    found.baked->last_used = frame_;
+    draw_pieces(painter, *found.baked, baked_place(*found.baked, part));
+    return found.baked;
+  }
+  Baked* baked = draw_part(painter, part, time, who);
+  found = baked ? Found{part.draw, part.size, part.scale, epoch_, baked} : Found{};
+  return baked;
 }
 
 art::Affine SpriteAtlas::on_pixels(const Baked& m, art::Affine place) {

@@ -90,11 +90,13 @@ class SpriteAtlas : public ImageHost {
   };
 
   struct Sprite;
+  struct Found;
   struct Resolved;
-  // kept: the object's sprite when its parts are the ones it kept, only moved; else null.
+  // own: the object's sprite (null without an object); kept: the same when its parts are the
+  // ones it kept, only moved, else null.
   const std::vector<art::SpritePart>& parts_of(std::string_view name, const art::SpriteFrame& frame,
                                                float time, const void* object, SDL_FPoint& moved,
-                                               Sprite*& kept);
+                                               Sprite*& own, Sprite*& kept);
   // Whether the named sprite's parts stay the same as time goes on.
   bool still(std::string_view name, const art::SpriteFrame& frame);
   static float reach_of(const art::SpritePart& part);
@@ -102,6 +104,9 @@ class SpriteAtlas : public ImageHost {
   static art::Affine baked_place(const Baked& baked, const art::SpritePart& part);
   // The bake it was drawn from when that is its exact step; else null.
   Baked* draw_part(art::Painter& painter, const art::SpritePart& part, float time, Instance who);
+  // The same through the bake the part was found at last, when that still holds.
+  Baked* draw_found(art::Painter& painter, const art::SpritePart& part, float time, Instance who,
+                    Found& found);
   // The baked pieces on the screen, place taking the bake's pixel space there.
   void draw_pieces(art::Painter& painter, const Baked& baked, art::Affine place) const;
   // The same for a still sprite's part, from the vertices it kept when it only moved.
@@ -169,6 +174,15 @@ class SpriteAtlas : public ImageHost {
   struct Run {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   };
+  // The bake an object's part was last drawn from at its exact step: drawn again at the same
+  // size and scale in the same epoch, the part is drawn from it without being looked up.
+  struct Found {
+    art::SpritePart::Draw draw = nullptr;
+    Vec2 size;
+    float scale = 0;
+    long epoch = -1;
+    Baked* baked = nullptr;
+  };
   struct Sprite {
     std::string name;
     art::SpriteFrame frame;
@@ -176,6 +190,7 @@ class SpriteAtlas : public ImageHost {
     std::vector<art::SpritePart> parts;
     std::vector<Resolved> resolved;  // a still sprite's, by part
     std::vector<Run> runs;           // a still sprite's, by kRunParts parts
+    std::vector<Found> found;        // by part, kept while its parts are taken apart afresh
     long used = 0;
   };
   // Whether a run, moved by this much, can reach the screen.
