@@ -222,14 +222,15 @@ void SpriteAtlas::draw(art::Painter& painter, std::string_view name, const art::
       i += kRunParts - 1;  // the run's other parts: none of them could reach the screen
       continue;
     }
-    const Color tint = art::times(style.tint, parts[i].tint);
-    if (!(tint.a > 0)) continue;
+    // Off the screen before unseen: a part's tint is asked only where it may show.
     if (kept && kept->resolved[i].baked && kept->resolved[i].epoch == epoch_) {
       Resolved& r = kept->resolved[i];
       art::Affine place = r.place;
       place.tx += moved.x;
       place.ty += moved.y;
       if (!on_screen({place.tx, place.ty}, r.reach)) continue;
+      const Color tint = art::times(style.tint, parts[i].tint);
+      if (!(tint.a > 0)) continue;
       painter.set_tint(tint);
       r.baked->last_used = frame_;
       draw_kept(painter, r, place);
@@ -239,6 +240,8 @@ void SpriteAtlas::draw(art::Painter& painter, std::string_view name, const art::
     const float reach = kept ? kept->resolved[i].reach : reach_of(parts[i]);
     // Unseen: not even baked (nor copied: most of a level's parts are off the screen).
     if (!on_screen({centre.x + moved.x, centre.y + moved.y}, reach)) continue;
+    const Color tint = art::times(style.tint, parts[i].tint);
+    if (!(tint.a > 0)) continue;
     art::SpritePart part = parts[i];
     part.place.tx += moved.x;
     part.place.ty += moved.y;
@@ -254,6 +257,7 @@ void SpriteAtlas::draw(art::Painter& painter, std::string_view name, const art::
       r.baked = baked;
       r.epoch = epoch_;
       r.place = baked_place(*baked, parts[i]);
+      r.whole_pixels = lands_on_pixels(*baked, r.place);
       r.vertices.clear();  // placed afresh from this bake
     }
   }
@@ -396,10 +400,14 @@ SpriteAtlas::Baked* SpriteAtlas::draw_found(art::Painter& painter, const art::Sp
   return baked;
 }
 
-art::Affine SpriteAtlas::on_pixels(const Baked& m, art::Affine place) {
+bool SpriteAtlas::lands_on_pixels(const Baked& m, const art::Affine& place) {
   const auto one = [](float v) { return std::abs(std::abs(v) - 1) < 1e-3f; };
-  if (m.images && one(place.a) && one(place.d) && std::abs(place.b) < 1e-3f &&
-      std::abs(place.c) < 1e-3f) {
+  return m.images && one(place.a) && one(place.d) && std::abs(place.b) < 1e-3f &&
+         std::abs(place.c) < 1e-3f;
+}
+
+art::Affine SpriteAtlas::on_pixels(art::Affine place, bool whole_pixels) {
+  if (whole_pixels) {
     place.tx = rounded(place.tx);
     place.ty = rounded(place.ty);
   }
@@ -422,7 +430,7 @@ bool SpriteAtlas::overlaps_screen(const SDL_FRect& r) const {
 }
 
 void SpriteAtlas::draw_pieces(art::Painter& painter, const Baked& m, art::Affine place) const {
-  place = on_pixels(m, place);
+  place = on_pixels(place, lands_on_pixels(m, place));
   for (const Baked::Piece& piece : m.pieces) {
     if (screen_.w > 0 && !overlaps_screen(screen_bounds(piece.bounds, place))) continue;
     painter.triangles(piece.texture, piece.vertices, piece.indices, place);
@@ -433,7 +441,7 @@ void SpriteAtlas::draw_pieces(art::Painter& painter, const Baked& m, art::Affine
 // comes with a new Resolved): the placement then differs only by its offset.
 void SpriteAtlas::draw_kept(art::Painter& painter, Resolved& r, art::Affine place) const {
   const Baked& m = *r.baked;
-  place = on_pixels(m, place);
+  place = on_pixels(place, r.whole_pixels);
   const Color tint = painter.tint();
   const SDL_FPoint uv = painter.plain_uv();
   if (r.vertices.empty() || !(r.tint == tint) || r.plain != painter.plain_texture() ||

@@ -112,7 +112,8 @@ class SpriteAtlas : public ImageHost {
   // The same for a still sprite's part, from the vertices it kept when it only moved.
   void draw_kept(art::Painter& painter, Resolved& part, art::Affine place) const;
   // Where the bake's pixel space goes: images upright at their scale land on whole pixels.
-  static art::Affine on_pixels(const Baked& baked, art::Affine place);
+  static bool lands_on_pixels(const Baked& baked, const art::Affine& place);
+  static art::Affine on_pixels(art::Affine place, bool whole_pixels);
   static SDL_FRect screen_bounds(const SDL_FRect& bounds, const art::Affine& place);
   bool overlaps_screen(const SDL_FRect& rect) const;
   // The part baked at the step it is drawn from now, baked first if need be; exact: whether
@@ -154,10 +155,11 @@ class SpriteAtlas : public ImageHost {
   // A still sprite's part as last drawn from its exact step: that bake, and where its pixels
   // went then. While the sprite only moves, the part is drawn from these, moved.
   struct Resolved {
-    Baked* baked = nullptr;  // null: looked for afresh
-    long epoch = 0;          // the atlas's epoch_ when found
-    art::Affine place;       // the bake's pixel space onto the screen
-    float reach = 0;         // how far from its centre it can draw, in pixels, found once
+    Baked* baked = nullptr;     // null: looked for afresh
+    long epoch = 0;             // the atlas's epoch_ when found
+    art::Affine place;          // the bake's pixel space onto the screen
+    float reach = 0;            // how far from its centre it can draw, in pixels, found once
+    bool whole_pixels = false;  // lands on whole pixels (lands_on_pixels), wherever it moves
     // Its pieces' vertices as last queued (on the screen, tinted) and their bounds there: while
     // the part only moves they are queued again, moved, instead of being placed afresh.
     std::vector<SDL_Vertex> vertices;  // empty: placed afresh at the next draw
