@@ -283,15 +283,14 @@ void Painter::place_vertices(SDL_Texture* texture, std::span<const SDL_Vertex> v
   const SDL_Color t = colour({1, 1, 1, 1});
   const bool tinted = t.r != 255 || t.g != 255 || t.b != 255 || t.a != 255;
   const auto times = [](Uint8 a, Uint8 b) { return static_cast<Uint8>((a * b + 127) / 255); };
-  const std::size_t first = out.size();
   make_room(out, vertices.size());
-  out.insert(out.end(), vertices.begin(), vertices.end());
-  for (auto v = out.begin() + static_cast<std::ptrdiff_t>(first); v != out.end(); ++v) {
-    v->position = place.apply({v->position.x, v->position.y});
-    if (plain) v->tex_coord = plain_uv_;
+  for (SDL_Vertex v : vertices) {
+    v.position = place.apply({v.position.x, v.position.y});
+    if (plain) v.tex_coord = plain_uv_;
     if (tinted)
-      v->color = {times(v->color.r, t.r), times(v->color.g, t.g), times(v->color.b, t.b),
-                  times(v->color.a, t.a)};
+      v.color = {times(v.color.r, t.r), times(v.color.g, t.g), times(v.color.b, t.b),
+                 times(v.color.a, t.a)};
+    out.push_back(v);
   }
 }
 
@@ -299,16 +298,16 @@ void Painter::placed_triangles(SDL_Texture* texture, std::span<const SDL_Vertex>
                                std::span<const int> indices, SDL_FPoint by) {
   use_texture(texture ? texture : plain_texture_);
   const std::size_t base = vertices_.size();
-  // Copied as a block, then moved in place: a loop of push_backs checks the room at each one.
   make_room(vertices_, placed.size());
-  vertices_.insert(vertices_.end(), placed.begin(), placed.end());
-  for (auto v = vertices_.begin() + static_cast<std::ptrdiff_t>(base); v != vertices_.end(); ++v) {
-    v->position.x += by.x;
-    v->position.y += by.y;
+  for (SDL_Vertex v : placed) {
+    v.position.x += by.x;
+    v.position.y += by.y;
+    vertices_.push_back(v);
   }
   add_indices(base, indices);
 }
 
+// Copied as a block, then moved in place: a loop of push_backs checks the room at each one.
 void Painter::add_indices(std::size_t base, std::span<const int> indices) {
   const std::size_t first = indices_.size();
   make_room(indices_, indices.size());

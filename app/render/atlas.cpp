@@ -34,17 +34,18 @@ constexpr float kMargin = 0.25f;  // drawings may reach this far past their box,
 constexpr float kPixelsPerTriangle = 256;
 constexpr std::size_t kRunParts = 16;  // a still sprite's parts are passed over this many at once
 
-int step_of(float v, int steps) {
-  return static_cast<int>(std::lround(std::log2(v) * static_cast<float>(steps)));
-}
-int step_above(float v, int steps) {
-  return static_cast<int>(std::ceil(std::log2(v) * static_cast<float>(steps) - 1e-4f));
-}
 // std::round (halves away from zero) for every float, inline: the page's C library rounds in
 // a call of its own, and every image on the screen is rounded onto whole pixels each frame.
 float rounded(float v) {
   const float whole = std::trunc(v);
   return std::abs(v - whole) >= 0.5f ? whole + std::copysign(1.0f, v) : whole;
+}
+// What std::lround gives for a step: each part drawn afresh looks its step up every frame.
+int step_of(float v, int steps) {
+  return static_cast<int>(rounded(std::log2(v) * static_cast<float>(steps)));
+}
+int step_above(float v, int steps) {
+  return static_cast<int>(std::ceil(std::log2(v) * static_cast<float>(steps) - 1e-4f));
 }
 float value_of(int step, int steps) {
   return std::exp2(static_cast<float>(step) / static_cast<float>(steps));
