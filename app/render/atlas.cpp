@@ -249,8 +249,9 @@ void SpriteAtlas::draw(art::Painter& painter, std::string_view name, const art::
     painter.set_tint(tint);
     if (part.cut.w > 0) painter.clip(&part.cut);
     const Instance who{object, static_cast<int>(i)};
-    Baked* baked = own ? draw_found(painter, part, style.time, who, own->found[i])
-                       : draw_part(painter, part, style.time, who);
+    Baked* baked =
+        own ? draw_found(painter, part, style.time, who, own->found[i])
+            : draw_part(painter, part, style.time, who, changes_with_time(part.draw, part.size));
     if (part.cut.w > 0) painter.clip(nullptr);
     // Where the kept part lies, unmoved: moved later, it lands where it would if drawn afresh.
     if (kept && baked) {
@@ -371,8 +372,7 @@ art::Affine SpriteAtlas::baked_place(const Baked& m, const art::SpritePart& part
 }
 
 SpriteAtlas::Baked* SpriteAtlas::draw_part(art::Painter& painter, const art::SpritePart& part,
-                                           float time, Instance who) {
-  const bool live = changes_with_time(part.draw, part.size);
+                                           float time, Instance who, bool live) {
   const bool later = !live && !affordable(part);
   deferred_ = deferred_ || later;
   if (live || later) {
@@ -396,8 +396,10 @@ SpriteAtlas::Baked* SpriteAtlas::draw_found(art::Painter& painter, const art::Sp
     draw_pieces(painter, *found.baked, baked_place(*found.baked, part));
     return found.baked;
   }
-  Baked* baked = draw_part(painter, part, time, who);
-  found = baked ? Found{part.draw, part.size, part.scale, epoch_, baked} : Found{};
+  // Whether a drawing changes with time is known once for the run: asked once for the part.
+  const bool live = found.draw == part.draw ? found.live : changes_with_time(part.draw, part.size);
+  Baked* baked = draw_part(painter, part, time, who, live);
+  found = Found{part.draw, part.size, part.scale, epoch_, baked, live};
   return baked;
 }
 

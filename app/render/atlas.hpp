@@ -102,8 +102,10 @@ class SpriteAtlas : public ImageHost {
   static float reach_of(const art::SpritePart& part);
   bool on_screen(SDL_FPoint centre, float reach) const;
   static art::Affine baked_place(const Baked& baked, const art::SpritePart& part);
-  // The bake it was drawn from when that is its exact step; else null.
-  Baked* draw_part(art::Painter& painter, const art::SpritePart& part, float time, Instance who);
+  // The bake it was drawn from when that is its exact step; else null. live: whether its
+  // drawing changes with time (changes_with_time).
+  Baked* draw_part(art::Painter& painter, const art::SpritePart& part, float time, Instance who,
+                   bool live);
   // The same through the bake the part was found at last, when that still holds.
   Baked* draw_found(art::Painter& painter, const art::SpritePart& part, float time, Instance who,
                     Found& found);
@@ -177,13 +179,15 @@ class SpriteAtlas : public ImageHost {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   };
   // The bake an object's part was last drawn from at its exact step: drawn again at the same
-  // size and scale in the same epoch, the part is drawn from it without being looked up.
+  // size and scale in the same epoch, the part is drawn from it without being looked up. Kept
+  // for every part drawn with an object, with whether its drawing changes with time.
   struct Found {
     art::SpritePart::Draw draw = nullptr;
     Vec2 size;
     float scale = 0;
     long epoch = -1;
-    Baked* baked = nullptr;
+    Baked* baked = nullptr;  // null: not drawn from its exact step
+    bool live = false;       // whether draw changes with time
   };
   struct Sprite {
     std::string name;
