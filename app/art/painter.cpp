@@ -1,7 +1,6 @@
 #include "app/art/painter.hpp"
 
 #include <algorithm>
-#include <cstddef>
 #include <numbers>
 
 namespace kb::art {
@@ -307,14 +306,9 @@ void Painter::placed_triangles(SDL_Texture* texture, std::span<const SDL_Vertex>
   add_indices(base, indices);
 }
 
-// Copied as a block, then moved in place: a loop of push_backs checks the room at each one.
 void Painter::add_indices(std::size_t base, std::span<const int> indices) {
-  const std::size_t first = indices_.size();
   make_room(indices_, indices.size());
-  indices_.insert(indices_.end(), indices.begin(), indices.end());
-  const int by = static_cast<int>(base);
-  for (auto i = indices_.begin() + static_cast<std::ptrdiff_t>(first); i != indices_.end(); ++i)
-    *i += by;
+  for (int i : indices) indices_.push_back(static_cast<int>(base) + i);
 }
 
 void Painter::fill_rect(const SDL_FRect& rect, Color color) {

@@ -116,7 +116,7 @@ class WebGlCanvas final : public DirectCanvas {
   WebGlCanvas(const WebGlCanvas&) = delete;
   WebGlCanvas& operator=(const WebGlCanvas&) = delete;
 
-  void begin() override;
+  void begin(int width, int height) override;
   void triangles(SDL_Texture* texture, std::span<const SDL_Vertex> vertices,
                  std::span<const int> indices) override;
   void fill(const SDL_FRect& rect, Color color) override;
@@ -164,12 +164,10 @@ void WebGlCanvas::set_up() {
   set_up_ = true;
 }
 
-void WebGlCanvas::begin() {
+void WebGlCanvas::begin(int w, int h) {
   // Whatever SDL still holds (a new viewport's note) goes first.
   SDL_RenderFlush(renderer_);
   if (!set_up_) set_up();
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
   if (w != width_ || h != height_) {
     width_ = w, height_ = h;
     // Output pixels, y down: SDL's projection of a window's output.
