@@ -223,7 +223,7 @@ void SpriteAtlas::draw(art::Painter& painter, std::string_view name, const art::
       i += kRunParts - 1;  // the run's other parts: none of them could reach the screen
       continue;
     }
-    // Off the screen before unseen: a part's tint is asked only where it may show.
+    // The screen is asked before the tint: most parts of a run that reaches it are off it.
     if (kept && kept->resolved[i].baked && kept->resolved[i].epoch == epoch_) {
       Resolved& r = kept->resolved[i];
       art::Affine place = r.place;
