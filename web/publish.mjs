@@ -40,13 +40,29 @@ export function published(dir) {
   return [...cached(dir), 'sw.js'];
 }
 
+// The page's preload hints (index.html's <link rel="preload">) as the value of a Link response
+// header: a browser starts those downloads as the page's response comes in, before it has made
+// the page's document and parsed its head (tens of milliseconds on a slow phone).
+export function preloadHeader(dir) {
+  const html = readFileSync(join(dir, 'index.html'), 'utf8');
+  return [...html.matchAll(/<link rel="preload"([^>]*)>/g)]
+    .map(([, attributes]) => {
+      const field = (name) => attributes.match(new RegExp(`\\s${name}="([^"]*)"`))?.[1];
+      const parts = [`<${field('href')}>`, 'rel=preload', `as=${field('as')}`];
+      if (field('type')) parts.push(`type="${field('type')}"`);
+      if (/\scrossorigin\b/.test(attributes)) parts.push('crossorigin');
+      return parts.join('; ');
+    })
+    .join(', ');
+}
+
 export function publish(dir) {
   const files = {};
   for (const name of cached(dir))
     files[name] = sha256(readFileSync(join(dir, name)));
-  // The tab's icon, which the page shows from the start.
+  // The tab's icon, which the page shows once its files are in.
   const html = readFileSync(join(dir, 'index.html'), 'utf8');
-  const tab = [...html.matchAll(/<link rel="icon" href="([^"]+)"/g)].map((m) => m[1]);
+  const tab = [...html.matchAll(/<link rel="icon"[^>]* data-icon="([^"]+)"/g)].map((m) => m[1]);
   const later = icons(dir).filter((name) => !tab.includes(name));
   const build = { cache: `knockball-${sha256(JSON.stringify(files)).slice(0, 16)}`, files, later };
   const worker = readFileSync(join(here, 'sw.js'), 'utf8');

@@ -10,30 +10,35 @@ import { STATUS_CODES } from 'node:http';
 import { join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 
-import { published } from './publish.mjs';
+import { preloadHeader, published } from './publish.mjs';
 
 // A request that has not come in whole by then is dropped, so slow clients hold nothing long.
 const requestTimeout = 30000;
 
-// The names a folder publishes, read again when its manifest changes (a new build).
+// The names a folder publishes and its page's preload hints, read again when its manifest or
+// its page changes (a new build).
 const listings = new Map();
-function publishedNames(dir) {
-  let stamp;
-  try {
-    stamp = statSync(join(dir, 'manifest.webmanifest')).mtimeMs;
-  } catch {
-    return new Set(); // not built yet
-  }
+const unpublished = { names: new Set(), preloads: '' };
+const changed = (file) => statSync(file, { throwIfNoEntry: false })?.mtimeMs ?? 0;
+function listing(dir) {
+  const manifest = changed(join(dir, 'manifest.webmanifest'));
+  if (!manifest) return unpublished; // not built yet
+  const stamp = `${manifest} ${changed(join(dir, 'index.html'))}`;
   const known = listings.get(dir);
-  if (known?.stamp === stamp) return known.names;
-  let names;
+  if (known?.stamp === stamp) return known;
+  const found = { stamp, ...unpublished };
   try {
-    names = new Set(published(dir));
+    found.names = new Set(published(dir));
   } catch {
-    names = new Set(); // a manifest half written or damaged: nothing until it is whole
+    // a manifest half written or damaged: nothing until it is whole
   }
-  listings.set(dir, { stamp, names });
-  return names;
+  try {
+    found.preloads = preloadHeader(dir);
+  } catch {
+    // no page yet: no hints
+  }
+  listings.set(dir, found);
+  return found;
 }
 
 // The published file a request path names, or nothing. Names are compared as they are
@@ -41,7 +46,7 @@ function publishedNames(dir) {
 function requested(url, dir) {
   const path = url.split('?', 1)[0];
   const name = path === '/' ? 'index.html' : path.slice(1);
-  return publishedNames(dir).has(name) ? name : null;
+  return listing(dir).names.has(name) ? name : null;
 }
 
 // root: the folder served, or a function that gives it (the tests swap builds under one
@@ -80,6 +85,9 @@ export async function serve(root, port = 0) {
       const dir = resolve(folder());
       const name = requested(request.raw.url, dir);
       if (!name) return reply.callNotFound();
+      // The page's downloads start with its response (the same hints as in its head).
+      const { preloads } = listing(dir);
+      if (name === 'index.html' && preloads) reply.header('Link', preloads);
       return reply.sendFile(name, dir);
     },
   });

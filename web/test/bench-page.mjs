@@ -1,6 +1,7 @@
 // The page's figures on a phone: 740x360 CSS pixels at device scale 3, touch. The first frame
 // of cold launches (a fresh profile each: nothing cached, no service worker) at full speed,
-// with the CPU 4x slower, and with 4x on a 9 Mbit/s, 40 ms link; and the game's script
+// with the CPU 4x slower, and with 4x on a 9 Mbit/s, 40 ms link (there also when each file
+// started and ended on the link, and the bytes over it); and the game's script
 // milliseconds per frame (the page's main-loop hooks around the game's frame, and of it the
 // game's frame and the drawing as the game times them) with the ball rolling in levels 1, 17
 // and 20, at full speed and at 4x. Each the median of KB_BENCH_RUNS runs (5). Prints
@@ -64,11 +65,16 @@ async function coldStart(browser, url, rate, throttled) {
     return await page.evaluate(() => {
       const marks = {};
       for (const m of performance.getEntriesByType('mark')) marks[m.name] = m.startTime;
-      const wire = performance
-        .getEntriesByType('resource')
+      const resources = performance.getEntriesByType('resource');
+      const wire = resources
         .concat(performance.getEntriesByType('navigation'))
         .reduce((sum, e) => sum + e.transferSize, 0);
-      return { marks, wire };
+      // When each file the first frame waited for started and ended on the link.
+      const files = {};
+      for (const e of resources)
+        if (e.startTime < marks['kb-first-frame'])
+          files[new URL(e.name).pathname.slice(1)] = { start: e.startTime, end: e.responseEnd };
+      return { marks, wire, files };
     });
   } finally {
     await ctx.close();
@@ -139,7 +145,11 @@ function printStart(name, seen, throttled, suffix) {
   const marks = Object.keys(seen[0].marks).filter((m) => m !== 'kb-first-frame');
   for (const mark of marks)
     print(`${name}${suffix}.${mark}`, seen.map((s) => s.marks[mark] ?? NaN), 'ms');
-  if (throttled) print(`page_download${suffix}`, seen.map((s) => s.wire / 1024), 'KiB');
+  if (!throttled) return;
+  print(`page_download${suffix}`, seen.map((s) => s.wire / 1024), 'KiB');
+  for (const file of new Set(seen.flatMap((s) => Object.keys(s.files))))
+    for (const end of ['start', 'end'])
+      print(`${name}${suffix}.${file}.${end}`, seen.map((s) => s.files[file]?.[end] ?? NaN), 'ms');
 }
 
 const builds = [{ dir: build, suffix: '' }];

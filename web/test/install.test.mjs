@@ -137,6 +137,11 @@ test('a first visit downloads what its first frame needs; the icons come later',
     const bytes = later.reduce((sum, name) => sum + readFileSync(join(build, name)).length, 0);
     figure(`a first visit leaves the installed app's ${later.length} icons (${bytes} bytes) for later`);
     assert.deepEqual(early, [], `downloaded in the first seconds: ${asked.join(', ')}`);
+    // The tab's icon comes once the files are in, and no other is asked for before it.
+    const tab = await p.evaluate(() => document.getElementById('tab-icon').href);
+    assert.match(tab, /\/icons\/knockball-48\.png$/);
+    assert.ok(asked.includes('icons/knockball-48.png'), `the tab's icon: ${asked.join(', ')}`);
+    assert.ok(!asked.includes('favicon.ico'), `no other icon: ${asked.join(', ')}`);
     await p.evaluate(() => Module.kbOffline.keepLater()); // as the page's install or idle does
     const cached = () =>
       p.evaluate(async (names) => {

@@ -26,7 +26,8 @@ function makeSite() {
   mkdirSync(join(site, 'icons'), { recursive: true });
   const manifest = { icons: ['a', 'fifo', 'loop', 'folder', 'locked'].map((n) => ({ src: `icons/${n}.png` })) };
   const files = {
-    'index.html': '<!doctype html><title>page</title>',
+    'index.html': '<!doctype html><title>page</title><link rel="preload" href="index.js" as="script">'
+      + '<link rel="preload" href="index.wasm" as="fetch" type="application/wasm" crossorigin>',
     'index.js': 'console.log("page");\n'.repeat(200),
     'index.wasm': Buffer.alloc(8 << 20, 7), // big enough that a download is cut in the middle
     'index.data': 'data',
@@ -121,6 +122,10 @@ test('the published files are served, compressed where the client takes it', asy
     assert.match(js.headers['content-type'], /javascript/, accepted);
     assert.match(js.headers.vary, /accept-encoding/i, accepted);
   }
+  // The page's preload hints go with its response, and with nothing else.
+  assert.equal(page.headers.link,
+    '<index.js>; rel=preload; as=script, <index.wasm>; rel=preload; as=fetch; type="application/wasm"; crossorigin');
+  assert.equal((await get('/index.js')).headers.link, undefined);
   const tag = page.headers.etag;
   assert.ok(tag, 'an ETag');
   assert.equal((await get('/', { headers: { 'if-none-match': tag } })).status, 304);
