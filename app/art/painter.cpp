@@ -462,10 +462,6 @@ Color with_alpha(Color c, float a) {
   return {c.r, c.g, c.b, a};
 }
 
-Color times(Color a, Color b) {
-  return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
-}
-
 Color rgb(unsigned hex, float alpha) {
   return {static_cast<float>((hex >> 16) & 0xFF) / 255.0f,
           static_cast<float>((hex >> 8) & 0xFF) / 255.0f, static_cast<float>(hex & 0xFF) / 255.0f,

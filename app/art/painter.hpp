@@ -182,7 +182,10 @@ void clamp_to_circle(std::vector<Vec2>& points, Vec2 centre, float radius);
 Color mix(Color a, Color b, float t);
 Color shade(Color c, float factor);  // factor < 1 darkens, > 1 lightens towards white
 Color with_alpha(Color c, float a);
-Color times(Color a, Color b);  // channel by channel
+// Channel by channel; inline, as the atlas tints each part it draws with it.
+inline Color times(Color a, Color b) {
+  return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 Color rgb(unsigned hex, float alpha = 1);
 
 }  // namespace kb::art

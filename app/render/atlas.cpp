@@ -34,17 +34,18 @@ constexpr float kMargin = 0.25f;  // drawings may reach this far past their box,
 constexpr float kPixelsPerTriangle = 256;
 constexpr std::size_t kRunParts = 16;  // a still sprite's parts are passed over this many at once
 
-int step_of(float v, int steps) {
-  return static_cast<int>(std::lround(std::log2(v) * static_cast<float>(steps)));
-}
-int step_above(float v, int steps) {
-  return static_cast<int>(std::ceil(std::log2(v) * static_cast<float>(steps) - 1e-4f));
-}
 // std::round (halves away from zero) for every float, inline: the page's C library rounds in
 // a call of its own, and every image on the screen is rounded onto whole pixels each frame.
 float rounded(float v) {
   const float whole = std::trunc(v);
   return std::abs(v - whole) >= 0.5f ? whole + std::copysign(1.0f, v) : whole;
+}
+// What std::lround gives for a step: each part drawn afresh looks its step up every frame.
+int step_of(float v, int steps) {
+  return static_cast<int>(rounded(std::log2(v) * static_cast<float>(steps)));
+}
+int step_above(float v, int steps) {
+  return static_cast<int>(std::ceil(std::log2(v) * static_cast<float>(steps) - 1e-4f));
 }
 float value_of(int step, int steps) {
   return std::exp2(static_cast<float>(step) / static_cast<float>(steps));
@@ -212,23 +213,25 @@ SpriteAtlas::Stats SpriteAtlas::stats() const {
 void SpriteAtlas::draw(art::Painter& painter, std::string_view name, const art::SpriteFrame& frame,
                        const art::SpriteStyle& style, const void* object) {
   SDL_FPoint moved;
-  Sprite* kept = nullptr;
+  Sprite *own = nullptr, *kept = nullptr;
   const std::vector<art::SpritePart>& parts =
-      parts_of(name, frame, style.time, object, moved, kept);
+      parts_of(name, frame, style.time, object, moved, own, kept);
+  if (own && own->found.size() < parts.size()) own->found.resize(parts.size());
   const Color old_tint = painter.tint();
   for (std::size_t i = 0; i < parts.size(); ++i) {
     if (kept && i % kRunParts == 0 && !run_on_screen(kept->runs[i / kRunParts], moved)) {
       i += kRunParts - 1;  // the run's other parts: none of them could reach the screen
       continue;
     }
-    const Color tint = art::times(style.tint, parts[i].tint);
-    if (!(tint.a > 0)) continue;
+    // The screen is asked before the tint: most parts of a run that reaches it are off it.
     if (kept && kept->resolved[i].baked && kept->resolved[i].epoch == epoch_) {
       Resolved& r = kept->resolved[i];
       art::Affine place = r.place;
       place.tx += moved.x;
       place.ty += moved.y;
       if (!on_screen({place.tx, place.ty}, r.reach)) continue;
+      const Color tint = art::times(style.tint, parts[i].tint);
+      if (!(tint.a > 0)) continue;
       painter.set_tint(tint);
       r.baked->last_used = frame_;
       draw_kept(painter, r, place);
@@ -238,12 +241,17 @@ void SpriteAtlas::draw(art::Painter& painter, std::string_view name, const art::
     const float reach = kept ? kept->resolved[i].reach : reach_of(parts[i]);
     // Unseen: not even baked (nor copied: most of a level's parts are off the screen).
     if (!on_screen({centre.x + moved.x, centre.y + moved.y}, reach)) continue;
+    const Color tint = art::times(style.tint, parts[i].tint);
+    if (!(tint.a > 0)) continue;
     art::SpritePart part = parts[i];
     part.place.tx += moved.x;
     part.place.ty += moved.y;
     painter.set_tint(tint);
     if (part.cut.w > 0) painter.clip(&part.cut);
-    Baked* baked = draw_part(painter, part, style.time, {object, static_cast<int>(i)});
+    const Instance who{object, static_cast<int>(i)};
+    Baked* baked =
+        own ? draw_found(painter, part, style.time, who, own->found[i])
+            : draw_part(painter, part, style.time, who, changes_with_time(part.draw, part.size));
     if (part.cut.w > 0) painter.clip(nullptr);
     // Where the kept part lies, unmoved: moved later, it lands where it would if drawn afresh.
     if (kept && baked) {
@@ -251,6 +259,7 @@ void SpriteAtlas::draw(art::Painter& painter, std::string_view name, const art::
       r.baked = baked;
       r.epoch = epoch_;
       r.place = baked_place(*baked, parts[i]);
+      r.whole_pixels = lands_on_pixels(*baked, r.place);
       r.vertices.clear();  // placed afresh from this bake
     }
   }
@@ -280,9 +289,9 @@ bool same_parts(const std::vector<art::SpritePart>& a, const std::vector<art::Sp
 const std::vector<art::SpritePart>& SpriteAtlas::parts_of(std::string_view name,
                                                           const art::SpriteFrame& frame, float time,
                                                           const void* object, SDL_FPoint& moved,
-                                                          Sprite*& kept) {
+                                                          Sprite*& own, Sprite*& kept) {
   moved = {0, 0};
-  kept = nullptr;
+  own = kept = nullptr;
   if (!object) {
     parts_.clear();
     art::sprite_parts(name, frame, time, parts_);
@@ -290,6 +299,7 @@ const std::vector<art::SpritePart>& SpriteAtlas::parts_of(std::string_view name,
   }
   Sprite& s = sprites_[object];
   s.used = frame_;
+  own = &s;
   if (s.name == name && s.still && same_shape(s.frame, frame)) {
     moved = {frame.centre.x - s.frame.centre.x, frame.centre.y - s.frame.centre.y};
     kept = &s;
@@ -362,8 +372,7 @@ art::Affine SpriteAtlas::baked_place(const Baked& m, const art::SpritePart& part
 }
 
 SpriteAtlas::Baked* SpriteAtlas::draw_part(art::Painter& painter, const art::SpritePart& part,
-                                           float time, Instance who) {
-  const bool live = changes_with_time(part.draw, part.size);
+                                           float time, Instance who, bool live) {
   const bool later = !live && !affordable(part);
   deferred_ = deferred_ || later;
   if (live || later) {
@@ -377,10 +386,31 @@ SpriteAtlas::Baked* SpriteAtlas::draw_part(art::Painter& painter, const art::Spr
   return exact ? &m : nullptr;
 }
 
-art::Affine SpriteAtlas::on_pixels(const Baked& m, art::Affine place) {
+SpriteAtlas::Baked* SpriteAtlas::draw_found(art::Painter& painter, const art::SpritePart& part,
+                                            float time, Instance who, Found& found) {
+  if (found.baked && found.epoch == epoch_ && found.draw == part.draw &&
+      found.size.x == part.size.x && found.size.y == part.size.y && found.scale == part.scale) {
+    // What draw_part would do: the drawing does not change with time, its exact step is baked
+    // (so affordable) and kept, as nothing was let go since.
+    found.baked->last_used = frame_;
+    draw_pieces(painter, *found.baked, baked_place(*found.baked, part));
+    return found.baked;
+  }
+  // Whether a drawing changes with time is known once for the run: asked once for the part.
+  const bool live = found.draw == part.draw ? found.live : changes_with_time(part.draw, part.size);
+  Baked* baked = draw_part(painter, part, time, who, live);
+  found = Found{part.draw, part.size, part.scale, epoch_, baked, live};
+  return baked;
+}
+
+bool SpriteAtlas::lands_on_pixels(const Baked& m, const art::Affine& place) {
   const auto one = [](float v) { return std::abs(std::abs(v) - 1) < 1e-3f; };
-  if (m.images && one(place.a) && one(place.d) && std::abs(place.b) < 1e-3f &&
-      std::abs(place.c) < 1e-3f) {
+  return m.images && one(place.a) && one(place.d) && std::abs(place.b) < 1e-3f &&
+         std::abs(place.c) < 1e-3f;
+}
+
+art::Affine SpriteAtlas::on_pixels(art::Affine place, bool whole_pixels) {
+  if (whole_pixels) {
     place.tx = rounded(place.tx);
     place.ty = rounded(place.ty);
   }
@@ -403,7 +433,7 @@ bool SpriteAtlas::overlaps_screen(const SDL_FRect& r) const {
 }
 
 void SpriteAtlas::draw_pieces(art::Painter& painter, const Baked& m, art::Affine place) const {
-  place = on_pixels(m, place);
+  place = on_pixels(place, lands_on_pixels(m, place));
   for (const Baked::Piece& piece : m.pieces) {
     if (screen_.w > 0 && !overlaps_screen(screen_bounds(piece.bounds, place))) continue;
     painter.triangles(piece.texture, piece.vertices, piece.indices, place);
@@ -414,7 +444,7 @@ void SpriteAtlas::draw_pieces(art::Painter& painter, const Baked& m, art::Affine
 // comes with a new Resolved): the placement then differs only by its offset.
 void SpriteAtlas::draw_kept(art::Painter& painter, Resolved& r, art::Affine place) const {
   const Baked& m = *r.baked;
-  place = on_pixels(m, place);
+  place = on_pixels(place, r.whole_pixels);
   const Color tint = painter.tint();
   const SDL_FPoint uv = painter.plain_uv();
   if (r.vertices.empty() || !(r.tint == tint) || r.plain != painter.plain_texture() ||

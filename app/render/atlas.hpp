@@ -90,24 +90,32 @@ class SpriteAtlas : public ImageHost {
   };
 
   struct Sprite;
+  struct Found;
   struct Resolved;
-  // kept: the object's sprite when its parts are the ones it kept, only moved; else null.
+  // own: the object's sprite (null without an object); kept: the same when its parts are the
+  // ones it kept, only moved, else null.
   const std::vector<art::SpritePart>& parts_of(std::string_view name, const art::SpriteFrame& frame,
                                                float time, const void* object, SDL_FPoint& moved,
-                                               Sprite*& kept);
+                                               Sprite*& own, Sprite*& kept);
   // Whether the named sprite's parts stay the same as time goes on.
   bool still(std::string_view name, const art::SpriteFrame& frame);
   static float reach_of(const art::SpritePart& part);
   bool on_screen(SDL_FPoint centre, float reach) const;
   static art::Affine baked_place(const Baked& baked, const art::SpritePart& part);
-  // The bake it was drawn from when that is its exact step; else null.
-  Baked* draw_part(art::Painter& painter, const art::SpritePart& part, float time, Instance who);
+  // The bake it was drawn from when that is its exact step; else null. live: whether its
+  // drawing changes with time (changes_with_time).
+  Baked* draw_part(art::Painter& painter, const art::SpritePart& part, float time, Instance who,
+                   bool live);
+  // The same through the bake the part was found at last, when that still holds.
+  Baked* draw_found(art::Painter& painter, const art::SpritePart& part, float time, Instance who,
+                    Found& found);
   // The baked pieces on the screen, place taking the bake's pixel space there.
   void draw_pieces(art::Painter& painter, const Baked& baked, art::Affine place) const;
   // The same for a still sprite's part, from the vertices it kept when it only moved.
   void draw_kept(art::Painter& painter, Resolved& part, art::Affine place) const;
   // Where the bake's pixel space goes: images upright at their scale land on whole pixels.
-  static art::Affine on_pixels(const Baked& baked, art::Affine place);
+  static bool lands_on_pixels(const Baked& baked, const art::Affine& place);
+  static art::Affine on_pixels(art::Affine place, bool whole_pixels);
   static SDL_FRect screen_bounds(const SDL_FRect& bounds, const art::Affine& place);
   bool overlaps_screen(const SDL_FRect& rect) const;
   // The part baked at the step it is drawn from now, baked first if need be; exact: whether
@@ -149,10 +157,11 @@ class SpriteAtlas : public ImageHost {
   // A still sprite's part as last drawn from its exact step: that bake, and where its pixels
   // went then. While the sprite only moves, the part is drawn from these, moved.
   struct Resolved {
-    Baked* baked = nullptr;  // null: looked for afresh
-    long epoch = 0;          // the atlas's epoch_ when found
-    art::Affine place;       // the bake's pixel space onto the screen
-    float reach = 0;         // how far from its centre it can draw, in pixels, found once
+    Baked* baked = nullptr;     // null: looked for afresh
+    long epoch = 0;             // the atlas's epoch_ when found
+    art::Affine place;          // the bake's pixel space onto the screen
+    float reach = 0;            // how far from its centre it can draw, in pixels, found once
+    bool whole_pixels = false;  // lands on whole pixels (lands_on_pixels), wherever it moves
     // Its pieces' vertices as last queued (on the screen, tinted) and their bounds there: while
     // the part only moves they are queued again, moved, instead of being placed afresh.
     std::vector<SDL_Vertex> vertices;  // empty: placed afresh at the next draw
@@ -169,6 +178,17 @@ class SpriteAtlas : public ImageHost {
   struct Run {
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   };
+  // The bake an object's part was last drawn from at its exact step: drawn again at the same
+  // size and scale in the same epoch, the part is drawn from it without being looked up. Kept
+  // for every part drawn with an object, with whether its drawing changes with time.
+  struct Found {
+    art::SpritePart::Draw draw = nullptr;
+    Vec2 size;
+    float scale = 0;
+    long epoch = -1;
+    Baked* baked = nullptr;  // null: not drawn from its exact step
+    bool live = false;       // whether draw changes with time
+  };
   struct Sprite {
     std::string name;
     art::SpriteFrame frame;
@@ -176,6 +196,7 @@ class SpriteAtlas : public ImageHost {
     std::vector<art::SpritePart> parts;
     std::vector<Resolved> resolved;  // a still sprite's, by part
     std::vector<Run> runs;           // a still sprite's, by kRunParts parts
+    std::vector<Found> found;        // by part, kept while its parts are taken apart afresh
     long used = 0;
   };
   // Whether a run, moved by this much, can reach the screen.

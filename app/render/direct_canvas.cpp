@@ -116,7 +116,7 @@ class WebGlCanvas final : public DirectCanvas {
   WebGlCanvas(const WebGlCanvas&) = delete;
   WebGlCanvas& operator=(const WebGlCanvas&) = delete;
 
-  void begin() override;
+  void begin(int width, int height) override;
   void triangles(SDL_Texture* texture, std::span<const SDL_Vertex> vertices,
                  std::span<const int> indices) override;
   void fill(const SDL_FRect& rect, Color color) override;
@@ -164,12 +164,10 @@ void WebGlCanvas::set_up() {
   set_up_ = true;
 }
 
-void WebGlCanvas::begin() {
+void WebGlCanvas::begin(int w, int h) {
   // Whatever SDL still holds (a new viewport's note) goes first.
   SDL_RenderFlush(renderer_);
   if (!set_up_) set_up();
-  int w = 0, h = 0;
-  SDL_GetRendererOutputSize(renderer_, &w, &h);
   if (w != width_ || h != height_) {
     width_ = w, height_ = h;
     // Output pixels, y down: SDL's projection of a window's output.
@@ -206,8 +204,12 @@ void WebGlCanvas::triangles(SDL_Texture* texture, std::span<const SDL_Vertex> ve
   }
   set_uniform(swap_, format == SDL_PIXELFORMAT_ARGB8888 ? 1.0f : 0.0f, swap_value_);
   set_uniform(plain_, texture ? 0.0f : 1.0f, plain_value_);
-  // Runs of whole triangles whose corners lie within 16-bit reach of the run's lowest one: a
-  // frame's batch is one run unless it has more vertices than that.
+  // A batch of no more vertices than 16 bits reach is one run from its first vertex, without
+  // looking at its corners first.
+  const std::size_t whole = indices.size() - indices.size() % 3;
+  if (vertices.size() <= static_cast<std::size_t>(kShortIndices))
+    return draw_run(indices.first(whole), 0);
+  // Else runs of whole triangles whose corners lie within 16-bit reach of the run's lowest one.
   std::size_t from = 0;
   while (from + 3 <= indices.size()) {
     int low = indices[from], high = low;

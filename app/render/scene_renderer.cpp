@@ -207,10 +207,12 @@ void SceneRenderer::draw_world(const Scene& scene, const WorldView& view, float 
   std::vector<WorldItem>& items = world_items_;
   items.clear();
   for (GameObject* o : scene.active_objects()) {
-    if (under_canvas(*o)) continue;
+    // What draws nothing is passed over before its parents are asked for a canvas.
     const SpriteDisplay* sprite = o->get<SpriteDisplay>();
+    const bool text = o->get<TextLabel>() != nullptr;
+    if ((!sprite && !text) || under_canvas(*o)) continue;
     if (sprite) items.push_back({sprite->order, items.size(), o, sprite});
-    if (o->get<TextLabel>()) items.push_back({text_order(*o), items.size(), o, nullptr});
+    if (text) items.push_back({text_order(*o), items.size(), o, nullptr});
   }
   // By order, then as the scene has them: a stable sort's order, without its buffer.
   std::sort(items.begin(), items.end(), [](const WorldItem& a, const WorldItem& b) {

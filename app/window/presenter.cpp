@@ -30,6 +30,7 @@ Presenter::Animations Presenter::animations() const {
 bool Presenter::draw_shows_same(const Scene& scene, float interpolation, double animation_time) {
   int w = 0, h = 0;
   SDL_GetRendererOutputSize(renderer_, &w, &h);
+  next_width_ = w, next_height_ = h;
   next_.clear();
   scene_renderer_.set_animation_time(animation_time);
   scene_renderer_.draw(scene, interpolation, static_cast<float>(w), static_cast<float>(h), next_);
@@ -66,7 +67,7 @@ bool Presenter::present(const Scene& scene, float interpolation) {
 void Presenter::show(double animation_time) {
   const double start = cpu_clock_();
   if (direct_) {
-    direct_->begin();
+    direct_->begin(next_width_, next_height_);
     next_.replay(*direct_);
   } else {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);

@@ -56,8 +56,9 @@ class Presenter {
   // Where the renderer allows, frames go to the GPU without SDL's queue; else through SDL.
   std::unique_ptr<DirectCanvas> direct_;
   DrawnFrame shown_, next_;
-  double shown_time_ = 0;  // the animations' time in the picture shown
-  double held_ = 0;        // seconds the animations have been held still, in all
+  int next_width_ = 0, next_height_ = 0;  // the output size next_ was drawn for
+  double shown_time_ = 0;                 // the animations' time in the picture shown
+  double held_ = 0;                       // seconds the animations have been held still, in all
   double cost_ = 0;
   bool measured_ = false;   // cost_ holds a picture's cost
   long atlas_version_ = 0;  // the atlas's version when the picture shown was drawn

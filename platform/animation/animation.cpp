@@ -67,7 +67,13 @@ void AnimationPlayer::on_detach() {
 }
 
 void AnimationPlayer::on_active_changed(bool active) {
-  if (active && !play_on_active.empty()) play(play_on_active);
+  if (!active) return;
+  if (!play_on_active.empty()) {
+    play(play_on_active);
+  } else if (AnimationSystem* system = membership_.value.system; system && is_playing()) {
+    // A clip left under way when the object was switched off goes on from where it stood.
+    system->playing(*this);
+  }
 }
 
 void AnimationPlayer::remap(const CloneMap& map) {
@@ -93,8 +99,10 @@ void AnimationSystem::advance(float dt) {
     next = player.membership_.value.order + 1;
     player.advance(dt);
   }
+  // A player switched off leaves too (a pass does nothing to it), and comes back when its
+  // object is switched on with its clip still under way.
   std::erase_if(playing_, [](AnimationPlayer* p) {
-    if (p->is_playing()) return false;
+    if (p->is_playing() && p->object().active_in_scene()) return false;
     p->membership_.value.listed = false;
     return true;
   });

@@ -115,8 +115,8 @@ class AnimationSystem : public System {
 
  private:
   std::uint64_t joined_ = 0;  // players that joined so far; gives each its order
-  // The players with a clip under way, in their order: a frame passes only them (most of a
-  // scene's players wait in levels not being played).
+  // The players with a clip under way on an object active in the scene, in their order: a
+  // frame passes only them (most of a scene's players wait in levels not being played).
   std::vector<AnimationPlayer*> playing_;
 };
 

@@ -4,13 +4,20 @@
 
 namespace kb {
 
-float Input::axis(const std::string& name) const {
-  auto it = axes_.find(name);
-  return it == axes_.end() ? 0.0f : it->second;
+float Input::axis(std::string_view name) const {
+  for (const auto& [n, value] : axes_)
+    if (n == name) return value;
+  return 0.0f;
 }
 
-void Input::set_axis(const std::string& name, float value) {
-  axes_[name] = std::clamp(value, -1.0f, 1.0f);
+void Input::set_axis(std::string_view name, float value) {
+  value = std::clamp(value, -1.0f, 1.0f);
+  for (auto& [n, v] : axes_)
+    if (n == name) {
+      v = value;
+      return;
+    }
+  axes_.emplace_back(name, value);
 }
 
 void Input::clear() {

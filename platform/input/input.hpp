@@ -2,7 +2,9 @@
 #pragma once
 
 #include <string>
-#include <unordered_map>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace kb {
 
@@ -10,12 +12,13 @@ namespace kb {
 // scripts read them once per frame.
 class Input {
  public:
-  float axis(const std::string& name) const;
-  void set_axis(const std::string& name, float value);
+  float axis(std::string_view name) const;
+  void set_axis(std::string_view name, float value);
   void clear();
 
  private:
-  std::unordered_map<std::string, float> axes_;
+  // Two or three, read every frame: compared in a short list rather than hashed in a map.
+  std::vector<std::pair<std::string, float>> axes_;
 };
 
 }  // namespace kb

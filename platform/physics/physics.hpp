@@ -46,6 +46,7 @@ class Collider : public Component {
   void on_detach() override;
   void on_active_changed(bool active) override;
   void on_transform_set() override;
+  bool follows_transform() const override { return true; }
 
   static void reflect(ClassBuilder<Collider>& c);
 
@@ -94,6 +95,7 @@ class Body2D : public Component {
   void on_detach() override;
   void on_active_changed(bool active) override;
   void on_transform_set() override;
+  bool follows_transform() const override { return true; }
 
   static void reflect(ClassBuilder<Body2D>& c);
 

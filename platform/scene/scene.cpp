@@ -109,9 +109,11 @@ void Transform::set_world_from_body(Vec2 position, float degrees) {
 
 namespace {
 
-// Every set of a transform reaches the components of the object and of its children; no
-// allocation, since scripts move objects every frame.
+// Every set of a transform reaches the components of the object and of its children that
+// follow it; no allocation, since scripts move objects every frame. A tree with none (the
+// displays that the camera carries, most shots) is passed over whole.
 void notify_tree(const GameObject& object) {
+  if (!object.transform_followed()) return;
   for (const auto& c : object.components()) c->on_transform_set();
   for (const GameObject* child : object.children()) notify_tree(*child);
 }
@@ -123,6 +125,21 @@ void Transform::notify_set() {
 }
 
 // ---- GameObject ----
+
+bool GameObject::transform_followed() const {
+  if (followed_ < 0) {
+    // Every child is asked, so that each one under a known answer is known too.
+    bool followed = std::any_of(components_.begin(), components_.end(),
+                                [](const auto& c) { return c->follows_transform(); });
+    for (const GameObject* child : children_) followed = child->transform_followed() || followed;
+    followed_ = followed ? 1 : 0;
+  }
+  return followed_ == 1;
+}
+
+void GameObject::forget_followers() {
+  for (GameObject* o = this; o; o = o->parent_) o->followed_ = -1;
+}
 
 GameObject::GameObject(Scene& scene, std::string name)
     : scene_(&scene), name_(std::move(name)), transform_(*this) {}
@@ -150,10 +167,14 @@ void GameObject::set_parent(GameObject* parent) {
   if (parent_) {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    parent_->forget_followers();
   }
   parent_ = parent;
   transform_.changed();
-  if (parent_) parent_->children_.push_back(this);
+  if (parent_) {
+    parent_->children_.push_back(this);
+    parent_->forget_followers();
+  }
   refresh_activity(parent_ ? parent_->active_in_scene_ : true);
 }
 
@@ -183,6 +204,7 @@ Component& GameObject::add(std::unique_ptr<Component> component) {
   component->object_ = this;
   components_.push_back(std::move(component));
   found_.clear();
+  forget_followers();
   Component& added = *components_.back();
   if (live_) {
     ++scene_->changes_;
@@ -227,8 +249,27 @@ Scene::~Scene() {
   for (auto& o : objects_)
     if (o->live_)
       for (const auto& c : o->components_) c->on_detach();
-  // Children before parents is not needed: objects hold no ownership of each other.
-  services_.clear();
+  // Children before parents is not needed: objects hold no ownership of each other. The
+  // services go last first, as members would.
+  while (!services_.empty()) services_.pop_back();
+}
+
+void Scene::set_service(const std::type_info& type, std::shared_ptr<void> service) {
+  for (auto& [t, s] : services_)
+    if (*t == type) {
+      s = std::move(service);
+      return;
+    }
+  services_.emplace_back(&type, std::move(service));
+}
+
+void* Scene::find_service(const std::type_info& type) const {
+  // A type's typeid is one object in a program: its address finds it without comparing names.
+  for (const auto& [t, s] : services_)
+    if (t == &type) return s.get();
+  for (const auto& [t, s] : services_)
+    if (*t == type) return s.get();
+  return nullptr;
 }
 
 void Scene::throw_missing_service(const char* name) {
@@ -287,6 +328,7 @@ GameObject& Scene::copy_tree(const GameObject& original, GameObject* parent, Clo
     component->object_ = &copy;
     copy.components_.push_back(std::move(component));
   }
+  copy.forget_followers();
   for (const GameObject* child : original.children_) copy_tree(*child, &copy, map, as_template);
   return copy;
 }

@@ -47,8 +47,10 @@ class Component {
   virtual void on_detach() {}
   // The object's activity in the scene changed (itself or a parent was switched).
   virtual void on_active_changed(bool /*active*/) {}
-  // A script or the loader set the object's transform (or a parent's).
+  // A script or the loader set the object's transform (or a parent's). A class that acts on it
+  // says so in follows_transform(): a set reaches only the objects with such a component.
   virtual void on_transform_set() {}
+  virtual bool follows_transform() const { return false; }
   // After a clone: references into the template now point at the clone's own objects.
   virtual void remap(const CloneMap& /*map*/) {}
   // The component as a script of the scene, or null.
@@ -197,10 +199,14 @@ class GameObject {
 
   // A path of names from the top-level object, for messages.
   std::string path() const;
+  // Whether a component of this object or of one under it follows the transform's sets.
+  bool transform_followed() const;
 
  private:
   friend class Scene;
   void refresh_activity(bool parent_active);
+  // The tree under this object changed (a component, a child): it and its parents look again.
+  void forget_followers();
 
   Scene* scene_;
   std::string name_;
@@ -215,6 +221,8 @@ class GameObject {
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
   mutable std::vector<std::pair<const std::type_info*, void*>> found_;
+  // transform_followed() as last worked out: -1 not known, 0 no, 1 yes.
+  mutable std::int8_t followed_ = -1;
 };
 
 // Switches an object that the scene may have left unset: null does nothing.
@@ -338,14 +346,13 @@ class Scene {
   S& emplace_service_as(A&&... args) {
     auto holder = std::make_shared<S>(std::forward<A>(args)...);
     S& ref = *holder;
-    services_[std::type_index(typeid(Interface))] = std::shared_ptr<Interface>(holder, &ref);
+    set_service(typeid(Interface), std::shared_ptr<Interface>(holder, &ref));
     if constexpr (std::is_base_of_v<System, S>) systems_.push_back(&ref);
     return ref;
   }
   template <class S>
   S* find_service() const {
-    auto it = services_.find(std::type_index(typeid(S)));
-    return it == services_.end() ? nullptr : static_cast<S*>(it->second.get());
+    return static_cast<S*>(find_service(typeid(S)));
   }
   template <class S>
   S& service() const {
@@ -358,6 +365,8 @@ class Scene {
   friend class GameObject;
   friend class Transform;
   [[noreturn]] static void throw_missing_service(const char* name);
+  void set_service(const std::type_info& type, std::shared_ptr<void> service);
+  void* find_service(const std::type_info& type) const;
   GameObject& make_object(std::string name, GameObject* parent, bool is_template);
   GameObject& copy_tree(const GameObject& original, GameObject* parent, CloneMap& map,
                         bool as_template);
@@ -403,7 +412,9 @@ class Scene {
   std::uint64_t scripts_tracked_ = 0;  // gives each script its place in scene order
   std::vector<GameObject*> to_destroy_;
   std::uint64_t objects_removed_ = 0;
-  std::unordered_map<std::type_index, std::shared_ptr<void>> services_;
+  // A handful, looked for by scripts every frame: a short list compared by type, where a map
+  // would hash the type's name at each look.
+  std::vector<std::pair<const std::type_info*, std::shared_ptr<void>>> services_;
   std::vector<System*> systems_;
 };
 

@@ -1,37 +1,35 @@
 #include "platform/scene/scheduler.hpp"
 
+#include <algorithm>
+#include <utility>
+
 #include "platform/scene/scene.hpp"
 
 namespace kb {
 
-void Scheduler::request(Component& owner, double due, std::string method, Call call) {
-  calls_.emplace(std::make_pair(due, next_seq_++),
-                 Entry{&owner, std::move(method), std::move(call)});
+void Scheduler::request(Component& owner, double due, const std::string& method, Call call) {
+  // After every call due at the same time or before: those were requested earlier.
+  const auto at = std::upper_bound(calls_.begin(), calls_.end(), due,
+                                   [](double d, const Entry& e) { return d < e.due; });
+  calls_.insert(at, Entry{due, &owner, &method, call});
 }
 
 void Scheduler::run_due(double now) {
-  const std::uint64_t pass_start = next_seq_;
   // Take the due calls out first: calls they request belong to the next pass.
-  std::vector<Entry> due;
-  for (auto it = calls_.begin(); it != calls_.end() && it->first.first <= now;) {
-    if (it->first.second < pass_start) {
-      due.push_back(std::move(it->second));
-      it = calls_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (Entry& e : due)
-    if (!e.owner->object().destroy_requested()) e.call();
+  const auto end =
+      std::find_if(calls_.begin(), calls_.end(), [now](const Entry& e) { return !(e.due <= now); });
+  if (end == calls_.begin()) return;
+  std::vector<Entry> due = std::move(running_);
+  due.assign(calls_.begin(), end);
+  calls_.erase(calls_.begin(), end);
+  for (const Entry& e : due)
+    if (!e.owner->object().destroy_requested()) e.call.run(*e.owner, e.call.what);
+  due.clear();
+  running_ = std::move(due);
 }
 
 void Scheduler::drop_destroyed() {
-  for (auto it = calls_.begin(); it != calls_.end();) {
-    if (it->second.owner->object().destroy_requested())
-      it = calls_.erase(it);
-    else
-      ++it;
-  }
+  std::erase_if(calls_, [](const Entry& e) { return e.owner->object().destroy_requested(); });
 }
 
 }  // namespace kb

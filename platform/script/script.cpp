@@ -6,6 +6,15 @@
 
 namespace kb {
 
+namespace {
+
+// A delayed call of a method, as the scheduler keeps it.
+void run_method(Component& owner, const void* method) {
+  (*static_cast<const MethodInfo*>(method))(owner);
+}
+
+}  // namespace
+
 void Script::run_start() {
   if (started_) return;
   started_ = true;
@@ -18,9 +27,8 @@ void Script::invoke(const std::string& name, float delay) {
   if (it == info.methods.end())
     throw std::invalid_argument("delayed call on " + object().path() + ": class " + info.name +
                                 " has no method '" + name + "'");
-  auto* method = &it->second;
   Scene& s = scene();
-  s.scheduler().request(*this, s.time().game + delay, name, [this, method] { (*method)(*this); });
+  s.scheduler().request(*this, s.time().game + delay, it->first, {&run_method, &it->second});
 }
 
 float Script::delta_time() const {

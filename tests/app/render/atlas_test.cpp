@@ -181,6 +181,38 @@ TEST_F(AtlasTest, ASpriteThatMovesDrawsWhereItIsNow) {
             1280 * 720 / 1000);
 }
 
+// A ball that turns is taken apart afresh every frame, each part drawn again from the bake it
+// was last found at: once it grows, and once the atlas starts afresh (its bakes let go), it
+// draws as a renderer finding its parts afresh draws it.
+TEST_F(AtlasTest, APartFoundAtItsBakeFollowsItsSizeAndANewAtlas) {
+  SoftwareTarget target(1280, 720);
+  SceneRenderer renderer(target.renderer(), nullptr);
+  Discard nothing;
+  GameObject& ball = *session.scene().find_with_name("Ball1");
+  const auto differing_after = [&](const auto& change) {
+    for (float degrees : {10.0f, 20.0f}) {
+      ball.transform().set_local_rotation(degrees);
+      renderer.draw(session.scene(), 0, 1280, 720, nothing);
+    }
+    change();
+    ball.transform().set_local_rotation(30);
+    renderer.draw(session.scene(), 0);
+    SDL_RenderFlush(target.renderer());
+    SoftwareTarget fresh(1280, 720);
+    SceneRenderer(fresh.renderer(), nullptr).draw(session.scene(), 0);
+    SDL_RenderFlush(fresh.renderer());
+    return differing_pixels(target, fresh, 1280, 720);
+  };
+  renderer.draw(session.scene(), 0, 1280, 720, nothing);  // makes the atlas
+  EXPECT_LT(differing_after([&] {
+              ball.transform().set_local_scale({1.6f, 1.6f, 1});
+            }),
+            1280 * 720 / 1000);
+  // A frame of another height starts the atlas afresh, and the next one at this height again.
+  EXPECT_LT(differing_after([&] { renderer.draw(session.scene(), 0, 1280, 640, nothing); }),
+            1280 * 720 / 1000);
+}
+
 // A frame's triangles, counted.
 class Count : public art::Canvas {
  public:

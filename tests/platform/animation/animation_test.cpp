@@ -126,6 +126,19 @@ TEST_F(AnimationTest, AnInactivePlayerDoesNotAdvance) {
   EXPECT_EQ(pings(), 2u);
 }
 
+TEST_F(AnimationTest, AClipPlayedWhileSwitchedOffStartsWhenSwitchedOn) {
+  AnimationPlayer& player = load(kMover);
+  bare.object("p")->set_active(false);
+  run_for(bare, 0.25f);
+  player.play("Move");
+  run_for(bare, 1.0f);
+  EXPECT_FLOAT_EQ(x("lin"), 0);
+  bare.object("p")->set_active(true);
+  run_for(bare, 0.25f);
+  EXPECT_FLOAT_EQ(x("lin"), 2.5f);
+  EXPECT_EQ(pings(), 1u);
+}
+
 class Chain : public Script {
  public:
   void Next() { object().get<AnimationPlayer>()->play("Second"); }
