@@ -22,8 +22,15 @@ int main(int argc, char** argv) {
   if (c.kind == kb::Command::Kind::Compact)
     return kb::write_compact_command(options.scene, c.compact, std::cerr);
   if (c.kind == kb::Command::Kind::Window)
-    return kb::run_window({options.scene, options.save_dir, c.fullscreen, c.record,
-                           c.record_session, c.level, c.bench, c.live_reload},
+    return kb::run_window({options.scene,
+                           options.save_dir,
+                           c.fullscreen,
+                           c.record,
+                           c.record_session,
+                           c.level,
+                           c.bench,
+                           c.live_reload,
+                           {}},
                           std::cerr);
   // Nothing headless needs a display or a sound card.
   setenv("SDL_VIDEODRIVER", "dummy", 1);

@@ -12,6 +12,8 @@ int main() {
   kb::web::mark_start("kb-main");
   kb::WindowOptions options;
   options.scene = "/share/knockball/content/scene.compact";
+  // The data file's own font: not looked for among the places an installed game's may be.
+  options.font = "/share/knockball/fonts/DejaVuSans.ttf";
   if (const char* dir = std::getenv("KNOCKBALL_SAVE_DIR"); dir && *dir) options.save_dir = dir;
   return kb::run_window(options, std::cerr);
 }

@@ -372,8 +372,11 @@ void Painter::flush() {
 }
 
 RendererCanvas::RendererCanvas(SDL_Renderer* renderer) : renderer_(renderer) {
+  // A painter of another canvas holds one without a renderer, which is not asked: SDL would
+  // format an error for it each time (and on a page compile its printf at the first frame).
   SDL_RendererInfo info{};
-  software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  software_ =
+      renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 void RendererCanvas::triangles(SDL_Texture* texture, std::span<const SDL_Vertex> vertices,

@@ -294,9 +294,14 @@ void SceneRenderer::label(art::Painter& painter, const GameObject& object, const
     font_->draw(painter, text.text, box, px, text.color, align_of(text.align));
     return;
   }
-  // A label a screen away from the screen cannot reach it: not even laid out.
-  if (box.x > 2 * output_.w || box.y > 2 * output_.h || box.x + box.w < -output_.w ||
-      box.y + box.h < -output_.h)
+  // A label too far from the screen to reach it, however its text lays out, is not even laid
+  // out (a screen away at most: its glyphs need not be baked, nor the labels of the screens
+  // beside this one laid out, before they come into sight).
+  const SDL_FPoint reach = font_->reach(text.text, px);
+  const float across = std::min(reach.x, output_.w), down = std::min(reach.y, output_.h);
+  const float middle = box.y + box.h / 2;
+  if (box.x - across > output_.w || box.x + box.w + across < 0 || middle - down > output_.h ||
+      middle + down < 0)
     return;
   Label& kept = labels_[&object];
   kept.used = frame_;

@@ -54,6 +54,9 @@ constexpr int kGrowsWholeBelow = 80;
 // Where the outline's copies of a line go, in outline widths: eight around, one lower down.
 constexpr SDL_FPoint kOutline[] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0},
                                    {-1, 1},  {0, 1},  {1, 1},  {0, 2}};
+// The outline's width in pixels, and how far its copies reach at most.
+constexpr float kMinOutline = 1, kMaxOutline = 3;
+constexpr float kMaxOutlineReach = 2 * kMaxOutline;
 
 // A light colour gets a dark outline, which fades with it.
 bool is_light(Color c) {
@@ -93,6 +96,11 @@ int first_side(const stbtt_fontinfo& font, float px, const std::vector<char32_t>
 
 struct Font::Info {
   stbtt_fontinfo font;
+  // In font units: the widest any glyph advances or reaches across, and the tallest any
+  // reaches from top to bottom (the font's header), and a line's height.
+  int widest = 0;
+  int tallest = 0;
+  int line = 0;
 };
 
 struct Font::Atlas {
@@ -127,6 +135,14 @@ Font::Font(SDL_Renderer* renderer, const std::filesystem::path& file)
   const int offset = stbtt_GetFontOffsetForIndex(data_.data(), 0);
   if (offset < 0 || !stbtt_InitFont(&info_->font, data_.data(), offset))
     throw std::runtime_error(file.string() + ": not a TrueType font");
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0, ascent = 0, descent = 0, gap = 0;
+  stbtt_GetFontBoundingBox(&info_->font, &x0, &y0, &x1, &y1);
+  stbtt_GetFontVMetrics(&info_->font, &ascent, &descent, &gap);
+  // The horizontal header's largest advance, a big-endian 16-bit number 10 bytes into it.
+  const unsigned char* hhea = data_.data() + info_->font.hhea;
+  info_->widest = std::max((hhea[10] << 8) | hhea[11], x1 - x0);
+  info_->tallest = y1 - y0;
+  info_->line = ascent - descent + gap;
 }
 
 Font::~Font() = default;
@@ -233,6 +249,19 @@ std::unique_ptr<Font::Atlas> Font::make_atlas(int size, std::vector<char32_t> gl
   return atlas;
 }
 
+SDL_FPoint Font::reach(std::string_view utf8, float px) const {
+  int characters = 0, lines = 1;
+  for (const char c : utf8) {
+    characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;  // not a continuation byte
+    lines += c == ' ' || c == '\n';                                // a line may end at each
+  }
+  const float scale = stbtt_ScaleForPixelHeight(&info_->font, px);
+  const float across = static_cast<float>((characters + 1) * info_->widest) * scale;
+  const float down = static_cast<float>(lines * info_->line) * scale / 2 +
+                     static_cast<float>(info_->tallest) * scale;
+  return {across + kMaxOutlineReach, down + kMaxOutlineReach};
+}
+
 float Font::line_width(const Atlas& a, const std::vector<char32_t>& line, float px) {
   float w = 0;
   for (char32_t cp : line) w += a.glyph(cp).xadvance;
@@ -326,7 +355,7 @@ void Font::lay_out(std::string_view utf8, float box_w, float box_h, float px, Co
     const SDL_FPoint baseline{x, top + a.ascent * s};
     if (out.outlined) {
       // A dark outline all round, heavier below: light text reads on any backdrop.
-      const float d = std::clamp(px * 0.04f, 1.0f, 3.0f);
+      const float d = std::clamp(px * 0.04f, kMinOutline, kMaxOutline);
       for (const SDL_FPoint o : kOutline)
         lay_out_line(a, line, {baseline.x + o.x * d, baseline.y + o.y * d}, px,
                      outline_colour(color), out);

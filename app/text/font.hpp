@@ -55,6 +55,10 @@ class Font {
 
   // Width in pixels of one line of text at this pixel height.
   float measure(std::string_view utf8, float px);
+  // How far the text laid out at this pixel height can reach at most, outline included, by
+  // the font's own metrics, with no glyph baked: across, any of its lines past either side of
+  // its box; down, from the middle of its box.
+  SDL_FPoint reach(std::string_view utf8, float px) const;
   // Lays text out in a box of this size: lines wrapped at spaces to the box's width, aligned
   // horizontally, the block centred vertically. A light colour gets a dark outline.
   void lay_out(std::string_view utf8, float box_w, float box_h, float px, Color color,

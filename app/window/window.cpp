@@ -482,7 +482,7 @@ int play(const WindowOptions& options, std::ostream& err) {
 #ifdef __EMSCRIPTEN__
   web::mark_start("kb-renderer-ready");
 #endif
-  if (const auto file = find_font(); !file.empty()) {
+  if (const auto file = options.font.empty() ? find_font() : options.font; !file.empty()) {
     game->font = std::make_unique<Font>(w.renderer, file);
   } else {
     message(err) << "DejaVu Sans not found (install fonts-dejavu-core); texts are left out\n";

@@ -24,6 +24,7 @@ struct WindowOptions {
   // Loads the game again as its content changes on disk (app/headless/live_reload.hpp); unset: when
   // the content folder may be written and the run is not measured or recorded.
   std::optional<bool> live_reload;
+  std::filesystem::path font;  // empty: looked for as find_font() does
 };
 
 // Plays the game in a window until it is closed. Returns the exit code: 0; 1 without a

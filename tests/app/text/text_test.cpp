@@ -153,6 +153,39 @@ TEST(Font, TintingALayoutGivesTheLayoutOfTheNewColour) {
   }
 }
 
+// The renderer leaves out a label that its reach keeps off the screen, so the reach must hold
+// every glyph quad the text lays out: across past either side of its box, down from its
+// middle, wrapped or not, outlined or not, in any alignment.
+TEST(Font, ReachHoldsEveryGlyphOfTheLaidOutText) {
+  SoftwareTarget target(8, 8);
+  Font font(target.renderer(), find_font());
+  const struct {
+    const char* text;
+    float box_w, box_h, px;
+  } cases[] = {
+      {"KNOCKBALL", 0, 300, 150},          // a title, centred on a point
+      {"Season 1", 0, 157, 78.5f},         // a large atlas of few glyphs
+      {"WWWWWWWW", 40, 20, 40},            // wide glyphs, wider than the box
+      {"Ice and Fire", 60, 59, 29.5f},     // wrapped onto lines
+      {"Two\nlines\nof text", 0, 10, 20},  // lines of its own, taller than the box
+      {"Güç Dalgası … →", 200, 60, 18},    // beyond ASCII
+      {"jy|gÅ", 0, 0, 60},                 // what reaches above and below the line
+  };
+  for (const auto& c : cases)
+    for (const Color colour : {Color{1, 1, 1, 1}, Color{0.2f, 0.1f, 0.3f, 1}})
+      for (const TextAlign align : {TextAlign::Left, TextAlign::Center, TextAlign::Right}) {
+        TextLayout layout;
+        font.lay_out(c.text, c.box_w, c.box_h, c.px, colour, align, layout);
+        ASSERT_FALSE(layout.vertices.empty()) << c.text;
+        const SDL_FPoint reach = font.reach(c.text, c.px);
+        const SDL_FRect& b = layout.bounds;
+        EXPECT_GE(b.x, -reach.x) << c.text;
+        EXPECT_LE(b.x + b.w, c.box_w + reach.x) << c.text;
+        EXPECT_GE(b.y, c.box_h / 2 - reach.y) << c.text;
+        EXPECT_LE(b.y + b.h, c.box_h / 2 + reach.y) << c.text;
+      }
+}
+
 TEST(Font, RejectsAFileThatIsNotAFont) {
   SoftwareTarget target(8, 8);
   EXPECT_THROW(Font(target.renderer(), KB_SOURCE_DIR "/CMakeLists.txt"), std::runtime_error);
