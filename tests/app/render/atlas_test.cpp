@@ -30,6 +30,10 @@ class AtlasTest : public ::testing::Test {
     return target;
   }
 
+  // Pixels of the target's 1280x720 picture that differ from the scene drawn afresh, without
+  // labels, by a renderer of its own.
+  int differing_from_fresh(const SoftwareTarget& target);
+
   Session session;
 };
 
@@ -64,6 +68,14 @@ int differing_pixels(const SoftwareTarget& a, const SoftwareTarget& b, int w, in
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) differing += channel_difference(a.pixel(x, y), b.pixel(x, y)) > 64;
   return differing;
+}
+
+int AtlasTest::differing_from_fresh(const SoftwareTarget& target) {
+  SDL_RenderFlush(target.renderer());
+  SoftwareTarget fresh(1280, 720);
+  SceneRenderer(fresh.renderer(), nullptr).draw(session.scene(), 0);
+  SDL_RenderFlush(fresh.renderer());
+  return differing_pixels(target, fresh, 1280, 720);
 }
 
 // Only edges may differ, where the atlas's quads are sampled between pixels.
@@ -166,11 +178,7 @@ TEST_F(AtlasTest, ASpriteThatMovesDrawsWhereItIsNow) {
     renderer.draw(session.scene(), 0, 1280, 720, nothing);
     change();
     renderer.draw(session.scene(), 0);
-    SDL_RenderFlush(target.renderer());
-    SoftwareTarget fresh(1280, 720);
-    SceneRenderer(fresh.renderer(), nullptr).draw(session.scene(), 0);
-    SDL_RenderFlush(fresh.renderer());
-    return differing_pixels(target, fresh, 1280, 720);
+    return differing_from_fresh(target);
   };
   renderer.draw(session.scene(), 0, 1280, 720, nothing);  // makes the atlas
   EXPECT_LT(differing_after([&] { move({0.37f, 0.5f, 0}); }), 1280 * 720 / 1000);
@@ -197,11 +205,7 @@ TEST_F(AtlasTest, APartFoundAtItsBakeFollowsItsSizeAndANewAtlas) {
     change();
     ball.transform().set_local_rotation(30);
     renderer.draw(session.scene(), 0);
-    SDL_RenderFlush(target.renderer());
-    SoftwareTarget fresh(1280, 720);
-    SceneRenderer(fresh.renderer(), nullptr).draw(session.scene(), 0);
-    SDL_RenderFlush(fresh.renderer());
-    return differing_pixels(target, fresh, 1280, 720);
+    return differing_from_fresh(target);
   };
   renderer.draw(session.scene(), 0, 1280, 720, nothing);  // makes the atlas
   EXPECT_LT(differing_after([&] {
